@@ -1,0 +1,7 @@
+#include <gtest/gtest.h>
+
+#include "quor.h"
+
+TEST(Version, LibraryVersionText) {
+  EXPECT_STREQ(quor_version_text(), "3.5.5");
+}
