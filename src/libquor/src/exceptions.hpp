@@ -1,0 +1,24 @@
+// The compiler's error classes. Position-less errors (OperationError and its
+// subclasses) are raised by value operations and path functions that know
+// nothing of source positions; the evaluator wraps them with a position.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace Quor {
+namespace Exception {
+
+// Base of the position-less errors. `what()` answers this class's own message.
+class OperationError : public std::runtime_error {
+public:
+  explicit OperationError(std::string message = "Undefined operation");
+  const char* what() const noexcept override;
+  virtual std::string error_type() const;
+
+protected:
+  std::string message;
+};
+
+} // namespace Exception
+} // namespace Quor
