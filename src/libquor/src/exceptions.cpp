@@ -9,9 +9,13 @@ namespace Exception {
 OperationError::OperationError(std::string message)
     : std::runtime_error(message), message(std::move(message)) {}
 
-const char* OperationError::what() const noexcept { return message.c_str(); }
+const char* OperationError::what() const noexcept {
+  return message.c_str();
+}
 
-std::string OperationError::error_type() const { return "Error"; }
+std::string OperationError::error_type() const {
+  return "Error";
+}
 
 } // namespace Exception
 } // namespace Quor
