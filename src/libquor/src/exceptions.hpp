@@ -6,13 +6,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "constants.hpp"
+
 namespace Quor {
 namespace Exception {
 
 // Base of the position-less errors. `what()` answers this class's own message.
 class OperationError : public std::runtime_error {
 public:
-  explicit OperationError(std::string message = "Undefined operation");
+  explicit OperationError(std::string message = std::string(Constants::default_operation_message));
   const char* what() const noexcept override;
   virtual std::string error_type() const;
 

@@ -1,0 +1,25 @@
+// Texts and lists fixed when the library is loaded and only read afterwards.
+// They are constant-initialised, so no compile on any thread can see them half
+// built, whatever the order of static initialisation across units.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace Quor {
+namespace Constants {
+
+// Import candidates are tried with these extensions, in this order.
+inline constexpr std::array<std::string_view, 3> default_extensions{".prux", ".quor", ".css"};
+
+inline constexpr std::string_view default_error_message = "Invalid quor detected";
+inline constexpr std::string_view default_operation_message = "Undefined operation";
+inline constexpr std::string_view default_null_operation_message = "Invalid null operation";
+inline constexpr std::string_view nesting_limit_message = "Code too deeply neested";
+
+// The white space of the indented-syntax converter: blank, tab, line feed,
+// vertical tab, form feed, carriage return.
+inline constexpr std::string_view whitespace_chars = " \t\n\v\f\r";
+
+} // namespace Constants
+} // namespace Quor
