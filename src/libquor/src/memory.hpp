@@ -1,0 +1,157 @@
+// Reference counting for syntax-tree nodes: the counted base and the handles that own it.
+//
+// Handles are the only owners. An object starts at count 0, owned by nobody; each handle
+// that takes it adds 1, and the release that brings the count back to 0 deletes it. A
+// function that builds a node in a local handle and returns it as a raw pointer calls
+// `detach()` first: the object then survives its count reaching 0 until a handle takes it
+// again, so the caller must take the returned pointer into a handle of its own. Raw
+// pointers never own. Counts are plain integers: every node and every handle to it belongs
+// to the thread of one compile.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+namespace Quor {
+
+class SharedObj {
+public:
+  virtual ~SharedObj() = default;
+
+  int32_t refcount = 0;
+  bool detached = false;
+
+protected:
+  SharedObj() = default;
+  // A copy is a new object that nobody holds yet, so the count is never copied.
+  SharedObj(const SharedObj&) {}
+  SharedObj& operator=(const SharedObj&) { return *this; }
+};
+
+// The untyped handle; `SharedImpl<T>` gives typed access.
+class SharedPtr {
+public:
+  SharedPtr() = default;
+  explicit SharedPtr(SharedObj* obj) : node(obj) { take(); }
+  SharedPtr(const SharedPtr& other) : node(other.node) { take(); }
+  SharedPtr(SharedPtr&& other) noexcept : node(other.node) { other.node = nullptr; }
+  virtual ~SharedPtr() { release(node); }
+
+  SharedPtr& operator=(const SharedPtr& other) {
+    if (node != other.node) {
+      // Taken before the old object goes: `other` may be a member of it.
+      SharedObj* old = node;
+      node = other.node;
+      take();
+      release(old);
+    }
+    return *this;
+  }
+
+  SharedPtr& operator=(SharedPtr&& other) noexcept {
+    if (this != &other) {
+      // `other` is emptied before the old object is released, because releasing it may
+      // delete the object that `other` lives in (`parent = std::move(parent->child)`).
+      SharedObj* old = node;
+      node = other.node;
+      other.node = nullptr;
+      release(old);
+    }
+    return *this;
+  }
+
+  SharedObj* ptr() const { return node; }
+
+  // Marks the object to survive its count reaching 0 and hands out the raw pointer; the
+  // handle keeps holding it. Null for an empty handle.
+  SharedObj* detach() {
+    if (node != nullptr) {
+      node->detached = true;
+    }
+    return node;
+  }
+
+  explicit operator bool() const { return node != nullptr; }
+
+private:
+  void take() {
+    if (node != nullptr) {
+      ++node->refcount;
+      node->detached = false;
+    }
+  }
+
+  static void release(SharedObj* obj) {
+    if (obj != nullptr && --obj->refcount == 0 && !obj->detached) {
+      delete obj;
+    }
+  }
+
+  SharedObj* node = nullptr;
+};
+
+inline bool operator==(const SharedPtr& a, const SharedPtr& b) {
+  return a.ptr() == b.ptr();
+}
+inline bool operator!=(const SharedPtr& a, const SharedPtr& b) {
+  return a.ptr() != b.ptr();
+}
+// Comparing with a raw pointer must not wrap it in a temporary handle: that would free an
+// object nobody has taken yet.
+inline bool operator==(const SharedPtr& a, const SharedObj* b) {
+  return a.ptr() == b;
+}
+inline bool operator==(const SharedObj* a, const SharedPtr& b) {
+  return a == b.ptr();
+}
+inline bool operator!=(const SharedPtr& a, const SharedObj* b) {
+  return a.ptr() != b;
+}
+inline bool operator!=(const SharedObj* a, const SharedPtr& b) {
+  return a != b.ptr();
+}
+
+// A handle of class T. T may be incomplete where the handle is declared (a member that
+// refers to a class defined later); it must be complete where a handle is made from a T*.
+template <class T> class SharedImpl : public SharedPtr {
+public:
+  SharedImpl() = default;
+  SharedImpl(T* obj) : SharedPtr(obj) {}
+
+  // A handle of a derived class converts to a handle of its base, as the pointers do.
+  template <class U, class = std::enable_if_t<std::is_convertible<U*, T*>::value>>
+  SharedImpl(const SharedImpl<U>& other) : SharedPtr(other) {}
+  template <class U, class = std::enable_if_t<std::is_convertible<U*, T*>::value>>
+  SharedImpl(SharedImpl<U>&& other) noexcept : SharedPtr(std::move(other)) {}
+
+  T* ptr() const { return static_cast<T*>(SharedPtr::ptr()); }
+  T* detach() { return static_cast<T*>(SharedPtr::detach()); }
+  T* operator->() const { return ptr(); }
+  T& operator*() const { return *ptr(); }
+};
+
+// The node itself when its dynamic class is exactly T (subclasses of T are refused), else
+// null; null gives null.
+template <class T, class U> T* exact_cast(U* obj) {
+  if (obj == nullptr || typeid(*obj) != typeid(T)) {
+    return nullptr;
+  }
+  return static_cast<T*>(obj);
+}
+
+template <class T, class U> T* exact_cast(const SharedImpl<U>& handle) {
+  return exact_cast<T>(handle.ptr());
+}
+
+// The node itself when it is a T or of a class derived from T, else null; null gives null.
+template <class T, class U> T* subclass_cast(U* obj) {
+  return dynamic_cast<T*>(obj);
+}
+
+template <class T, class U> T* subclass_cast(const SharedImpl<U>& handle) {
+  return subclass_cast<T>(handle.ptr());
+}
+
+} // namespace Quor
