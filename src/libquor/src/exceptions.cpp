@@ -3,15 +3,24 @@
 
 #include <utility>
 
+#include "units.hpp"
+
 namespace Quor {
 namespace Exception {
 
 OperationError::OperationError(std::string message)
     : std::runtime_error(message), message(std::move(message)) {}
 
-const char* OperationError::what() const noexcept { return message.c_str(); }
+const char* OperationError::what() const noexcept {
+  return message.c_str();
+}
 
-std::string OperationError::error_type() const { return "Error"; }
+std::string OperationError::error_type() const {
+  return "Error";
+}
+
+IncompatibleUnits::IncompatibleUnits(const Units& a, const Units& b)
+    : OperationError("Incompatible units: '" + b.unit_text() + "' and '" + a.unit_text() + "'.") {}
 
 } // namespace Exception
 } // namespace Quor
