@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "units.hpp"
+
 namespace Quor {
 namespace Exception {
 
@@ -16,6 +18,9 @@ const char* OperationError::what() const noexcept {
 std::string OperationError::error_type() const {
   return "Error";
 }
+
+IncompatibleUnits::IncompatibleUnits(const Units& a, const Units& b)
+    : OperationError("Incompatible units: '" + b.unit_text() + "' and '" + a.unit_text() + "'.") {}
 
 } // namespace Exception
 } // namespace Quor

@@ -9,6 +9,9 @@
 #include "constants.hpp"
 
 namespace Quor {
+
+class Units;
+
 namespace Exception {
 
 // Base of the position-less errors. `what()` answers this class's own message.
@@ -20,6 +23,13 @@ public:
 
 protected:
   std::string message;
+};
+
+// Units that do not convert into each other. The message names `b`'s units first: a
+// conversion passes its target as `a`, an ordering passes the right operand as `a`.
+class IncompatibleUnits : public OperationError {
+public:
+  IncompatibleUnits(const Units& a, const Units& b);
 };
 
 } // namespace Exception
