@@ -1,0 +1,26 @@
+// Bridges between the compiler's UTF-8 texts and the two other forms it meets: code-point
+// positions (the string built-ins count code points, not bytes) and UTF-16 (the wide texts of the
+// file-system and module-loading calls; char16_t units, since wchar_t is 32 bits wide here).
+//
+// Decoding, encoding and validation are utfcpp's. Its exceptions pass through unchanged:
+// utf8::invalid_utf8, utf8::invalid_code_point, utf8::not_enough_room (a sequence cut off by the
+// end of the text, or fewer code points than asked for) and utf8::invalid_utf16.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace Quor {
+
+// The byte offset of the code point with zero-based number `count`; a count equal to the number of
+// code points gives the text's length.
+std::size_t utf8_offset_of_char(std::string_view text, std::size_t count);
+
+// The UTF-8 form of a UTF-16 text; an unpaired surrogate throws utf8::invalid_utf16.
+std::string wide_to_utf8(std::u16string_view text);
+
+// The UTF-16 form of a UTF-8 text, code points above U+FFFF as surrogate pairs.
+std::u16string utf8_to_wide(std::string_view text);
+
+} // namespace Quor
