@@ -1,0 +1,47 @@
+// Text functions on file paths: the current directory, joining, normalising, the absolute and
+// relative forms of a path, and the form shown on the console.
+//
+// Paths are UTF-8 texts. Callers may separate with '/' or '\\'; every separator these
+// functions add is '/'. A drive letter and ':' make a path absolute, and paths compare
+// byte for byte. Apart from `current_directory` the functions are pure text rules: they never
+// look at the file system and never fail.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace Quor {
+
+// The current working directory with '/' separators and a trailing '/'.
+// Throws Exception::OperationError "cwd gone missing" when the system cannot tell it.
+std::string current_directory();
+
+// Index of the last '/' or '\\' at or before `limit` (the whole text for npos), or
+// std::string_view::npos when there is none.
+std::size_t last_separator_index(std::string_view path, std::size_t limit = std::string_view::npos);
+
+// The path with '/' separators, without "." components and with doubled separators collapsed
+// (except those of a network path, after a drive and after a protocol name).
+std::string normalize_path(std::string_view path);
+
+// `right` resolved against the directory `left`: its leading "../" steps climb out of left's
+// components, and an absolute right replaces left.
+std::string join_paths(std::string_view left, std::string_view right);
+
+// The absolute, normalised form of `path` taken relative to `base`, which is itself taken
+// relative to `cwd`.
+std::string make_absolute_path(std::string_view path, std::string_view base, std::string_view cwd);
+
+// `path` relative to the directory of `base` (a base without trailing '/' names a file), both
+// first made absolute against `cwd`. A path with a protocol comes back unchanged, and so does
+// (in absolute form) a path on another drive than the base.
+// Throws what `current_directory` throws.
+std::string make_relative_path(std::string_view path, std::string_view base, std::string_view cwd);
+
+// The path shown on the console for a source: the given path when its relative form climbs
+// out of the current directory or when it was absolute already, else the relative form.
+std::string console_path(std::string_view relative, std::string_view absolute,
+                         std::string_view given);
+
+} // namespace Quor

@@ -1,0 +1,87 @@
+// Source positions: where in which loaded text a construct was read.
+//
+// Every node, backtrace entry and positioned error carries a Source_Range. The records are
+// small values, copied and never shared; none of them owns the texts it points into (the
+// compile context keeps every loaded source and its path alive until the compile ends).
+// Lines and columns are zero-based; messages add 1 when they print them.
+#pragma once
+
+#include <cstdint>
+
+namespace Quor {
+
+// A zero-based line and column, or the distance between two places of one text.
+//
+// Columns count bytes, except the first byte of each multi-byte UTF-8 sequence; only a line
+// feed starts a new line (a carriage return is one column).
+struct Line_Column {
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+
+  Line_Column() = default;
+  Line_Column(std::uint32_t line, std::uint32_t column) : line(line), column(column) {}
+
+  // The place of `end` when counting starts at `begin`.
+  static Line_Column of_text(const char* begin, const char* end);
+
+  // Counts the bytes from `begin` up to `end` onto this value and returns the new value. A
+  // NUL byte ends the count early; nothing at or past it is read.
+  Line_Column advance_offset(const char* begin, const char* end);
+
+  // This value moved by `extent` (see Source_Point::operator+=).
+  Line_Column operator+(const Line_Column& extent) const;
+};
+
+// A place in one loaded source.
+struct Source_Point {
+  // The file index of a point that belongs to no loaded source.
+  static constexpr std::uint32_t none = 0xFFFFFFFF;
+
+  std::uint32_t line;
+  std::uint32_t column;
+  // Index into the compile context's list of loaded sources, or `none`.
+  std::uint32_t file;
+
+  Source_Point(std::uint32_t line, std::uint32_t column, std::uint32_t file = none)
+      : line(line), column(column), file(file) {}
+
+  // Moves the point by an extent: the lines add up, and the column is the extent's own
+  // when the extent spans a line break. The file stays.
+  Source_Point& operator+=(const Line_Column& extent);
+
+  // The extent from `earlier`, a point of the same text at or before this one, to this
+  // point, so that earlier += (*this - earlier) gives this point back.
+  Line_Column operator-(const Source_Point& earlier) const;
+};
+
+// The text of one token, as pointers into its source: `prefix` is where the scan for it
+// started (before skipped whitespace and comments), `begin` its first byte and `end` the byte
+// after its last. prefix <= begin <= end; all three are null in an empty lexeme.
+struct Lexeme {
+  const char* prefix = nullptr;
+  const char* begin = nullptr;
+  const char* end = nullptr;
+};
+
+// The position of a construct: where it begins, in which source, how far it reaches, and the
+// last token read for it (empty when the parser did not make the range).
+struct Source_Range {
+  Source_Point point;
+  // The source's file name as the compile context registered it.
+  const char* path;
+  // The start of the whole source text.
+  const char* source;
+  // The distance from `point` to the end of the construct.
+  Line_Column extent;
+  Lexeme lexeme;
+
+  // The start of file number `file`, with no extent.
+  Source_Range(const char* path, const char* source, std::uint32_t file)
+      : point(0, 0, file), path(path), source(source) {}
+
+  Source_Range(const char* path, const char* source, const Source_Point& point,
+               const Line_Column& extent)
+      : point(point), path(path), source(source), extent(extent) {}
+};
+
+} // namespace Quor
