@@ -103,16 +103,15 @@ TEST(PositionedErrors, WhatAnswersAMessageReplacedAfterTheBaseWasBuilt) {
 
 TEST(PositionedErrors, KeepTheirOwnCopyOfTheBacktraceList) {
   Backtraces traces = two_frames();
-  auto error = std::make_unique<Exception::InvalidSyntax>(range_at(0, 0), traces,
-                                                          "a message long enough "
-                                                          "to live on the heap");
+  const std::string message = "a message long enough to live on the heap";
+  auto error = std::make_unique<Exception::InvalidSyntax>(range_at(0, 0), traces, message);
   traces.clear();
   ASSERT_EQ(error->backtraces().size(), 2u);
 
   // A thrown error is copied; the copy must outlive the original with all its texts.
   const Exception::InvalidSyntax copy = *error;
   error.reset();
-  EXPECT_STREQ(copy.what(), "a message long enough to live on the heap");
+  EXPECT_EQ(copy.what(), message);
   ASSERT_EQ(copy.backtraces().size(), 2u);
   EXPECT_EQ(copy.backtraces()[0].caller, ", in mixin `m`");
 }
