@@ -332,7 +332,7 @@ void quor_clear_job(Quor_Job* job) {
     return;
   }
   Quor::free_results(*job);
-  Quor::reset_error_fields(job);
+  Quor::free_error_texts(job);
   quor_clear_settings(&job->settings);
 }
 

@@ -33,6 +33,9 @@ int32_t capture_error_status_guarded(Quor_Job* job) noexcept;
 // `status` is one of 2, 3 and 4.
 int32_t record_error_status(Quor_Job* job, Error_Status status, std::string_view text);
 
+// Frees the job's error texts and sets them to null; the status, line and column stay.
+void free_error_texts(Quor_Job* job);
+
 // Frees the job's error texts and resets the error fields: status 0, texts null, line and
 // column -1.
 void reset_error_fields(Quor_Job* job);
