@@ -154,8 +154,7 @@ static void test_creation_refusals(void) {
   /* Not taken by the refused job: a job that freed this stack text would crash. */
   Quor_Data_Job* empty = quor_new_data_job(empty_source);
 
-  check_internal_error(&without_path->job, "File context created without an input path",
-                       __LINE__);
+  check_internal_error(&without_path->job, "File context created without an input path", __LINE__);
   check_internal_error(&empty_path->job, "File context created with empty input path", __LINE__);
   check_internal_error(&without_source->job, "Data context created without a source string",
                        __LINE__);
@@ -468,8 +467,8 @@ static void test_values(void) {
 static void test_resolved_imports(void) {
   const char* import_path = "theme";
   char* source = heap_text("a { b: c; }");
-  Quor_Resolved_Import* record = quor_new_resolved_import(import_path, "/abs/theme.prux", source,
-                                                          NULL);
+  Quor_Resolved_Import* record =
+      quor_new_resolved_import(import_path, "/abs/theme.prux", source, NULL);
   Quor_Resolved_Import_List list = calloc(3, sizeof *list);
   if (list == NULL) {
     abort();

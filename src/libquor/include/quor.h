@@ -188,8 +188,8 @@ typedef Quor_Importer_Hook** Quor_Importer_Hook_List;
  * null when the record cannot be allocated. The signature is copied. */
 QUOR_API Quor_Function_Hook* quor_new_function_hook(const char* signature,
                                                     Quor_Function_Hook_Fn callback, void* cookie);
-QUOR_API Quor_Importer_Hook* quor_new_importer_hook(Quor_Importer_Hook_Fn callback,
-                                                    double priority, void* cookie);
+QUOR_API Quor_Importer_Hook* quor_new_importer_hook(Quor_Importer_Hook_Fn callback, double priority,
+                                                    void* cookie);
 
 /* ------------------------------------------------------------------------ */
 /* Resolved imports: an importer's answers.                                 */
@@ -210,12 +210,12 @@ struct Quor_Resolved_Import {
 /* A new record, or null when it cannot be allocated: the paths are copied (null
  * stays null), `source` and `source_map` (from the C heap) are taken over. */
 QUOR_API Quor_Resolved_Import* quor_new_resolved_import(const char* import_path,
-                                                       const char* absolute_path, char* source,
-                                                       char* source_map);
+                                                        const char* absolute_path, char* source,
+                                                        char* source_map);
 /* Replaces the record's error message by a copy of `message` (null clears it)
  * and unsets its line and column. Returns the record; null for a null record. */
 QUOR_API Quor_Resolved_Import* quor_resolved_import_set_error(Quor_Resolved_Import* record,
-                                                             const char* message);
+                                                              const char* message);
 QUOR_API void quor_free_resolved_import(Quor_Resolved_Import* record);
 /* Frees every record of the list, then the array. */
 QUOR_API void quor_free_resolved_import_list(Quor_Resolved_Import_List list);
@@ -251,15 +251,15 @@ typedef struct Quor_Settings {
   bool source_map_contents;
   bool source_map_file_urls;
   bool omit_source_map_url;
-  bool indented_syntax; /* a data job's source is in the indented syntax */
-  char* input_path;     /* owned: a file job's entry; a data job's source name */
-  char* output_path;    /* owned */
-  char* include_path;   /* owned: directories separated by ';' */
-  char* plugin_path;    /* owned: directories separated by ';' */
-  Quor_Path_Node* include_path_list; /* owned */
-  Quor_Path_Node* plugin_path_list;  /* owned */
-  char* source_map_file;             /* owned: a non-empty value turns the source map on */
-  char* source_map_root;             /* owned */
+  bool indented_syntax;                   /* a data job's source is in the indented syntax */
+  char* input_path;                       /* owned: a file job's entry; a data job's source name */
+  char* output_path;                      /* owned */
+  char* include_path;                     /* owned: directories separated by ';' */
+  char* plugin_path;                      /* owned: directories separated by ';' */
+  Quor_Path_Node* include_path_list;      /* owned */
+  Quor_Path_Node* plugin_path_list;       /* owned */
+  char* source_map_file;                  /* owned: a non-empty value turns the source map on */
+  char* source_map_root;                  /* owned */
   Quor_Function_Hook_List function_hooks; /* owned */
   Quor_Importer_Hook_List importer_hooks; /* owned */
   Quor_Importer_Hook_List header_hooks;   /* owned */
@@ -285,13 +285,13 @@ typedef struct Quor_Job {
   char* output_text;     /* the CSS; null until a run succeeds */
   char* source_map_text; /* the source-map JSON; null unless a source-map file is set */
   int32_t error_status;
-  char* error_json;    /* the error as JSON; set whenever error_status is not 0 */
-  char* error_text;    /* the plain message */
-  char* error_message; /* the formatted message */
-  char* error_file;    /* path of the failing source (status 1) */
-  int32_t error_line;  /* 1-based (status 1); -1 when unset */
-  int32_t error_column; /* 1-based (status 1); -1 when unset */
-  char* error_source;   /* a copy of the failing source text (status 1) */
+  char* error_json;      /* the error as JSON; set whenever error_status is not 0 */
+  char* error_text;      /* the plain message */
+  char* error_message;   /* the formatted message */
+  char* error_file;      /* path of the failing source (status 1) */
+  int32_t error_line;    /* 1-based (status 1); -1 when unset */
+  int32_t error_column;  /* 1-based (status 1); -1 when unset */
+  char* error_source;    /* a copy of the failing source text (status 1) */
   char** included_files; /* null-terminated; every source file the compile read */
 } Quor_Job;
 

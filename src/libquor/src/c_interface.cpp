@@ -21,9 +21,10 @@ namespace {
 // The output writer reads the settings through an Output_Settings, so both records must open
 // with the same fields at the same places.
 #define QUOR_SAME_FIELD(field)                                                                     \
-  static_assert(offsetof(Quor_Settings, field) == offsetof(Output_Settings, field) &&              \
-                    std::is_same_v<decltype(Quor_Settings::field), decltype(Output_Settings::field)>, \
-                "Quor_Settings must open with the fields of Output_Settings")
+  static_assert(                                                                                   \
+      offsetof(Quor_Settings, field) == offsetof(Output_Settings, field) &&                        \
+          std::is_same_v<decltype(Quor_Settings::field), decltype(Output_Settings::field)>,        \
+      "Quor_Settings must open with the fields of Output_Settings")
 QUOR_SAME_FIELD(output_style);
 QUOR_SAME_FIELD(precision);
 QUOR_SAME_FIELD(in_selector);
@@ -31,7 +32,8 @@ QUOR_SAME_FIELD(indent);
 QUOR_SAME_FIELD(linefeed);
 QUOR_SAME_FIELD(source_comments);
 #undef QUOR_SAME_FIELD
-static_assert(std::is_standard_layout_v<Output_Settings> && std::is_standard_layout_v<Quor_Settings>);
+static_assert(std::is_standard_layout_v<Output_Settings> &&
+              std::is_standard_layout_v<Quor_Settings>);
 
 void replace_text(char*& field, const char* text) {
   // Copied before the old text goes: the caller may pass the field's own text.
@@ -101,18 +103,21 @@ template <class Job> Job* allocate_job(int32_t kind, const char* failure_message
   return job;
 }
 
-int32_t refuse_out_of_order(Quor_Run_State& run, const char* stage) {
-  if (run.job != nullptr) {
-    record_error_status(run.job, STATUS_INTERNAL_ERROR,
-                        std::string("Compile stage run out of order: ") + stage);
+// A refused stage fails the run, unless an earlier failure already has: the job keeps the
+// first error.
+void record_refusal(Quor_Run_State& run, const std::string& text) {
+  if (run.job != nullptr && run.job->error_status == STATUS_OK) {
+    record_error_status(run.job, STATUS_INTERNAL_ERROR, text);
   }
+}
+
+int32_t refuse_out_of_order(Quor_Run_State& run, const char* stage) {
+  record_refusal(run, std::string("Compile stage run out of order: ") + stage);
   return -1;
 }
 
 int32_t refuse_incomplete(Quor_Run_State& run) {
-  if (run.job != nullptr) {
-    record_error_status(run.job, STATUS_INTERNAL_ERROR, "Compile run has no context");
-  }
+  record_refusal(run, "Compile run has no context");
   return 1;
 }
 
@@ -350,9 +355,9 @@ void quor_clear_settings(Quor_Settings* settings) {
   settings->header_hooks = nullptr;
   settings->plugin_path_list = nullptr;
   settings->include_path_list = nullptr;
-  for (char** text : {&settings->input_path, &settings->output_path, &settings->plugin_path,
-                      &settings->include_path, &settings->source_map_file,
-                      &settings->source_map_root}) {
+  for (char** text :
+       {&settings->input_path, &settings->output_path, &settings->plugin_path,
+        &settings->include_path, &settings->source_map_file, &settings->source_map_root}) {
     std::free(*text);
     *text = nullptr;
   }

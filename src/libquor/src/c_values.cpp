@@ -109,7 +109,6 @@ void free_importer_hooks(Quor_Importer_Hook_List hooks) {
 
 } // namespace Quor
 
-
 extern "C" {
 
 Quor_Value* quor_new_boolean(bool value) {

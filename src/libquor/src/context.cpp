@@ -65,8 +65,7 @@ void gather_paths(std::vector<std::string>& paths, const char* text) {
 void insert_by_priority(std::vector<Quor_Importer_Hook*>& hooks, Quor_Importer_Hook* hook) {
   // Appending and sorting stably again puts the hook here: after every hook it is not greater
   // than.
-  hooks.insert(std::upper_bound(hooks.begin(), hooks.end(), hook, importer_priority_greater),
-               hook);
+  hooks.insert(std::upper_bound(hooks.begin(), hooks.end(), hook, importer_priority_greater), hook);
 }
 
 // Frees an import record whose source and source map belong to the resources.
@@ -105,8 +104,9 @@ std::string import_loop_message(const std::vector<Quor_Resolved_Import*>& stack,
 // record just below it is left out of the comparison: the entry has two records at the bottom
 // of the stack (one from the parse, one from its registration), and a file that imports
 // itself is caught by the lower one.
-void check_import_loop(const std::vector<Quor_Resolved_Import*>& stack, const Source_Range& position,
-                       const Backtraces& traces, const std::string& cwd) {
+void check_import_loop(const std::vector<Quor_Resolved_Import*>& stack,
+                       const Source_Range& position, const Backtraces& traces,
+                       const std::string& cwd) {
   if (stack.size() < 3) {
     return;
   }

@@ -14,11 +14,11 @@ namespace Quor {
 // The job's error_status, by the kind of exception caught.
 enum Error_Status : int32_t {
   STATUS_OK = 0,
-  STATUS_COMPILER_ERROR = 1,    // Exception::Base: a positioned compiler error
-  STATUS_MEMORY_EXHAUSTED = 2,  // std::bad_alloc
-  STATUS_INTERNAL_ERROR = 3,    // any other std::exception
-  STATUS_THROWN_TEXT = 4,       // a thrown std::string or C text
-  STATUS_UNKNOWN_FAILURE = 5,   // anything else
+  STATUS_COMPILER_ERROR = 1,   // Exception::Base: a positioned compiler error
+  STATUS_MEMORY_EXHAUSTED = 2, // std::bad_alloc
+  STATUS_INTERNAL_ERROR = 3,   // any other std::exception
+  STATUS_THROWN_TEXT = 4,      // a thrown std::string or C text
+  STATUS_UNKNOWN_FAILURE = 5,  // anything else
 };
 
 // Must be called while an exception is being handled: records it in the job and answers the
