@@ -48,8 +48,8 @@ int32_t quor_run_job(Quor_Job* job, std::unique_ptr<Context> context);
 // (owned by the caller, released with delete). Null when that fails; the failure is recorded.
 Quor_Run_State* quor_prepare_job(Quor_Job* job, Context* context);
 
-// 0 when the stage has run (now or before), 1 for a record without job or context, -1 out of
-// order, else the job's error_status.
+// 0 when the stage has run (now or before); 1 for a record without job or context, and for an
+// execute without a root (nothing was compiled); -1 out of order; else the job's error_status.
 int32_t quor_run_state_parse(Quor_Run_State* run);
 int32_t quor_run_state_execute(Quor_Run_State* run);
 
