@@ -101,7 +101,7 @@ TEST_F(ContextTest, PathListsSplitOnSemicolons) {
   quor_settings_set_plugin_path(&settings, ";p;");
   quor_settings_set_plugin_path_list(&settings, path_node("q/", nullptr));
   const File_Context context(settings);
-  // A piece ending in a backslash still gets its '/'.
+  // A segment ending in a backslash still gets its '/'.
   EXPECT_EQ(context.include_paths,
             (std::vector<std::string>{"a/", "b/", "c\\/", "d/", "e/", "f/"}));
   EXPECT_EQ(context.plugin_paths, (std::vector<std::string>{"p/", "q/"}));

@@ -51,12 +51,12 @@ void gather_paths(std::vector<std::string>& paths, const char* text) {
   std::size_t start = 0;
   while (start <= all.size()) {
     const std::size_t end = std::min(all.find(';', start), all.size());
-    std::string piece(all.substr(start, end - start));
-    if (!piece.empty()) {
-      if (piece.back() != '/') {
-        piece += '/';
+    std::string segment(all.substr(start, end - start));
+    if (!segment.empty()) {
+      if (segment.back() != '/') {
+        segment += '/';
       }
-      paths.push_back(std::move(piece));
+      paths.push_back(std::move(segment));
     }
     start = end + 1;
   }

@@ -74,7 +74,7 @@ public:
   void register_stylesheet_at(const Import_Candidate& candidate, Loaded_Source source,
                               const Source_Range& position);
 
-  // Split a ';'-separated text into directories ending in '/'; null and empty pieces add none.
+  // Split a ';'-separated text into directories ending in '/'; null and empty segments add none.
   void gather_include_paths(const char* text);
   void gather_plugin_paths(const char* text);
 
