@@ -35,8 +35,9 @@ void append_delta(std::string& text, std::uint32_t value, std::uint32_t& previou
   previous = value;
 }
 
-// RFC 8089: an absolute path with a leading '/' follows "file://" directly; a path that starts
-// with a drive letter needs the empty authority and its own '/'.
+// RFC 8089 (https://www.rfc-editor.org/rfc/rfc8089#appendix-E.2): an absolute path with a leading
+// '/' follows "file://" directly; a path that starts with a drive letter needs the empty authority
+// and its own '/'.
 std::string file_url(const Map_Source& source, std::string_view current_directory) {
   const std::string path = make_absolute_path(source.absolute_path, ".", current_directory);
   return (!path.empty() && path.front() == '/' ? "file://" : "file:///") + path;
