@@ -5,6 +5,7 @@
 // callers know which message a failure deserves.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,19 @@ namespace Platform {
 // for the root), or nothing when the system cannot tell it (the directory was removed, a
 // component cannot be searched, ...).
 std::optional<std::string> working_directory();
+
+// The longest path, in bytes, that the file calls below accept.
+std::size_t path_length_limit();
+
+// What a path names, symbolic links followed.
+enum class File_Kind { Missing, Regular, Directory, Other };
+
+File_Kind file_kind(const std::string& path);
+
+// The whole contents of the regular file at `path`, however long, or nothing when it cannot be
+// opened, is no regular file or a read fails. A FIFO, socket or device is refused without
+// waiting for it. Throws std::bad_alloc when the contents do not fit in memory.
+std::optional<std::string> read_regular_file(const std::string& path);
 
 } // namespace Platform
 } // namespace Quor

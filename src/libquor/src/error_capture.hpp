@@ -1,0 +1,43 @@
+// Error capture: how a failure inside the library becomes the job's error fields. Every
+// catch-all of the C interface hands the exception being handled to
+// `capture_error_status_guarded`, which records a status, the plain and the formatted message
+// and the error JSON (and, for compiler errors, the failing file, line, column and source).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "quor.h"
+
+namespace Quor {
+
+// The job's error_status, by the kind of exception caught.
+enum Error_Status : int32_t {
+  STATUS_OK = 0,
+  STATUS_COMPILER_ERROR = 1,   // Exception::Base: a positioned compiler error
+  STATUS_MEMORY_EXHAUSTED = 2, // std::bad_alloc
+  STATUS_INTERNAL_ERROR = 3,   // any other std::exception
+  STATUS_THROWN_TEXT = 4,      // a thrown std::string or C text
+  STATUS_UNKNOWN_FAILURE = 5,  // anything else
+};
+
+// Must be called while an exception is being handled: records it in the job and answers the
+// status. Throws when building the record fails (nothing is stored then).
+int32_t capture_error_status(Quor_Job* job);
+
+// `capture_error_status`, and when that throws, the same once more for the new exception;
+// should that fail too, an unknown failure is recorded. Never throws.
+int32_t capture_error_status_guarded(Quor_Job* job) noexcept;
+
+// Records a failure that was never thrown, with the layout of the status's thrown form;
+// `status` is one of 2, 3 and 4.
+int32_t record_error_status(Quor_Job* job, Error_Status status, std::string_view text);
+
+// Frees the job's error texts and sets them to null; the status, line and column stay.
+void free_error_texts(Quor_Job* job);
+
+// Frees the job's error texts and resets the error fields: status 0, texts null, line and
+// column -1.
+void reset_error_fields(Quor_Job* job);
+
+} // namespace Quor
