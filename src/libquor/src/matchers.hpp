@@ -324,11 +324,17 @@ inline const char* spaces_or_block_comment(const char* p) {
   return first_of<spaces, block_comment>(p);
 }
 
-// The whitespace matchers, in front of which the token layer never skips anything.
-template <Matcher m>
-inline constexpr bool is_whitespace_matcher =
-    m == spaces || m == no_space || m == comment_spacing || m == spacing || m == any_spaces ||
-    m == optional_comment_spacing || m == optional_spacing;
+// The whitespace matchers, in front of which the token layer never skips anything. They are
+// told apart as template arguments, since not every build setting takes a comparison of
+// function addresses for a constant expression.
+template <Matcher m> inline constexpr bool is_whitespace_matcher = false;
+template <> inline constexpr bool is_whitespace_matcher<spaces> = true;
+template <> inline constexpr bool is_whitespace_matcher<no_space> = true;
+template <> inline constexpr bool is_whitespace_matcher<comment_spacing> = true;
+template <> inline constexpr bool is_whitespace_matcher<spacing> = true;
+template <> inline constexpr bool is_whitespace_matcher<any_spaces> = true;
+template <> inline constexpr bool is_whitespace_matcher<optional_comment_spacing> = true;
+template <> inline constexpr bool is_whitespace_matcher<optional_spacing> = true;
 
 } // namespace Matchers
 } // namespace Quor

@@ -187,7 +187,8 @@ void Parser::check_byte_order_mark() {
 
 void Parser::check_encoding() {
   const char* invalid = utf8::find_invalid(position, end);
-  const char* nul = static_cast<const char*>(std::memchr(position, '\0', end - position));
+  const char* nul = static_cast<const char*>(
+      std::memchr(position, '\0', static_cast<std::size_t>(end - position)));
   if (nul == nullptr && invalid == end) {
     return;
   }

@@ -71,6 +71,9 @@ public:
   // A parser with no text yet, at `span`: both points start at the span's point, the
   // backtrace list is copied, and the document kind is pushed.
   Parser(Context& context, const Source_Range& span, const Backtraces& backtraces);
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
+  Parser(Parser&&) = default;
 
   // A parser over `text`, whose byte at text.size() must be a NUL. The text's own length is
   // its end, so a NUL inside it is seen by the document checks instead of ending the text
