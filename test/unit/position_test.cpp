@@ -157,5 +157,24 @@ TEST(SourceRange, Construction) {
   EXPECT_EQ(placed.lexeme.begin, nullptr);
 }
 
+TEST(Lexeme, TokenTexts) {
+  const char text[] = "  ab \t\n;";
+  const Lexeme token{text, text + 2, text + 7};
+  EXPECT_EQ(token.to_string(), "ab \t\n");
+  EXPECT_EQ(token.trimmed_text(), "ab");
+  EXPECT_TRUE(token.equals("ab \t\n"));
+  EXPECT_FALSE(token.equals("ab"));
+  EXPECT_FALSE(token.equals("ab \t\n;"));
+
+  const Lexeme blank{text, text, text + 2};
+  EXPECT_EQ(blank.to_string(), "  ");
+  EXPECT_EQ(blank.trimmed_text(), "");
+
+  const Lexeme empty;
+  EXPECT_EQ(empty.to_string(), "");
+  EXPECT_EQ(empty.trimmed_text(), "");
+  EXPECT_TRUE(empty.equals(""));
+}
+
 } // namespace
 } // namespace Quor

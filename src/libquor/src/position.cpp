@@ -1,5 +1,7 @@
-// Counting lines and columns, and the arithmetic between positions and extents.
+// Counting lines and columns, the arithmetic between positions and extents, and token texts.
 #include "position.hpp"
+
+#include "utilities.hpp"
 
 namespace Quor {
 
@@ -43,6 +45,18 @@ Source_Point& Source_Point::operator+=(const Line_Column& extent) {
 
 Line_Column Source_Point::operator-(const Source_Point& earlier) const {
   return Line_Column(line - earlier.line, line == earlier.line ? column - earlier.column : column);
+}
+
+std::string Lexeme::to_string() const {
+  return std::string(begin, end);
+}
+
+std::string Lexeme::trimmed_text() const {
+  return rtrim_whitespace(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+}
+
+bool Lexeme::equals(std::string_view text) const {
+  return std::string_view(begin, static_cast<std::size_t>(end - begin)) == text;
 }
 
 } // namespace Quor

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace Quor {
 
@@ -61,6 +63,12 @@ struct Lexeme {
   const char* prefix = nullptr;
   const char* begin = nullptr;
   const char* end = nullptr;
+
+  // The token text, from `begin` up to `end`.
+  std::string to_string() const;
+  // The token text without its trailing whitespace (" \t\n\v\f\r").
+  std::string trimmed_text() const;
+  bool equals(std::string_view text) const;
 };
 
 // The position of a construct: where it begins, in which source, how far it reaches, and the

@@ -1,0 +1,25 @@
+// Test helper: a compile context for tests that make parsers over texts but compile nothing.
+#pragma once
+
+#include "context.hpp"
+#include "quor.h"
+
+namespace Quor {
+namespace Testing {
+
+class Test_Context {
+public:
+  Test_Context() : context(settings, nullptr, nullptr) {}
+  Test_Context(const Test_Context&) = delete;
+  Test_Context& operator=(const Test_Context&) = delete;
+
+  Context& get() { return context; }
+
+private:
+  // Declared first: the context refers to the settings.
+  Quor_Settings settings{};
+  Data_Context context;
+};
+
+} // namespace Testing
+} // namespace Quor
