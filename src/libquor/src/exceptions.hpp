@@ -62,7 +62,8 @@ public:
   InvalidQuor(const Source_Range& span, Backtraces traces, std::string message);
 };
 
-// A construct that is well formed but not allowed where it stands.
+// The errors that node classes, import resolution and evaluation raise through
+// `raise_syntax_error` and `raise_syntax_error_traced`.
 class InvalidSyntax : public Base {
 public:
   InvalidSyntax(const Source_Range& span, Backtraces traces, std::string message);
