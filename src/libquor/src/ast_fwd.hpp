@@ -53,6 +53,22 @@ class At_Root_Query;
 // Statements that other classes refer to by handle only.
 class Definition;
 
+// Selectors.
+class Selector;
+class Simple_Selector;
+class Element_Selector;
+class Class_Selector;
+class Id_Selector;
+class Placeholder_Selector;
+class Parent_Selector;
+class Attribute_Selector;
+class Pseudo_Selector;
+class Wrapped_Selector;
+class Compound_Selector;
+class Complex_Selector;
+class Selector_List;
+class Selector_Schema;
+
 // The class of an expression, for tests that do not need the exact class. Codes 10 and 11 are
 // kept free for the error and warning values of the C interface, which no node class takes.
 enum class Value_Kind : int32_t {

@@ -12,6 +12,7 @@
 
 #include "ast_expressions.hpp"
 #include "ast_queries.hpp"
+#include "ast_selectors.hpp"
 #include "ast_values.hpp"
 #include "emitter.hpp"
 #include "operation.hpp"
@@ -44,6 +45,20 @@ public:
   void operator()(Argument* argument) override;
   void operator()(Parameters* parameters) override;
   void operator()(Parameter* parameter) override;
+
+  // Selectors (inspect_selectors.cpp).
+  void operator()(Selector_List* list) override;
+  void operator()(Complex_Selector* selector) override;
+  void operator()(Compound_Selector* compound) override;
+  void operator()(Wrapped_Selector* selector) override;
+  void operator()(Pseudo_Selector* selector) override;
+  void operator()(Attribute_Selector* selector) override;
+  void operator()(Id_Selector* selector) override;
+  void operator()(Class_Selector* selector) override;
+  void operator()(Element_Selector* selector) override;
+  void operator()(Placeholder_Selector* selector) override;
+  void operator()(Parent_Selector* selector) override;
+  void operator()(Selector_Schema* schema) override;
 
   // "[" and "]" for a bracketed list, else "(" and ")".
   virtual std::string_view open_bracket(const List& list);

@@ -17,10 +17,22 @@ namespace Quor {
 // a node class to the visitors is one line here; the class then names itself with
 // QUOR_ACCEPT_VISITORS (ast.hpp).
 #define QUOR_VISITED_CLASSES(X)                                                                    \
+  X(Selector_List)                                                                                 \
+  X(Complex_Selector)                                                                              \
+  X(Compound_Selector)                                                                             \
+  X(Wrapped_Selector)                                                                              \
+  X(Pseudo_Selector)                                                                               \
+  X(Attribute_Selector)                                                                            \
+  X(Id_Selector)                                                                                   \
+  X(Class_Selector)                                                                                \
+  X(Element_Selector)                                                                              \
+  X(Placeholder_Selector)                                                                          \
+  X(Selector_Schema)                                                                               \
   X(Arguments)                                                                                     \
   X(Argument)                                                                                      \
   X(Parameters)                                                                                    \
   X(Parameter)                                                                                     \
+  X(Parent_Selector)                                                                               \
   X(Null)                                                                                          \
   X(At_Root_Query)                                                                                 \
   X(Media_Query_Expression)                                                                        \
