@@ -18,9 +18,10 @@ bool prints_in(const Comment& comment, int32_t style) {
   return style != STYLE_MINIFIED || comment.is_important;
 }
 
-// Whether the first declaration of a rule settles that the rule has output. An unquoted empty
-// value prints nothing, so such a declaration settles nothing and the rule's later statements
-// still count; any other value, an absent one included, prints.
+// Whether a declaration gives its rule output: any value does, an absent one included, except
+// an unquoted empty text, which prints nothing. Such a declaration leaves the answer to the
+// rule's later statements, so that a rule whose first value came out empty still prints the
+// declarations after it.
 bool declaration_prints(const Declaration& declaration) {
   const Expression* value = declaration.value.ptr();
   if (exact_cast<const String_Quoted>(value) != nullptr) {

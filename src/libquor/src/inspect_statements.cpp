@@ -9,9 +9,10 @@ namespace Quor {
 
 namespace {
 
-// The keyword of a statement that is written as "@keyword" and one expression.
-void write_keyword_and(Inspect& writer, std::string_view keyword, const Source_Range& span,
-                       Expression* expression) {
+// A statement written as its keyword, a blank and one expression: "@warn", "@return",
+// "@extend" and the like.
+void write_keyword_statement(Inspect& writer, std::string_view keyword, const Source_Range& span,
+                             Expression* expression) {
   writer.put_indent();
   writer.put_token(keyword, span);
   writer.schedule_space();
@@ -316,23 +317,23 @@ void Inspect::operator()(Comment* comment) {
 }
 
 void Inspect::operator()(Warning* warning) {
-  write_keyword_and(*this, "@warn", warning->span, warning->message.ptr());
+  write_keyword_statement(*this, "@warn", warning->span, warning->message.ptr());
 }
 
 void Inspect::operator()(Error* error) {
-  write_keyword_and(*this, "@error", error->span, error->message.ptr());
+  write_keyword_statement(*this, "@error", error->span, error->message.ptr());
 }
 
 void Inspect::operator()(Debug* debug) {
-  write_keyword_and(*this, "@debug", debug->span, debug->value.ptr());
+  write_keyword_statement(*this, "@debug", debug->span, debug->value.ptr());
 }
 
 void Inspect::operator()(Return* result) {
-  write_keyword_and(*this, "@return", result->span, result->value.ptr());
+  write_keyword_statement(*this, "@return", result->span, result->value.ptr());
 }
 
 void Inspect::operator()(Extension* extension) {
-  write_keyword_and(*this, "@extend", extension->span, extension->selector.ptr());
+  write_keyword_statement(*this, "@extend", extension->span, extension->selector.ptr());
 }
 
 void Inspect::operator()(Content* content) {
