@@ -15,11 +15,17 @@ namespace Quor {
 
 namespace {
 
-// Fixed-point texts of doubles up to 1e308 with the digits asked for below.
-constexpr std::size_t number_buffer_size = 512;
+// A double has at most 1074 digits after the decimal point (the smallest subnormal number);
+// asking for more only adds zeros.
+constexpr int max_fraction_digits = 1074;
+
+// Room for a sign, the 309 digits before the point of the largest double, the point and
+// `max_fraction_digits`.
+constexpr std::size_t number_buffer_size = 1400;
 
 // Formats with '.' as the decimal point whatever the process locale.
 std::string format_double(double value, std::chars_format format, int digits) {
+  digits = std::min(digits, max_fraction_digits);
   char buffer[number_buffer_size];
   const std::to_chars_result result =
       std::to_chars(buffer, buffer + sizeof buffer, value, format, digits);
