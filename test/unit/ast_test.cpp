@@ -10,6 +10,7 @@
 
 #include "ast_builders.hpp"
 #include "ast_queries.hpp"
+#include "ast_selectors.hpp"
 #include "ast_statements.hpp"
 #include "operation.hpp"
 

@@ -16,8 +16,14 @@ void break_after_simple(Inspect& writer, const Simple_Selector& selector) {
   }
 }
 
-bool is_lone_parent(const SharedImpl<Compound_Selector>& head) {
-  return head && head->length() == 1 && exact_cast<Parent_Selector>(head->at(0).ptr()) != nullptr;
+// Whether the head is a lone parent reference that prints nothing. A written "&" is a head like
+// any other: "& b" must not become "&b", which names a different selector.
+bool is_unwritten_parent(const SharedImpl<Compound_Selector>& head) {
+  if (!head || head->length() != 1) {
+    return false;
+  }
+  const Parent_Selector* parent = exact_cast<Parent_Selector>(head->at(0).ptr());
+  return parent != nullptr && !parent->is_written;
 }
 
 void write_combinator(Inspect& writer, const Complex_Selector& step, bool blank_head, bool joined) {
@@ -79,8 +85,8 @@ void write_step(Inspect& writer, Complex_Selector& step) {
   if (has_head_members) {
     head->accept(&writer);
   }
-  const bool blank_head = !has_head_members || is_lone_parent(head);
-  const bool joined = head && !is_lone_parent(head) && step.tail();
+  const bool blank_head = !has_head_members || is_unwritten_parent(head);
+  const bool joined = head && !is_unwritten_parent(head) && step.tail();
   const int32_t style = writer.output_style();
   if (style == STYLE_MINIFIED && step.combinator() != DESCENDANT) {
     writer.pending_spaces = 0;
