@@ -50,8 +50,34 @@ class Supports_Declaration;
 class Supports_Interpolation;
 class At_Root_Query;
 
-// Statements that other classes refer to by handle only.
+// Statements.
+class Has_Block;
+class Block;
+class Ruleset;
+class Media_Block;
+class Supports_Block;
+class At_Root_Block;
+class Directive;
+class Keyframe_Rule;
+class Declaration;
+class Bubble;
+class Trace;
+class Import;
+class Import_Stub;
+class Assignment;
+class Comment;
+class Warning;
+class Error;
+class Debug;
+class Return;
+class Extension;
+class Content;
 class Definition;
+class Mixin_Call;
+class If;
+class For;
+class Each;
+class While;
 
 // Selectors.
 class Selector;

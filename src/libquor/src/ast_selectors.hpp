@@ -53,23 +53,12 @@ struct Complex_Selector_Order {
 // the other count as one.
 using Selector_Source_Set = std::set<SharedImpl<Complex_Selector>, Complex_Selector_Order>;
 
-// A copy of the selector whose selector structure is duplicated too: lists, chains, compounds,
-// simple selectors and the lists inside wrapped selectors are new nodes, while pseudo
-// arguments, attribute values, references and schemas stay shared.
-template <class T> SharedImpl<T> clone(const T& selector) {
-  SharedImpl<T> copy(selector.copy());
-  copy->copy_children_deep();
-  return copy;
-}
-
 class Selector : public Expression {
 public:
   explicit Selector(const Source_Range& span) : Expression(span, Value_Kind::SELECTOR) {}
 
   // A new node of the same class whose parts are shared with this one; nobody holds it yet.
-  virtual Selector* copy() const = 0;
-  // Replaces the parts of a fresh copy by clones of them (see `clone`).
-  virtual void copy_children_deep() {}
+  Selector* copy() const override = 0;
 
   // A plain sum per position (ids 1000000, classes, attributes and pseudo-classes 1000,
   // elements and pseudo-elements 1), in which no position carries into the next.
@@ -467,7 +456,7 @@ public:
   QUOR_ACCEPT_VISITORS
 
   // A schema has no selector structure: its clone is its copy.
-  Selector_Schema* copy() const { return new Selector_Schema(*this); }
+  Selector_Schema* copy() const override { return new Selector_Schema(*this); }
   uint32_t hash() const override;
   // Whether the text begins with a parent reference (a written one, for the second test).
   bool contains_parent_ref() const;

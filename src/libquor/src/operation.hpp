@@ -55,7 +55,33 @@ namespace Quor {
   X(Binary_Expression)                                                                             \
   X(Function)                                                                                      \
   X(Map)                                                                                           \
-  X(List)
+  X(List)                                                                                          \
+  X(Mixin_Call)                                                                                    \
+  X(Definition)                                                                                    \
+  X(Extension)                                                                                     \
+  X(Content)                                                                                       \
+  X(Return)                                                                                        \
+  X(While)                                                                                         \
+  X(Each)                                                                                          \
+  X(For)                                                                                           \
+  X(If)                                                                                            \
+  X(Comment)                                                                                       \
+  X(Debug)                                                                                         \
+  X(Error)                                                                                         \
+  X(Warning)                                                                                       \
+  X(Import_Stub)                                                                                   \
+  X(Import)                                                                                        \
+  X(Assignment)                                                                                    \
+  X(Declaration)                                                                                   \
+  X(Keyframe_Rule)                                                                                 \
+  X(Directive)                                                                                     \
+  X(At_Root_Block)                                                                                 \
+  X(Media_Block)                                                                                   \
+  X(Supports_Block)                                                                                \
+  X(Trace)                                                                                         \
+  X(Bubble)                                                                                        \
+  X(Ruleset)                                                                                       \
+  X(Block)
 
 template <class T> class Operation {
 public:
