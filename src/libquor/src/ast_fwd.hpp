@@ -1,0 +1,132 @@
+// The names of the syntax-tree classes and the codes that classify them, for headers that
+// refer to nodes without needing their definitions (the visitor interface, the error classes).
+#pragma once
+
+#include <cstdint>
+
+// The C value record of the C interface; the visitor that converts nodes into it returns a
+// pointer to one.
+union Quor_Value;
+
+namespace Quor {
+
+class AST_Node;
+class Expression;
+class PreValue;
+class Value;
+class Statement;
+
+// Values.
+class Number;
+class Color;
+class String;
+class String_Constant;
+class String_Quoted;
+class String_Schema;
+class Boolean;
+class Null;
+class List;
+class Map;
+class Function;
+
+// Unevaluated expressions, arguments and parameters.
+class Binary_Expression;
+class Unary_Expression;
+class Function_Call;
+class Function_Call_Schema;
+class Variable;
+class Argument;
+class Arguments;
+class Parameter;
+class Parameters;
+
+// Queries of "@media", "@supports" and "@at-root".
+class Media_Query;
+class Media_Query_Expression;
+class Supports_Condition;
+class Supports_Operator;
+class Supports_Negation;
+class Supports_Declaration;
+class Supports_Interpolation;
+class At_Root_Query;
+
+// Statements that other classes refer to by handle only.
+class Definition;
+
+// The class of an expression, for tests that do not need the exact class. Codes 10 and 11 are
+// kept free for the error and warning values of the C interface, which no node class takes.
+enum class Value_Kind : int32_t {
+  NONE = 0,
+  BOOLEAN = 1,
+  NUMBER = 2,
+  COLOR = 3,
+  STRING = 4,
+  LIST = 5,
+  MAP = 6,
+  SELECTOR = 7,
+  NULL_VALUE = 8,
+  FUNCTION = 9,
+  FUNCTION_CALL = 12,
+  VARIABLE = 13,
+};
+
+// The class of a statement; the statements without a kind of their own share NONE.
+enum class Statement_Kind : int32_t {
+  NONE = 0,
+  RULESET = 1,
+  MEDIA = 2,
+  DIRECTIVE = 3,
+  SUPPORTS = 4,
+  AT_ROOT = 5,
+  BUBBLE = 6,
+  CONTENT = 7,
+  KEYFRAME_RULE = 8,
+  DECLARATION = 9,
+  ASSIGNMENT = 10,
+  IMPORT_STUB = 11,
+  IMPORT = 12,
+  COMMENT = 13,
+  WARNING = 14,
+  RETURN = 15,
+  EXTENSION = 16,
+  ERROR = 17,
+  DEBUG = 18,
+  WHILE = 19,
+  EACH = 20,
+  FOR = 21,
+  IF = 22,
+};
+
+// The operator of a binary expression. OPERATOR_COUNT names no operator; it ends the list.
+enum Binary_Operator : int32_t {
+  OPERATOR_AND = 0,
+  OPERATOR_OR = 1,
+  OPERATOR_EQUAL = 2,
+  OPERATOR_NOT_EQUAL = 3,
+  OPERATOR_GREATER = 4,
+  OPERATOR_GREATER_EQUAL = 5,
+  OPERATOR_LESS = 6,
+  OPERATOR_LESS_EQUAL = 7,
+  OPERATOR_ADD = 8,
+  OPERATOR_SUBTRACT = 9,
+  OPERATOR_MULTIPLY = 10,
+  OPERATOR_DIVIDE = 11,
+  OPERATOR_MODULO = 12,
+  OPERATOR_COUNT = 13,
+};
+
+// The operator of a unary expression: the arithmetic signs, boolean negation and a leading "/".
+enum Unary_Operator : int32_t {
+  UNARY_PLUS = 0,
+  UNARY_MINUS = 1,
+  UNARY_NOT = 2,
+  UNARY_SLASH = 3,
+};
+
+// How the two sides of a supports condition combine.
+enum Supports_Operator_Kind : int32_t {
+  SUPPORTS_AND = 0,
+  SUPPORTS_OR = 1,
+};
+
+} // namespace Quor

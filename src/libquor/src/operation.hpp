@@ -1,0 +1,77 @@
+// The visitor interface: every walk over the syntax tree is an Operation of the walk's result
+// type, with one handler per node class.
+//
+// A node answers `AST_Node::accept` by calling the handler of its own concrete class (double
+// dispatch); the abstract classes call the generic AST_Node handler. A concrete visitor derives
+// Operation_CRTP, which routes every class the visitor does not handle itself to the visitor's
+// own `unhandled`, and overrides the handlers it cares about. Results are raw node pointers; a
+// caller that keeps one takes a handle on it. Visitors are plain objects, never shared through
+// handles.
+#pragma once
+
+#include "ast_fwd.hpp"
+
+namespace Quor {
+
+// The node classes that have a handler of their own, in the order of the handler slots. Adding
+// a node class to the visitors is one line here; the class then names itself with
+// QUOR_ACCEPT_VISITORS (ast.hpp).
+#define QUOR_VISITED_CLASSES(X)                                                                    \
+  X(Arguments)                                                                                     \
+  X(Argument)                                                                                      \
+  X(Parameters)                                                                                    \
+  X(Parameter)                                                                                     \
+  X(Null)                                                                                          \
+  X(At_Root_Query)                                                                                 \
+  X(Media_Query_Expression)                                                                        \
+  X(Media_Query)                                                                                   \
+  X(Supports_Interpolation)                                                                        \
+  X(Supports_Declaration)                                                                          \
+  X(Supports_Negation)                                                                             \
+  X(Supports_Operator)                                                                             \
+  X(Supports_Condition)                                                                            \
+  X(String_Constant)                                                                               \
+  X(String_Quoted)                                                                                 \
+  X(String_Schema)                                                                                 \
+  X(Boolean)                                                                                       \
+  X(Color)                                                                                         \
+  X(Number)                                                                                        \
+  X(Variable)                                                                                      \
+  X(Function_Call_Schema)                                                                          \
+  X(Function_Call)                                                                                 \
+  X(Unary_Expression)                                                                              \
+  X(Binary_Expression)                                                                             \
+  X(Function)                                                                                      \
+  X(Map)                                                                                           \
+  X(List)
+
+template <class T> class Operation {
+public:
+#define QUOR_DECLARE_HANDLER(Class) virtual T operator()(Class* node) = 0;
+  QUOR_VISITED_CLASSES(QUOR_DECLARE_HANDLER)
+#undef QUOR_DECLARE_HANDLER
+
+  // The generic handler: abstract classes, and classes without a handler of their own.
+  virtual T operator()(AST_Node* node) = 0;
+
+  virtual ~Operation() = default;
+};
+
+// Implements every handler by passing the node, typed as its own class, to D::unhandled. D
+// overrides the handlers of the classes it treats itself, and brings the others into scope with
+// `using Operation_CRTP<T, D>::operator();`.
+template <class T, class D> class Operation_CRTP : public Operation<T> {
+public:
+#define QUOR_ROUTE_HANDLER(Class)                                                                  \
+  T operator()(Class* node) override {                                                             \
+    return static_cast<D*>(this)->unhandled(node);                                                 \
+  }
+  QUOR_VISITED_CLASSES(QUOR_ROUTE_HANDLER)
+#undef QUOR_ROUTE_HANDLER
+
+  T operator()(AST_Node* node) override {
+    return static_cast<D*>(this)->unhandled(node);
+  }
+};
+
+} // namespace Quor
