@@ -59,7 +59,7 @@ TEST(InspectNumbers, PrintWithTwelveDigitsThenThePrecision) {
   struct Number_Case {
     double value;
     int32_t precision;
-    const char* text;
+    std::string text;
   };
   const Number_Case cases[] = {
       {0.1 + 0.2, 5, "0.3"},
@@ -81,11 +81,22 @@ TEST(InspectNumbers, PrintWithTwelveDigitsThenThePrecision) {
       {100, 5, "100"},
       {1.25, 1, "1.2"},
       {123456789012345.0, 5, "123456789012345"},
+      {1e21, 5, "1000000000000000000000"},
+      {1.0 / 3, 2000, "0.333333333333"},
   };
   for (const Number_Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " at precision " + std::to_string(c.precision));
     EXPECT_EQ(text_in(number(c.value), STYLE_DEPTH_INDENTED, c.precision), c.text);
   }
+}
+
+TEST(InspectNumbers, PrecisionBeyondWhatADoubleHoldsAddsNothing) {
+  // The smallest subnormal double has 1074 digits after the point, ending in 5.
+  const std::string tiny = text_in(number(5e-324), STYLE_DEPTH_INDENTED, 100000);
+  EXPECT_EQ(tiny.size(), 2u + 1074u);
+  EXPECT_EQ(tiny.substr(0, 2), "0.");
+  EXPECT_EQ(tiny.back(), '5');
+  EXPECT_EQ(text_in(number(1.5), STYLE_DEPTH_INDENTED, 2147483647), "1.5");
 }
 
 TEST(InspectNumbers, MinifiedDropsTheLeadingZeroOfComputedNumbersOnly) {

@@ -3,6 +3,7 @@
 #include "ast_expressions.hpp"
 
 #include <utility>
+#include <vector>
 
 #include "backtrace.hpp"
 #include "exceptions.hpp"
@@ -37,25 +38,85 @@ Binary_Expression::~Binary_Expression() {
   release_child(right_);
 }
 
+// Operator chains nest as deep as the input's chains are long, so the walks over nested
+// operations below use work lists instead of recursion.
+
 uint32_t Binary_Expression::hash() const {
-  if (hash_cache == 0) {
-    uint32_t h = hash_uint32(static_cast<uint32_t>(op_.kind));
-    h = hash_combine(h, hash_of(left_));
-    hash_cache = hash_combine(h, hash_of(right_));
+  if (hash_cache != 0) {
+    return hash_cache;
+  }
+  // Post-order: an operation's hash is computed once the nested operations have theirs.
+  struct Step {
+    const Binary_Expression* node;
+    bool operands_queued;
+  };
+  std::vector<Step> steps{{this, false}};
+  while (!steps.empty()) {
+    if (!steps.back().operands_queued) {
+      steps.back().operands_queued = true;
+      const Binary_Expression* node = steps.back().node;
+      for (const SharedImpl<Expression>* operand : {&node->right_, &node->left_}) {
+        const Binary_Expression* nested = exact_cast<const Binary_Expression>(operand->ptr());
+        if (nested != nullptr && nested->hash_cache == 0) {
+          steps.push_back({nested, false});
+        }
+      }
+      continue;
+    }
+    const Binary_Expression* node = steps.back().node;
+    steps.pop_back();
+    const uint32_t h =
+        hash_combine(hash_uint32(static_cast<uint32_t>(node->op_.kind)), hash_of(node->left_));
+    node->hash_cache = hash_combine(h, hash_of(node->right_));
   }
   return hash_cache;
 }
 
 bool Binary_Expression::operator==(const Expression& other) const {
-  const Binary_Expression* binary = exact_cast<const Binary_Expression>(&other);
-  return binary != nullptr && kind_text() == binary->kind_text() &&
-         same_operand(left_, binary->left_) && same_operand(right_, binary->right_);
+  std::vector<std::pair<const Expression*, const Expression*>> pending{{this, &other}};
+  while (!pending.empty()) {
+    const auto [mine, theirs] = pending.back();
+    pending.pop_back();
+    if (mine == nullptr || theirs == nullptr) {
+      if (mine != theirs) {
+        return false;
+      }
+      continue;
+    }
+    const Binary_Expression* a = exact_cast<const Binary_Expression>(mine);
+    if (a == nullptr) {
+      if (!(*mine == *theirs)) {
+        return false;
+      }
+      continue;
+    }
+    const Binary_Expression* b = exact_cast<const Binary_Expression>(theirs);
+    if (b == nullptr) {
+      return false;
+    }
+    pending.emplace_back(a->right_.ptr(), b->right_.ptr());
+    pending.emplace_back(a->left_.ptr(), b->left_.ptr());
+  }
+  return true;
 }
 
 void Binary_Expression::mark_delayed(bool delayed) {
-  right_->mark_delayed(delayed);
-  left_->mark_delayed(delayed);
-  is_delayed = delayed;
+  std::vector<Expression*> pending{this};
+  while (!pending.empty()) {
+    Expression* node = pending.back();
+    pending.pop_back();
+    Binary_Expression* binary = exact_cast<Binary_Expression>(node);
+    if (binary == nullptr) {
+      node->mark_delayed(delayed);
+      continue;
+    }
+    for (Expression* operand : {binary->right_.ptr(), binary->left_.ptr()}) {
+      if (operand != nullptr) {
+        pending.push_back(operand);
+      }
+    }
+    binary->is_delayed = delayed;
+  }
 }
 
 bool Binary_Expression::carries_interpolant() const {
@@ -63,11 +124,29 @@ bool Binary_Expression::carries_interpolant() const {
 }
 
 bool Binary_Expression::has_left_interpolant() const {
-  return is_interpolant || (left_ && left_->has_left_interpolant());
+  const Binary_Expression* node = this;
+  while (!node->is_interpolant) {
+    const Expression* left = node->left_.ptr();
+    const Binary_Expression* next = exact_cast<const Binary_Expression>(left);
+    if (next == nullptr) {
+      return left != nullptr && left->has_left_interpolant();
+    }
+    node = next;
+  }
+  return true;
 }
 
 bool Binary_Expression::has_right_interpolant() const {
-  return is_interpolant || (right_ && right_->has_right_interpolant());
+  const Binary_Expression* node = this;
+  while (!node->is_interpolant) {
+    const Expression* right = node->right_.ptr();
+    const Binary_Expression* next = exact_cast<const Binary_Expression>(right);
+    if (next == nullptr) {
+      return right != nullptr && right->has_right_interpolant();
+    }
+    node = next;
+  }
+  return true;
 }
 
 // --- Unary_Expression -----------------------------------------------------------------------
@@ -89,8 +168,7 @@ uint32_t Unary_Expression::hash() const {
 
 bool Unary_Expression::operator==(const Expression& other) const {
   const Unary_Expression* unary = exact_cast<const Unary_Expression>(&other);
-  return unary != nullptr && kind_text() == unary->kind_text() &&
-         same_operand(operand_, unary->operand_);
+  return unary != nullptr && same_operand(operand_, unary->operand_);
 }
 
 SharedImpl<Expression> Unary_Expression::set_operand(SharedImpl<Expression> operand) {

@@ -38,7 +38,7 @@ public:
   uint32_t hash() const override;
   // Equal operands. The operator is not compared: a + b equals a - b.
   bool operator==(const Expression& other) const override;
-  // Marks the right operand, then the left, then the expression itself.
+  // Marks both operands and the expression itself.
   void mark_delayed(bool delayed) override;
   bool carries_interpolant() const override;
   bool has_left_interpolant() const override;

@@ -88,6 +88,9 @@ bool Number::operator==(const Expression& other) const {
 }
 
 bool Number::operator==(const Number& other) const {
+  if (unitless() && other.unitless()) {
+    return within_tolerance(value_, other.value_);
+  }
   Reduced_Number left(*this);
   Reduced_Number right(other);
   if (left.unitless() || right.unitless()) {
@@ -99,6 +102,9 @@ bool Number::operator==(const Number& other) const {
 }
 
 bool Number::operator<(const Number& other) const {
+  if (unitless() && other.unitless()) {
+    return value_ < other.value_;
+  }
   Reduced_Number left(*this);
   Reduced_Number right(other);
   if (left.unitless() || right.unitless()) {
@@ -113,12 +119,12 @@ bool Number::operator<(const Number& other) const {
 }
 
 void Number::reduce_units() {
-  const Units before = *this;
-  const double factor = simplify();
-  if (factor != 1.0 || numerators != before.numerators || denominators != before.denominators) {
-    value_ *= factor;
-    hash_cache = 0;
+  // Fewer than two units have nothing to cancel or merge.
+  if (numerators.size() + denominators.size() < 2) {
+    return;
   }
+  value_ *= simplify();
+  hash_cache = 0;
 }
 
 void Number::set_value(double value) {

@@ -62,6 +62,7 @@ public:
 
   double value() const { return value_; }
   void set_value(double value);
+  bool unitless() const { return numerators.empty() && denominators.empty(); }
   // Call after changing the unit lists in place: clears the cached hash.
   void units_changed() { hash_cache = 0; }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "colors.hpp"
@@ -14,11 +15,17 @@ namespace Quor {
 
 namespace {
 
-// Fixed-point texts of doubles up to 1e308 with the digits asked for below.
-constexpr std::size_t number_buffer_size = 512;
+// A double has at most 1074 digits after the decimal point (the smallest subnormal number);
+// asking for more only adds zeros.
+constexpr int max_fraction_digits = 1074;
+
+// Room for a sign, the 309 digits before the point of the largest double, the point and
+// `max_fraction_digits`.
+constexpr std::size_t number_buffer_size = 1400;
 
 // Formats with '.' as the decimal point whatever the process locale.
 std::string format_double(double value, std::chars_format format, int digits) {
+  digits = std::min(digits, max_fraction_digits);
   char buffer[number_buffer_size];
   const std::to_chars_result result =
       std::to_chars(buffer, buffer + sizeof buffer, value, format, digits);
@@ -152,6 +159,72 @@ std::string_view unary_symbol(Unary_Operator op) {
     break;
   }
   return "-";
+}
+
+// Whether the nested operations of one chain touch interpolation at their left or right end,
+// remembered for the length of one write: asking every operator of a chain afresh would walk
+// the chain once per operator.
+class Interpolant_Ends {
+public:
+  bool left(const Binary_Expression& node) { return reaches(node, left_ends, Side::LEFT); }
+  bool right(const Binary_Expression& node) { return reaches(node, right_ends, Side::RIGHT); }
+
+private:
+  enum class Side { LEFT, RIGHT };
+  using Memo = std::unordered_map<const Binary_Expression*, bool>;
+
+  static bool reaches(const Binary_Expression& start, Memo& memo, Side side) {
+    std::vector<const Binary_Expression*> path;
+    const Binary_Expression* node = &start;
+    bool result = false;
+    for (;;) {
+      const auto known = memo.find(node);
+      if (known != memo.end()) {
+        result = known->second;
+        break;
+      }
+      if (node->is_interpolant) {
+        result = true;
+        break;
+      }
+      path.push_back(node);
+      const Expression* end = (side == Side::LEFT ? node->left() : node->right()).ptr();
+      const Binary_Expression* nested = exact_cast<const Binary_Expression>(end);
+      if (nested == nullptr) {
+        result = end != nullptr &&
+                 (side == Side::LEFT ? end->has_left_interpolant() : end->has_right_interpolant());
+        break;
+      }
+      node = nested;
+    }
+    for (const Binary_Expression* passed : path) {
+      memo[passed] = result;
+    }
+    return result;
+  }
+
+  Memo left_ends;
+  Memo right_ends;
+};
+
+// Blanks around the operator are reproduced from the source only where the expression stands
+// next to interpolation, because elsewhere evaluation replaces it by its value; media queries
+// and the debug form always space it.
+void write_operator(Inspect& writer, const Binary_Expression& expression, Interpolant_Ends& ends) {
+  const bool always_spaced = writer.in_media_block || writer.output_style() == STYLE_DEBUG;
+  const auto source_spaced = [&](bool flag) {
+    return flag && !expression.is_interpolant && (ends.left(expression) || ends.right(expression));
+  };
+  if (always_spaced || source_spaced(expression.op().space_before)) {
+    writer.put_text(" ");
+  }
+  const std::string_view symbol = operator_symbol(expression.op().kind);
+  if (!symbol.empty()) {
+    writer.put_text(symbol);
+  }
+  if (always_spaced || source_spaced(expression.op().space_after)) {
+    writer.put_text(" ");
+  }
 }
 
 } // namespace
@@ -406,12 +479,13 @@ void Inspect::operator()(Binary_Expression* expression) {
     // When set, the step writes this expression's operator instead of an operand.
     const Binary_Expression* operator_of;
   };
+  Interpolant_Ends ends;
   std::vector<Step> steps{{expression, nullptr}};
   while (!steps.empty()) {
     const Step step = steps.back();
     steps.pop_back();
     if (step.operator_of != nullptr) {
-      write_operator(*step.operator_of);
+      write_operator(*this, *step.operator_of, ends);
       continue;
     }
     Binary_Expression* binary = exact_cast<Binary_Expression>(step.operand);
@@ -424,27 +498,6 @@ void Inspect::operator()(Binary_Expression* expression) {
     steps.push_back({binary->right().ptr(), nullptr});
     steps.push_back({nullptr, binary});
     steps.push_back({binary->left().ptr(), nullptr});
-  }
-}
-
-// Blanks around the operator are reproduced from the source only where the expression stands
-// next to interpolation, because elsewhere evaluation replaces it by its value; media queries
-// and the debug form always space it.
-void Inspect::write_operator(const Binary_Expression& expression) {
-  const bool always_spaced = in_media_block || output_style() == STYLE_DEBUG;
-  const auto source_spaced = [&expression](bool flag) {
-    return flag && !expression.is_interpolant &&
-           (expression.has_left_interpolant() || expression.has_right_interpolant());
-  };
-  if (always_spaced || source_spaced(expression.op().space_before)) {
-    put_text(" ");
-  }
-  const std::string_view symbol = operator_symbol(expression.op().kind);
-  if (!symbol.empty()) {
-    put_text(symbol);
-  }
-  if (always_spaced || source_spaced(expression.op().space_after)) {
-    put_text(" ");
   }
 }
 

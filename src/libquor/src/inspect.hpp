@@ -56,7 +56,6 @@ public:
   const std::string& text() const { return output.text; }
 
 private:
-  void write_operator(const Binary_Expression& expression);
   bool list_needs_parentheses(const List& list) const;
   bool is_source_singleton(const List& list) const;
 };
