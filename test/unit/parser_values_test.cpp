@@ -3,11 +3,14 @@
 // and static values, the url() and quoted-string piece readers, and their messages.
 #include "parser.hpp"
 
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ast_selectors.hpp"
 #include "fragment_parser.hpp"
 
 namespace Quor {
@@ -202,6 +205,41 @@ TEST(ParserLiterals, KeywordsFlagsAndVariables) {
   EXPECT_EQ(exact_cast<Variable>(read("$font-size"))->name(), "$font-size");
   EXPECT_EQ(exact_cast<String_Constant>(read("|x"))->value(), "|x");
   EXPECT_EQ(exact_cast<String_Quoted>(read("#a-b"))->value(), "#a-b");
+}
+
+// Sends standard error to a text of its own while it lives.
+class Captured_Errors {
+public:
+  Captured_Errors() : saved(std::cerr.rdbuf(captured.rdbuf())) {}
+  ~Captured_Errors() { std::cerr.rdbuf(saved); }
+  std::string text() const { return captured.str(); }
+
+private:
+  std::ostringstream captured;
+  std::streambuf* saved;
+};
+
+TEST(ParserLiterals, TheParentSelector) {
+  Captured_Errors errors;
+  const SharedImpl<Expression> single = read("&");
+  const Parent_Selector* parent = exact_cast<Parent_Selector>(single);
+  ASSERT_NE(parent, nullptr);
+  EXPECT_TRUE(parent->is_written);
+  EXPECT_EQ(errors.text(), "");
+
+  // «&&» is two parent references, with a warning for who meant "and".
+  const SharedImpl<Expression> twice = read("a, &&");
+  const List* pair = exact_cast<List>(exact_cast<List>(twice)->at(1));
+  ASSERT_NE(pair, nullptr);
+  EXPECT_EQ(pair->length(), 2u);
+  EXPECT_NE(exact_cast<Parent_Selector>(pair->at(1)), nullptr);
+  const std::string warning = errors.text();
+  EXPECT_NE(warning.find("WARNING on line 1, column 4 of fragment.prux:\nIn Quor, \"&&\" means two "
+                         "copies of the parent selector. You probably want to use \"and\" "
+                         "instead.\n"),
+            std::string::npos)
+      << warning;
+  EXPECT_EQ(warning.find("WARNING", 1), std::string::npos);
 }
 
 TEST(ParserLiterals, NumbersBeforeSignedNumbersAreOperands) {

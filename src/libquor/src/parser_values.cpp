@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ast_selectors.hpp"
 #include "backtrace.hpp"
 #include "colors.hpp"
 #include "utilities.hpp"
@@ -215,8 +216,7 @@ SharedImpl<Expression> Parser::read_literal_value() {
                     "to use \"and\" instead.",
                     span);
     }
-    // TODO: a Parent_Selector written in the source, once the selector classes exist.
-    error("the parent selector \"&\" as a value is not supported yet");
+    return new Parent_Selector(span, Parent_Written::Yes);
   }
   if (lex<Matchers::important_flag>()) {
     return new String_Constant(span, "!important");
