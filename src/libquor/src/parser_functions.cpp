@@ -48,8 +48,15 @@ SharedImpl<Function_Call> Parser::read_calc_function() {
   const Source_Point argument_point = point_after;
   read_list(Keep_Delayed::No);
   const char* const argument_end = position;
+  // Text that the list leaves before the ')' («calc(1px; 2px)») is not part of the argument,
+  // so it is refused rather than dropped.
+  const bool closed_after_list = peek_after_comments<Matchers::close_paren>() != nullptr;
   if (!lex<Matchers::paren_body, Lazy::No>()) {
     error("unclosed parenthesis");
+  }
+  if (!closed_after_list) {
+    position = argument_end;
+    error_with_context("Invalid CSS", " after ", ": expected \")\", was ");
   }
   SharedImpl<String> text =
       read_string_schema(Lexeme{argument_begin, argument_begin, argument_end}, argument_point,
