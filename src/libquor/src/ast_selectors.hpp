@@ -17,8 +17,10 @@
 // Orders (selector_order.cpp) are strict weak orderings, so they can key sorts, sets and maps.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -324,6 +326,24 @@ public:
 
   // Widens the compound's range over the appended member.
   void on_added(const SharedImpl<Simple_Selector>& member) override;
+
+  // Member-list edits that the selector algorithms make on compounds of their own. Unlike
+  // `append`, neither changes the range. Both throw std::out_of_range for an index past the end
+  // (insertion may be at the end).
+  void insert(std::size_t index, SharedImpl<Simple_Selector> member) {
+    if (index > elements_.size()) {
+      throw std::out_of_range("invalid vector subscript");
+    }
+    element_hash = 0;
+    elements_.insert(elements_.begin() + static_cast<std::ptrdiff_t>(index), std::move(member));
+  }
+  void erase(std::size_t index) {
+    if (index >= elements_.size()) {
+      throw std::out_of_range("invalid vector subscript");
+    }
+    element_hash = 0;
+    elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(index));
+  }
 
   // Whether the first member is a placeholder; later members do not count.
   bool contains_placeholder() const;
