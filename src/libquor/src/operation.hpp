@@ -17,10 +17,22 @@ namespace Quor {
 // a node class to the visitors is one line here; the class then names itself with
 // QUOR_ACCEPT_VISITORS (ast.hpp).
 #define QUOR_VISITED_CLASSES(X)                                                                    \
+  X(Selector_List)                                                                                 \
+  X(Complex_Selector)                                                                              \
+  X(Compound_Selector)                                                                             \
+  X(Wrapped_Selector)                                                                              \
+  X(Pseudo_Selector)                                                                               \
+  X(Attribute_Selector)                                                                            \
+  X(Id_Selector)                                                                                   \
+  X(Class_Selector)                                                                                \
+  X(Element_Selector)                                                                              \
+  X(Placeholder_Selector)                                                                          \
+  X(Selector_Schema)                                                                               \
   X(Arguments)                                                                                     \
   X(Argument)                                                                                      \
   X(Parameters)                                                                                    \
   X(Parameter)                                                                                     \
+  X(Parent_Selector)                                                                               \
   X(Null)                                                                                          \
   X(At_Root_Query)                                                                                 \
   X(Media_Query_Expression)                                                                        \
@@ -43,7 +55,33 @@ namespace Quor {
   X(Binary_Expression)                                                                             \
   X(Function)                                                                                      \
   X(Map)                                                                                           \
-  X(List)
+  X(List)                                                                                          \
+  X(Mixin_Call)                                                                                    \
+  X(Definition)                                                                                    \
+  X(Extension)                                                                                     \
+  X(Content)                                                                                       \
+  X(Return)                                                                                        \
+  X(While)                                                                                         \
+  X(Each)                                                                                          \
+  X(For)                                                                                           \
+  X(If)                                                                                            \
+  X(Comment)                                                                                       \
+  X(Debug)                                                                                         \
+  X(Error)                                                                                         \
+  X(Warning)                                                                                       \
+  X(Import_Stub)                                                                                   \
+  X(Import)                                                                                        \
+  X(Assignment)                                                                                    \
+  X(Declaration)                                                                                   \
+  X(Keyframe_Rule)                                                                                 \
+  X(Directive)                                                                                     \
+  X(At_Root_Block)                                                                                 \
+  X(Media_Block)                                                                                   \
+  X(Supports_Block)                                                                                \
+  X(Trace)                                                                                         \
+  X(Bubble)                                                                                        \
+  X(Ruleset)                                                                                       \
+  X(Block)
 
 template <class T> class Operation {
 public:
