@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ast_builders.hpp"
+#include "ast_statements.hpp"
 #include "hashing.hpp"
 #include "selector_builder.hpp"
 
@@ -330,9 +331,8 @@ TEST(Chains, AppendAtTheirEnd) {
 
 TEST(Chains, PassTheMediaBlockToEveryPart) {
   SharedImpl<Selector_List> list = selector_list("a > b, c");
-  // Only stored, never followed: any address stands for a media block here.
-  static char block_storage;
-  Media_Block* media = reinterpret_cast<Media_Block*>(&block_storage);
+  SharedImpl<Media_Block> block(new Media_Block(test_span(), nullptr, nullptr));
+  Media_Block* media = block.ptr();
   list->set_enclosing_media(media);
   EXPECT_EQ(list->enclosing_media, media);
   for (const SharedImpl<Complex_Selector>& member : list->elements()) {

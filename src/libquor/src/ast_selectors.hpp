@@ -456,7 +456,7 @@ public:
   QUOR_ACCEPT_VISITORS
 
   // A schema has no selector structure: its clone is its copy.
-  Selector_Schema* copy() const { return new Selector_Schema(*this); }
+  Selector_Schema* copy() const override { return new Selector_Schema(*this); }
   uint32_t hash() const override;
   // Whether the text begins with a parent reference (a written one, for the second test).
   bool contains_parent_ref() const;

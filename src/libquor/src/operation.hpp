@@ -7,6 +7,13 @@
 // own `unhandled`, and overrides the handlers it cares about. Results are raw node pointers; a
 // caller that keeps one takes a handle on it. Visitors are plain objects, never shared through
 // handles.
+//
+// The walks come in five result types, each with its accept operation: void (the text and CSS
+// writers, the "@extend" engine, the placeholder remover), Statement* (expansion, the nesting
+// check, the restructuring pass), Expression* (evaluation, selectors turned into lists),
+// Value* (plain values) and Quor_Value* (values for the C interface). A translation unit that
+// defines a visitor needs every visited class complete, since `unhandled` receives each as a
+// node: ast_statements.hpp brings them all.
 #pragma once
 
 #include "ast_fwd.hpp"
