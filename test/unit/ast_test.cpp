@@ -10,6 +10,8 @@
 
 #include "ast_builders.hpp"
 #include "ast_queries.hpp"
+#include "ast_selectors.hpp"
+#include "ast_statements.hpp"
 #include "operation.hpp"
 
 namespace Quor {
@@ -21,11 +23,13 @@ using namespace Test;
 class Plain_Expression : public Expression {
 public:
   Plain_Expression() : Expression(test_span(), Value_Kind::NONE) {}
+  Plain_Expression* copy() const override { return new Plain_Expression(*this); }
 };
 
 class Plain_Statement : public Statement {
 public:
   explicit Plain_Statement(Statement_Kind kind) : Statement(test_span(), kind) {}
+  Plain_Statement* copy() const override { return new Plain_Statement(*this); }
 };
 
 TEST(NodeBase, ExpressionDefaults) {

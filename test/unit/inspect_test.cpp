@@ -497,12 +497,6 @@ TEST(InspectWriter, ContinuesWhereTheEmitterStood) {
   EXPECT_EQ(writer.text(), "a: 1");
 }
 
-TEST(InspectWriter, QueriesAndGenericNodesWriteNothingYet) {
-  const Node query(
-      new Media_Query(test_span(), unquoted("screen"), 0, Negated::No, Restricted::No));
-  EXPECT_EQ(query->to_text(), "");
-}
-
 // A chain of operators as long as input can make it is written without one call frame per
 // operator.
 TEST(InspectWriter, LongOperatorChainsAreWrittenInALoop) {

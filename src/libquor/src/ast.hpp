@@ -61,6 +61,14 @@ public:
   // 0 unless the class hashes itself; classes that do cache the result (0 = not computed).
   virtual uint32_t hash() const { return 0; }
 
+  // A new node of the same class with the same contents, whose child nodes are the same
+  // nodes as this one's (their handles are copied). Every concrete class makes it with its
+  // copy constructor. Nobody holds it yet: the caller takes the first handle.
+  virtual AST_Node* copy() const = 0;
+  // Replaces the parts of a fresh copy by clones of them (see `clone`); only selectors have
+  // such parts.
+  virtual void copy_children_deep() {}
+
   // The text forms of the node, all written by Quor::Inspect: `to_text` with options uses
   // them; without options it writes output style 0; `to_source` style 5 and `debug_text`
   // style 4, all at precision 5. A class that overrides `to_text` with options changes all.
@@ -85,12 +93,24 @@ public:
   Source_Range span;
 };
 
+// A copy of the node whose selector structure is duplicated too: lists, chains, compounds,
+// simple selectors and the lists inside wrapped selectors are new nodes, while pseudo
+// arguments, attribute values, references and schemas stay shared. For every node that is no
+// selector, the same as a copy.
+template <class T> SharedImpl<T> clone(const T& node) {
+  SharedImpl<T> copy(node.copy());
+  copy->copy_children_deep();
+  return copy;
+}
+
 class Expression : public AST_Node {
 public:
   // The static type name of the class, used by the typed argument getters of the built-ins.
   static constexpr std::string_view kind_label = "";
 
   Expression(const Source_Range& span, Value_Kind kind) : AST_Node(span), value_kind(kind) {}
+
+  Expression* copy() const override = 0;
 
   // Whether the expression counts as true in a condition.
   virtual bool as_bool() const { return true; }
@@ -124,6 +144,7 @@ public:
 class Value : public Expression {
 public:
   using Expression::Expression;
+  Value* copy() const override = 0;
   bool operator==(const Expression& other) const override = 0;
 };
 
@@ -131,6 +152,8 @@ class Statement : public AST_Node {
 public:
   explicit Statement(const Source_Range& span, Statement_Kind kind = Statement_Kind::NONE)
       : AST_Node(span), kind(kind) {}
+
+  Statement* copy() const override = 0;
 
   virtual bool prints_nothing() const { return false; }
   // Whether the restructuring pass moves the statement out of the rules around it.

@@ -33,6 +33,7 @@ public:
   ~Binary_Expression() override;
 
   QUOR_ACCEPT_VISITORS
+  Binary_Expression* copy() const override { return new Binary_Expression(*this); }
 
   // The operator, then both operands; the spacing flags are not hashed.
   uint32_t hash() const override;
@@ -61,6 +62,7 @@ public:
   ~Unary_Expression() override;
 
   QUOR_ACCEPT_VISITORS
+  Unary_Expression* copy() const override { return new Unary_Expression(*this); }
 
   uint32_t hash() const override;
   // Equal operands; the operator is not compared, so -$x equals +$x.
@@ -85,6 +87,7 @@ public:
   ~Argument() override;
 
   QUOR_ACCEPT_VISITORS
+  Argument* copy() const override { return new Argument(*this); }
 
   // The name, then the value.
   uint32_t hash() const override;
@@ -115,6 +118,7 @@ public:
   explicit Arguments(const Source_Range& span);
 
   QUOR_ACCEPT_VISITORS
+  Arguments* copy() const override { return new Arguments(*this); }
 
   // Marks every argument, then the list itself.
   void mark_delayed(bool delayed) override;
@@ -133,6 +137,7 @@ public:
   ~Function_Call() override;
 
   QUOR_ACCEPT_VISITORS
+  Function_Call* copy() const override { return new Function_Call(*this); }
 
   // The name, then each argument.
   uint32_t hash() const override;
@@ -164,6 +169,7 @@ public:
   ~Function_Call_Schema() override;
 
   QUOR_ACCEPT_VISITORS
+  Function_Call_Schema* copy() const override { return new Function_Call_Schema(*this); }
 
   SharedImpl<String> name;
   SharedImpl<Arguments> arguments;
@@ -175,6 +181,7 @@ public:
   Variable(const Source_Range& span, std::string name);
 
   QUOR_ACCEPT_VISITORS
+  Variable* copy() const override { return new Variable(*this); }
 
   uint32_t hash() const override;
   bool operator==(const Expression& other) const override;
@@ -193,6 +200,7 @@ public:
   ~Parameter() override;
 
   QUOR_ACCEPT_VISITORS
+  Parameter* copy() const override { return new Parameter(*this); }
 
   const std::string& name() const { return name_; }
 
@@ -210,6 +218,7 @@ public:
   explicit Parameters(const Source_Range& span);
 
   QUOR_ACCEPT_VISITORS
+  Parameters* copy() const override { return new Parameters(*this); }
 
   // Throws Exception::InvalidSyntax at the parameter when it stands out of order; the
   // parameter has been added by then.

@@ -50,8 +50,50 @@ class Supports_Declaration;
 class Supports_Interpolation;
 class At_Root_Query;
 
-// Statements that other classes refer to by handle only.
+// Statements.
+class Has_Block;
+class Block;
+class Ruleset;
+class Media_Block;
+class Supports_Block;
+class At_Root_Block;
+class Directive;
+class Keyframe_Rule;
+class Declaration;
+class Bubble;
+class Trace;
+class Import;
+class Import_Stub;
+class Assignment;
+class Comment;
+class Warning;
+class Error;
+class Debug;
+class Return;
+class Extension;
+class Content;
 class Definition;
+class Mixin_Call;
+class If;
+class For;
+class Each;
+class While;
+
+// Selectors.
+class Selector;
+class Simple_Selector;
+class Element_Selector;
+class Class_Selector;
+class Id_Selector;
+class Placeholder_Selector;
+class Parent_Selector;
+class Attribute_Selector;
+class Pseudo_Selector;
+class Wrapped_Selector;
+class Compound_Selector;
+class Complex_Selector;
+class Selector_List;
+class Selector_Schema;
 
 // The class of an expression, for tests that do not need the exact class. Codes 10 and 11 are
 // kept free for the error and warning values of the C interface, which no node class takes.

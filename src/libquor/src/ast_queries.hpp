@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "ast.hpp"
 #include "ast_containers.hpp"
@@ -24,6 +25,7 @@ public:
   ~Media_Query_Expression() override;
 
   QUOR_ACCEPT_VISITORS
+  Media_Query_Expression* copy() const override { return new Media_Query_Expression(*this); }
 
   SharedImpl<Expression> feature;
   SharedImpl<Expression> value;
@@ -40,6 +42,7 @@ public:
   ~Media_Query() override;
 
   QUOR_ACCEPT_VISITORS
+  Media_Query* copy() const override { return new Media_Query(*this); }
 
   const SharedImpl<String>& media_type() const { return media_type_; }
   void set_media_type(SharedImpl<String> media_type);
@@ -69,6 +72,7 @@ public:
   ~Supports_Operator() override;
 
   QUOR_ACCEPT_VISITORS
+  Supports_Operator* copy() const override { return new Supports_Operator(*this); }
 
   // A negation always, an operator of the other kind (a and (b or c)); nothing else.
   bool wants_parentheses(const SharedImpl<Supports_Condition>& operand) const override;
@@ -85,6 +89,7 @@ public:
   ~Supports_Negation() override;
 
   QUOR_ACCEPT_VISITORS
+  Supports_Negation* copy() const override { return new Supports_Negation(*this); }
 
   // A negation or an operator: not (not a), not (a and b).
   bool wants_parentheses(const SharedImpl<Supports_Condition>& operand) const override;
@@ -100,6 +105,7 @@ public:
   ~Supports_Declaration() override;
 
   QUOR_ACCEPT_VISITORS
+  Supports_Declaration* copy() const override { return new Supports_Declaration(*this); }
 
   SharedImpl<Expression> feature;
   SharedImpl<Expression> value;
@@ -112,6 +118,7 @@ public:
   ~Supports_Interpolation() override;
 
   QUOR_ACCEPT_VISITORS
+  Supports_Interpolation* copy() const override { return new Supports_Interpolation(*this); }
 
   SharedImpl<Expression> value;
 };
@@ -124,6 +131,12 @@ public:
   ~At_Root_Query() override;
 
   QUOR_ACCEPT_VISITORS
+  At_Root_Query* copy() const override { return new At_Root_Query(*this); }
+
+  // Whether an "@at-root" with this query leaves an enclosing statement of the kind named
+  // ("rule", "media", "supports", or a directive's keyword without its "@"). Defined with the
+  // at-root block's own test (ast_statements.cpp).
+  bool excludes(std::string_view name) const;
 
   SharedImpl<Expression> feature;
   SharedImpl<Expression> value;

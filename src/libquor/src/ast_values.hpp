@@ -44,6 +44,7 @@ public:
   Number(const Source_Range& span, double value, std::string_view unit_text, Drop_Zero zero);
 
   QUOR_ACCEPT_VISITORS
+  Number* copy() const override { return new Number(*this); }
 
   std::string_view kind_text() const override { return "number"; }
   uint32_t hash() const override;
@@ -83,6 +84,7 @@ public:
   Color(const Source_Range& span, const Color_Channels& channels, std::string written_form);
 
   QUOR_ACCEPT_VISITORS
+  Color* copy() const override { return new Color(*this); }
 
   std::string_view kind_text() const override { return "color"; }
   uint32_t hash() const override;
@@ -130,6 +132,7 @@ public:
   String_Constant(const Source_Range& span, const Lexeme& lexeme);
 
   QUOR_ACCEPT_VISITORS
+  String_Constant* copy() const override { return new String_Constant(*this); }
 
   std::string_view kind_text() const override { return "string"; }
   // An unquoted empty string leaves no trace in the output.
@@ -162,6 +165,7 @@ public:
                 Skip_Unquoting skip, Strict_Unquote strict, Css_Text css);
 
   QUOR_ACCEPT_VISITORS
+  String_Quoted* copy() const override { return new String_Quoted(*this); }
 };
 
 // A string with interpolated parts, before evaluation.
@@ -170,6 +174,7 @@ public:
   String_Schema(const Source_Range& span, std::size_t reserve, Css_Text css);
 
   QUOR_ACCEPT_VISITORS
+  String_Schema* copy() const override { return new String_Schema(*this); }
 
   std::string_view kind_text() const override { return "string"; }
   // The parts' hashes folded in order; 0 without parts.
@@ -193,6 +198,7 @@ public:
   Boolean(const Source_Range& span, bool value);
 
   QUOR_ACCEPT_VISITORS
+  Boolean* copy() const override { return new Boolean(*this); }
 
   std::string_view kind_text() const override { return "bool"; }
   bool as_bool() const override { return value_; }
@@ -212,6 +218,7 @@ public:
   explicit Null(const Source_Range& span) : Value(span, Value_Kind::NULL_VALUE) {}
 
   QUOR_ACCEPT_VISITORS
+  Null* copy() const override { return new Null(*this); }
 
   std::string_view kind_text() const override { return "null"; }
   bool as_bool() const override { return false; }
@@ -230,6 +237,7 @@ public:
        Arglist arglist, Bracketed bracketed);
 
   QUOR_ACCEPT_VISITORS
+  List* copy() const override { return new List(*this); }
 
   std::string_view kind_text() const override { return is_arglist ? "arglist" : "list"; }
   bool prints_nothing() const override { return empty() && !is_bracketed_; }
@@ -270,6 +278,7 @@ public:
   Map(const Source_Range& span, std::size_t reserve);
 
   QUOR_ACCEPT_VISITORS
+  Map* copy() const override { return new Map(*this); }
 
   std::string_view kind_text() const override { return "map"; }
   bool prints_nothing() const override { return empty(); }
@@ -291,6 +300,7 @@ public:
   ~Function() override;
 
   QUOR_ACCEPT_VISITORS
+  Function* copy() const override { return new Function(*this); }
 
   std::string_view kind_text() const override { return "function"; }
   bool prints_nothing() const override { return true; }

@@ -442,11 +442,9 @@ void Inspect::operator()(Map* map) {
 }
 
 void Inspect::operator()(Function* function) {
-  // TODO: write the definition's name once the statement classes exist; until then no
-  // function value can hold a definition.
   put_token("get-function", function->span);
   put_text("(");
-  put_text(quote_text("", 0));
+  put_text(quote_text(function->definition ? function->definition->name : "", 0));
   put_text(")");
 }
 

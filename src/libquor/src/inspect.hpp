@@ -5,13 +5,15 @@
 // state, so its text continues exactly where that emitter stood, and everything it writes goes
 // through the emitter's scheduling of blanks, line breaks and ";". Handlers never write
 // indentation or line breaks themselves. Classes without a handler here (supports conditions
-// as such, and the generic node) write nothing.
+// as such, traces, and the generic node) write nothing.
 #pragma once
 
 #include <string_view>
 
 #include "ast_expressions.hpp"
 #include "ast_queries.hpp"
+#include "ast_selectors.hpp"
+#include "ast_statements.hpp"
 #include "ast_values.hpp"
 #include "emitter.hpp"
 #include "operation.hpp"
@@ -44,6 +46,54 @@ public:
   void operator()(Argument* argument) override;
   void operator()(Parameters* parameters) override;
   void operator()(Parameter* parameter) override;
+
+  // Selectors (inspect_selectors.cpp).
+  void operator()(Selector_List* list) override;
+  void operator()(Complex_Selector* selector) override;
+  void operator()(Compound_Selector* compound) override;
+  void operator()(Wrapped_Selector* selector) override;
+  void operator()(Pseudo_Selector* selector) override;
+  void operator()(Attribute_Selector* selector) override;
+  void operator()(Id_Selector* selector) override;
+  void operator()(Class_Selector* selector) override;
+  void operator()(Element_Selector* selector) override;
+  void operator()(Placeholder_Selector* selector) override;
+  void operator()(Parent_Selector* selector) override;
+  void operator()(Selector_Schema* schema) override;
+
+  // Queries and statements (inspect_statements.cpp). A Trace writes nothing.
+  void operator()(Supports_Operator* condition) override;
+  void operator()(Supports_Negation* condition) override;
+  void operator()(Supports_Declaration* condition) override;
+  void operator()(Supports_Interpolation* condition) override;
+  void operator()(Media_Query* query) override;
+  void operator()(Media_Query_Expression* expression) override;
+  void operator()(At_Root_Query* query) override;
+  void operator()(Block* block) override;
+  void operator()(Ruleset* rule) override;
+  void operator()(Keyframe_Rule* rule) override;
+  void operator()(Bubble* bubble) override;
+  void operator()(Media_Block* media) override;
+  void operator()(Supports_Block* supports) override;
+  void operator()(At_Root_Block* at_root) override;
+  void operator()(Directive* directive) override;
+  void operator()(Declaration* declaration) override;
+  void operator()(Assignment* assignment) override;
+  void operator()(Import* import) override;
+  void operator()(Import_Stub* import) override;
+  void operator()(Comment* comment) override;
+  void operator()(Warning* warning) override;
+  void operator()(Error* error) override;
+  void operator()(Debug* debug) override;
+  void operator()(Return* result) override;
+  void operator()(Extension* extension) override;
+  void operator()(Content* content) override;
+  void operator()(If* condition) override;
+  void operator()(For* loop) override;
+  void operator()(Each* loop) override;
+  void operator()(While* loop) override;
+  void operator()(Definition* definition) override;
+  void operator()(Mixin_Call* call) override;
 
   // "[" and "]" for a bracketed list, else "(" and ")".
   virtual std::string_view open_bracket(const List& list);

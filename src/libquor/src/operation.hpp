@@ -7,6 +7,13 @@
 // own `unhandled`, and overrides the handlers it cares about. Results are raw node pointers; a
 // caller that keeps one takes a handle on it. Visitors are plain objects, never shared through
 // handles.
+//
+// The walks come in five result types, each with its accept operation: void (the text and CSS
+// writers, the "@extend" engine, the placeholder remover), Statement* (expansion, the nesting
+// check, the restructuring pass), Expression* (evaluation, selectors turned into lists),
+// Value* (plain values) and Quor_Value* (values for the C interface). A translation unit that
+// defines a visitor needs every visited class complete, since `unhandled` receives each as a
+// node: ast_statements.hpp brings them all.
 #pragma once
 
 #include "ast_fwd.hpp"
@@ -17,10 +24,22 @@ namespace Quor {
 // a node class to the visitors is one line here; the class then names itself with
 // QUOR_ACCEPT_VISITORS (ast.hpp).
 #define QUOR_VISITED_CLASSES(X)                                                                    \
+  X(Selector_List)                                                                                 \
+  X(Complex_Selector)                                                                              \
+  X(Compound_Selector)                                                                             \
+  X(Wrapped_Selector)                                                                              \
+  X(Pseudo_Selector)                                                                               \
+  X(Attribute_Selector)                                                                            \
+  X(Id_Selector)                                                                                   \
+  X(Class_Selector)                                                                                \
+  X(Element_Selector)                                                                              \
+  X(Placeholder_Selector)                                                                          \
+  X(Selector_Schema)                                                                               \
   X(Arguments)                                                                                     \
   X(Argument)                                                                                      \
   X(Parameters)                                                                                    \
   X(Parameter)                                                                                     \
+  X(Parent_Selector)                                                                               \
   X(Null)                                                                                          \
   X(At_Root_Query)                                                                                 \
   X(Media_Query_Expression)                                                                        \
@@ -43,7 +62,33 @@ namespace Quor {
   X(Binary_Expression)                                                                             \
   X(Function)                                                                                      \
   X(Map)                                                                                           \
-  X(List)
+  X(List)                                                                                          \
+  X(Mixin_Call)                                                                                    \
+  X(Definition)                                                                                    \
+  X(Extension)                                                                                     \
+  X(Content)                                                                                       \
+  X(Return)                                                                                        \
+  X(While)                                                                                         \
+  X(Each)                                                                                          \
+  X(For)                                                                                           \
+  X(If)                                                                                            \
+  X(Comment)                                                                                       \
+  X(Debug)                                                                                         \
+  X(Error)                                                                                         \
+  X(Warning)                                                                                       \
+  X(Import_Stub)                                                                                   \
+  X(Import)                                                                                        \
+  X(Assignment)                                                                                    \
+  X(Declaration)                                                                                   \
+  X(Keyframe_Rule)                                                                                 \
+  X(Directive)                                                                                     \
+  X(At_Root_Block)                                                                                 \
+  X(Media_Block)                                                                                   \
+  X(Supports_Block)                                                                                \
+  X(Trace)                                                                                         \
+  X(Bubble)                                                                                        \
+  X(Ruleset)                                                                                       \
+  X(Block)
 
 template <class T> class Operation {
 public:

@@ -1,0 +1,27 @@
+// Test helper: selectors from their text, until the selector parser exists.
+//
+// The text is CSS selector syntax: elements, "*", "ns|name", ".class", "#id", "%placeholder",
+// "&" (a written parent reference), "[name]" or "[name op value]" with an identifier or a
+// double-quoted value and an optional modifier letter after a blank, ":pseudo", "::pseudo",
+// ":pseudo(text)" with a text argument, and ":not(...)", ":matches(...)", ":-moz-any(...)" and
+// ":has(...)" around a selector list as wrapped selectors; the combinators " ", ">", "+", "~" and
+// "/name/"; "," between complex selectors, where a line break after the comma sets break_before
+// on the next one. No implicit parent reference is added, and every node is made at
+// `test_span()`. A text that is none of this throws std::invalid_argument.
+#pragma once
+
+#include <string_view>
+
+#include "ast_builders.hpp"
+#include "ast_selectors.hpp"
+
+namespace Quor {
+namespace Test {
+
+SharedImpl<Selector_List> selector_list(std::string_view text);
+SharedImpl<Complex_Selector> complex_selector(std::string_view text);
+SharedImpl<Compound_Selector> compound_selector(std::string_view text);
+SharedImpl<Simple_Selector> simple_selector(std::string_view text);
+
+} // namespace Test
+} // namespace Quor
