@@ -14,7 +14,7 @@ namespace {
 using Kind = Parser::Nesting_Kind;
 
 // TODO: the readers of rule sets, declarations, definitions, includes, control directives,
-// imports, media, supports and at-root rules and generic at-rules are not built yet; until
+// imports, media, supports and at-root rules and generic at-rules are not all built yet; until
 // they are, a statement of such a kind raises this error at its keyword.
 [[noreturn]] void refuse_unsupported(Parser& parser, std::string_view statement) {
   parser.error("Not supported yet: " + std::string(statement));
@@ -79,11 +79,21 @@ SharedImpl<Statement> read_return(Parser& parser) {
   return read_message<Return>(parser, Keep_Delayed::No);
 }
 
-// The target of "@extend" must scan as a selector that ends the statement or opens a block.
-void check_extension_target(Parser& parser) {
-  if (!parser.scan_selector_statement_ahead().found) {
+// "@extend" and its target, a selector that ends the statement or opens a block. A target with
+// interpolation is kept as a schema of an empty list, read again once it is evaluated.
+SharedImpl<Statement> read_extension(Parser& parser) {
+  const Scan_Result scan = parser.scan_selector_statement_ahead();
+  if (scan.found == nullptr) {
     parser.error_with_context("Invalid CSS", " after ", ": expected selector, was ");
   }
+  SharedImpl<Selector_List> target;
+  if (scan.has_interpolants) {
+    target = new Selector_List(parser.span, 0);
+    target->set_schema(parser.read_selector_schema(scan.found, Parser::Chroot::Yes));
+  } else {
+    target = parser.read_selector_list(Parser::Chroot::Yes);
+  }
+  return SharedImpl<Statement>(new Extension(parser.span, std::move(target)));
 }
 
 // What is left at the top level of a style sheet after every other try: trailing white space
@@ -166,8 +176,7 @@ void Parser::read_statement(Root root) {
     check_import_placement(*this);
     refuse_unsupported(*this, "@import");
   } else if (lex<Matchers::extend_directive>()) {
-    check_extension_target(*this);
-    refuse_unsupported(*this, "@extend");
+    block->append(read_extension(*this));
   } else if (is_rule_set_ahead(*this)) {
     refuse_unsupported_here(*this, "rule set");
   } else if (lex<Matchers::media_directive>()) {
