@@ -13,16 +13,11 @@ namespace {
 
 using Kind = Parser::Nesting_Kind;
 
-// TODO: the readers of rule sets, declarations, definitions, includes, control directives,
+// TODO: the readers of definitions, includes, control directives,
 // imports, media, supports and at-root rules and generic at-rules are not built yet; until
 // they are, a statement of such a kind raises this error at its keyword.
 [[noreturn]] void refuse_unsupported(Parser& parser, std::string_view statement) {
   parser.error("Not supported yet: " + std::string(statement));
-}
-
-// The same where no keyword was read: at the statement's first byte.
-[[noreturn]] void refuse_unsupported_here(Parser& parser, std::string_view statement) {
-  parser.error_at("Not supported yet: " + std::string(statement), parser.point_at(parser.position));
 }
 
 // "@error", "@debug" and "@warn" may stand in a style sheet, a mixin or function body, a
@@ -95,8 +90,7 @@ void read_root_remainder(Parser& parser) {
   }
 }
 
-bool is_rule_set_ahead(const Parser& parser) {
-  const Scan_Result scan = parser.scan_selector_ahead();
+bool is_rule_set(const Scan_Result& scan) {
   return scan.error == nullptr && !scan.may_be_declaration;
 }
 
@@ -168,8 +162,8 @@ void Parser::read_statement(Root root) {
   } else if (lex<Matchers::extend_directive>()) {
     check_extension_target(*this);
     refuse_unsupported(*this, "@extend");
-  } else if (is_rule_set_ahead(*this)) {
-    refuse_unsupported_here(*this, "rule set");
+  } else if (const Scan_Result scan = scan_selector_ahead(); is_rule_set(scan)) {
+    block->append(read_ruleset(scan));
   } else if (lex<Matchers::media_directive>()) {
     refuse_unsupported(*this, "@media");
   } else if (lex<Matchers::at_root_directive>()) {
@@ -197,7 +191,9 @@ void Parser::read_statement(Root root) {
   } else if (root == Root::Yes && nesting_stack.back() != Kind::At_Root_Body) {
     read_root_remainder(*this);
   } else {
-    refuse_unsupported_here(*this, "declaration");
+    const SharedImpl<Declaration> declaration = read_declaration();
+    block->append(declaration);
+    read_nested_properties(*declaration);
   }
 }
 
