@@ -335,6 +335,8 @@ public:
   SharedImpl<Arguments> read_arguments();
   SharedImpl<Argument> read_argument();
 
+  // Helpers of the readers above.
+
   // The parser's place of `at`, which lies at or after the start of the last token read.
   Source_Point point_at(const char* at) const;
   // Moves the read position forward to `at`, counting the bytes passed over.
