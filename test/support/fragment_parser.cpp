@@ -14,5 +14,26 @@ std::ostream& operator<<(std::ostream& out, const Raised& raised) {
   return out << raised.message << " (line " << raised.line << ", column " << raised.column << ")";
 }
 
+std::string parts_of(const Expression* node) {
+  const String_Schema* schema = exact_cast<const String_Schema>(node);
+  if (schema == nullptr) {
+    return "|" + node->to_source() + "|";
+  }
+  std::string text = "[";
+  for (const SharedImpl<Expression>& part : schema->elements()) {
+    if (text.size() > 1) {
+      text += " ";
+    }
+    if (exact_cast<String_Schema>(part) != nullptr) {
+      text += (part->is_interpolant ? "#" : "") + parts_of(part.ptr());
+    } else if (part->is_interpolant) {
+      text += "#{" + part->to_source() + "}";
+    } else {
+      text += "|" + part->to_source() + "|";
+    }
+  }
+  return text + "]";
+}
+
 } // namespace Testing
 } // namespace Quor

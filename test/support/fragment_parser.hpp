@@ -37,6 +37,11 @@ private:
   Parser parser;
 };
 
+// The parts of a string schema in brackets: a nested schema in brackets of its own, marked
+// with '#' when it is an interpolant; any other interpolated part as «#{...}» around its
+// source form; any other part in its source form between bars, so that blanks show.
+std::string parts_of(const Expression* node);
+
 // A raised positioned error as the tests compare it: the message with its 1-based line and
 // column, as messages print them.
 struct Raised {

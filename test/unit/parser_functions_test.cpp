@@ -12,31 +12,9 @@ namespace Quor {
 namespace {
 
 using Testing::Fragment_Parser;
+using Testing::parts_of;
 using Testing::Raised;
 using Testing::raised_by;
-
-// As in the value tests: the parts of a string schema, nested schemas in brackets ('#' for an
-// interpolant), interpolated parts in «#{...}», others between bars.
-std::string parts_of(const Expression* node) {
-  const String_Schema* schema = exact_cast<const String_Schema>(node);
-  if (schema == nullptr) {
-    return "|" + node->to_source() + "|";
-  }
-  std::string text = "[";
-  for (const SharedImpl<Expression>& part : schema->elements()) {
-    if (text.size() > 1) {
-      text += " ";
-    }
-    if (exact_cast<String_Schema>(part) != nullptr) {
-      text += (part->is_interpolant ? "#" : "") + parts_of(part.ptr());
-    } else if (part->is_interpolant) {
-      text += "#{" + part->to_source() + "}";
-    } else {
-      text += "|" + part->to_source() + "|";
-    }
-  }
-  return text + "]";
-}
 
 SharedImpl<Expression> read(const std::string& text) {
   Fragment_Parser fragment(text);
