@@ -3,7 +3,7 @@
 // are kept with their raw text and blocks.
 #include "parser.hpp"
 
-#include <forward_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,23 +31,155 @@ private:
   Parser& parser;
 };
 
+// The readers below read a statement's head in a function of its own and its body after it
+// has returned: bodies nest up to the nesting limit, and only the node is on the stack while
+// a body is read, not the temporaries of its head.
+
 // A control directive at the top level of a style sheet reads its bodies as top-level blocks,
 // so what may stand there is what may stand at the top level.
 Root innermost_root(const Parser& parser) {
   return parser.open_blocks.back()->is_root ? Root::Yes : Root::No;
 }
 
-// One "@if" or "@else if": its condition and body, at the keyword's span.
-SharedImpl<If> read_condition_and_body(Parser& parser, Root root) {
-  const Source_Range keyword_span = parser.span;
-  Expression_Handle predicate = parser.read_list(Keep_Delayed::No);
-  SharedImpl<Block> block = parser.read_braced_block(root);
-  return new If(keyword_span, std::move(predicate), std::move(block), {});
+SharedImpl<Definition> read_definition_head(Parser& parser, Definition_Kind kind) {
+  const std::string keyword = parser.last_lexeme.to_string();
+  if (!parser.lex<Matchers::identifier>()) {
+    parser.error("invalid name in " + keyword + " definition");
+  }
+  std::string name = normalized_name(parser.last_lexeme.to_string());
+  // The operator words could never be called: a call of that name reads as the operator.
+  if (kind == Definition_Kind::FUNCTION && (name == "and" || name == "or" || name == "not")) {
+    parser.error("Invalid function name \"" + name + "\".");
+  }
+  const Source_Range name_span = parser.span;
+  SharedImpl<Parameters> parameters = parser.read_parameters();
+  return new Definition(name_span, std::move(name), std::move(parameters), {}, kind);
 }
 
-// The at-rule as the dispatcher lexed it: its keyword keeps the at-sign and any prefix.
-SharedImpl<Directive> new_directive(const Parser& parser) {
-  return new Directive(parser.span, parser.last_lexeme.to_string(), {}, {}, {});
+SharedImpl<Mixin_Call> read_include_head(Parser& parser) {
+  if (!parser.lex<Matchers::identifier>()) {
+    parser.error_with_context("Invalid CSS", " after ", ": expected identifier, was ");
+  }
+  SharedImpl<Mixin_Call> call(
+      new Mixin_Call(parser.span, normalized_name(parser.last_lexeme.to_string()), {}, {}));
+  call->arguments = parser.read_arguments();
+  return call;
+}
+
+// "@if" or "@else if" with its condition, at the keyword's span.
+SharedImpl<If> read_if_head(Parser& parser) {
+  const Source_Range keyword_span = parser.span;
+  Expression_Handle predicate = parser.read_list(Keep_Delayed::No);
+  return new If(keyword_span, std::move(predicate), {}, {});
+}
+
+// The "@else if" and "@else" parts after the block of `first`. Each "@else if" stands one
+// level deeper in the tree than the one before, alone in the alternative block of its
+// predecessor, so each counts one level of the nesting limit, as a nested block would: every
+// later walk over the chain stays within the limit. The chain itself is read in a loop.
+void read_else_chain(Parser& parser, If& first, Root root) {
+  If* last = &first;
+  std::optional<Parser::Nesting_Guard> chain_depth;
+  while (parser.lex_after_comments<Matchers::else_if_directive>()) {
+    if (chain_depth) {
+      chain_depth->deepen();
+    } else {
+      chain_depth.emplace(parser);
+    }
+    SharedImpl<Block> alternative(new Block(parser.span));
+    SharedImpl<If> next = read_if_head(parser);
+    next->set_block(parser.read_braced_block(root));
+    alternative->append(next);
+    last->alternative = std::move(alternative);
+    last = next.ptr();
+  }
+  if (parser.lex_after_comments<Matchers::else_directive>()) {
+    last->alternative = parser.read_braced_block(root);
+  }
+}
+
+SharedImpl<For> read_for_head(Parser& parser) {
+  const Source_Range keyword_span = parser.span;
+  parser.read_variable_name();
+  std::string variable = normalized_name(parser.last_lexeme.to_string());
+  if (!parser.lex<Matchers::from_keyword>()) {
+    parser.error("expected 'from' keyword in @for directive");
+  }
+  // The bounds are additive expressions, so that the words "through" and "to" end them.
+  Expression_Handle lower = parser.read_additive();
+  Inclusive inclusive;
+  if (parser.lex<Matchers::through_keyword>()) {
+    inclusive = Inclusive::Yes;
+  } else if (parser.lex<Matchers::to_keyword>()) {
+    inclusive = Inclusive::No;
+  } else {
+    parser.error("expected 'through' or 'to' keyword in @for directive");
+  }
+  Expression_Handle upper = parser.read_additive();
+  return new For(keyword_span, std::move(variable), std::move(lower), std::move(upper), {},
+                 inclusive);
+}
+
+SharedImpl<Each> read_each_head(Parser& parser) {
+  const Source_Range keyword_span = parser.span;
+  parser.read_variable_name();
+  std::vector<std::string> variables{normalized_name(parser.last_lexeme.to_string())};
+  while (parser.lex<Matchers::comma>()) {
+    if (!parser.lex<Matchers::variable>()) {
+      parser.error("@each directive requires an iteration variable");
+    }
+    variables.push_back(normalized_name(parser.last_lexeme.to_string()));
+  }
+  if (!parser.lex<Matchers::in_keyword>()) {
+    parser.error("expected 'in' keyword in @each directive");
+  }
+  // A comma list after "in" is one list expression.
+  Expression_Handle list = parser.read_list(Keep_Delayed::No);
+  return new Each(keyword_span, std::move(variables), std::move(list), {});
+}
+
+SharedImpl<While> read_while_head(Parser& parser) {
+  SharedImpl<While> loop(new While(parser.span, {}, {}));
+  Expression_Handle condition = parser.read_list(Keep_Delayed::No);
+  const List* list = exact_cast<List>(condition.ptr());
+  if (condition == nullptr || (list != nullptr && list->empty())) {
+    parser.error_with_context("Invalid CSS", " after ",
+                              ": expected expression (e.g. 1px, bold), was ", Trim::No);
+  }
+  loop->predicate = std::move(condition);
+  return loop;
+}
+
+// A known at-rule keyword or a vendor-prefixed "@supports": a selector when one follows, else
+// a simple value, else an expression.
+SharedImpl<Directive> read_keyword_directive_head(Parser& parser) {
+  // The "@if" reader takes every "@else" that follows its block; any other one has no "@if".
+  if (parser.last_lexeme.equals("@else")) {
+    parser.error("Invalid CSS: @else must come after @if");
+  }
+  SharedImpl<Directive> directive(
+      new Directive(parser.span, parser.last_lexeme.to_string(), {}, {}, {}));
+  const Scan_Result scan = parser.scan_selector_statement_ahead();
+  if (scan.found != nullptr && !scan.has_interpolants) {
+    directive->set_selector(parser.read_selector_list(Parser::Chroot::No));
+  }
+  parser.lex<Matchers::comment_spacing>();
+  if (parser.lex<Matchers::directive_value>()) {
+    directive->set_value(
+        parser.read_string_schema(parser.last_lexeme, Search_Comments::No, Css_Text::Yes));
+  } else if (parser.peek<Matchers::block_mark>() == nullptr) {
+    directive->set_value(parser.read_list(Keep_Delayed::No));
+  }
+  parser.lex<Matchers::comment_spacing>();
+  return directive;
+}
+
+// Any other at-keyword: the rest of the statement as a raw value.
+SharedImpl<Directive> read_directive_head(Parser& parser) {
+  SharedImpl<Directive> directive(
+      new Directive(parser.span, parser.last_lexeme.to_string(), {}, {}, {}));
+  directive->set_value(parser.read_raw_value());
+  return directive;
 }
 
 // "{" after optional spacing, within the text.
@@ -64,30 +196,15 @@ bool at_text_end(const Parser& parser) {
 // --- Definitions and includes ------------------------------------------------------------------
 
 SharedImpl<Definition> Parser::read_definition(Definition_Kind kind) {
-  const std::string keyword = last_lexeme.to_string();
-  if (!lex<Matchers::identifier>()) {
-    error("invalid name in " + keyword + " definition");
-  }
-  std::string name = normalized_name(last_lexeme.to_string());
-  // The operator words could never be called: a call of that name reads as the operator.
-  if (kind == Definition_Kind::FUNCTION && (name == "and" || name == "or" || name == "not")) {
-    error("Invalid function name \"" + name + "\".");
-  }
-  const Source_Range name_span = span;
-  SharedImpl<Parameters> parameters = read_parameters();
+  SharedImpl<Definition> definition = read_definition_head(*this, kind);
   const Body_Kind body_kind(*this, kind == Definition_Kind::MIXIN ? Nesting_Kind::Mixin_Body
                                                                   : Nesting_Kind::Function_Body);
-  SharedImpl<Block> body = read_braced_block(Root::No);
-  return new Definition(name_span, std::move(name), std::move(parameters), std::move(body), kind);
+  definition->set_block(read_braced_block(Root::No));
+  return definition;
 }
 
 SharedImpl<Mixin_Call> Parser::read_include() {
-  if (!lex<Matchers::identifier>()) {
-    error_with_context("Invalid CSS", " after ", ": expected identifier, was ");
-  }
-  SharedImpl<Mixin_Call> call(
-      new Mixin_Call(span, normalized_name(last_lexeme.to_string()), {}, {}));
-  call->arguments = read_arguments();
+  SharedImpl<Mixin_Call> call = read_include_head(*this);
   // The content block is the caller's, not a body of the mixin: it pushes no nesting kind.
   if (block_follows(*this)) {
     call->set_block(read_braced_block(Root::No));
@@ -124,84 +241,32 @@ void Parser::read_variable_name() {
 SharedImpl<If> Parser::read_if() {
   const Body_Kind body_kind(*this, Nesting_Kind::Control_Body);
   const Root root = innermost_root(*this);
-  SharedImpl<If> first = read_condition_and_body(*this, root);
-  If* last = first.ptr();
-  // Each "@else if" stands one level deeper in the tree than the one before, inside the
-  // alternative block of its predecessor, so each counts against the nesting limit as a
-  // nested block would: every later walk over the chain stays within the limit. The chain
-  // itself is read in a loop. The list releases the levels newest first.
-  std::forward_list<Nesting_Guard> chain_levels;
-  while (lex_after_comments<Matchers::else_if_directive>()) {
-    chain_levels.emplace_front(*this);
-    SharedImpl<Block> alternative(new Block(span));
-    SharedImpl<If> next = read_condition_and_body(*this, root);
-    alternative->append(next);
-    last->alternative = std::move(alternative);
-    last = next.ptr();
-  }
-  if (lex_after_comments<Matchers::else_directive>()) {
-    last->alternative = read_braced_block(root);
-  }
+  SharedImpl<If> first = read_if_head(*this);
+  first->set_block(read_braced_block(root));
+  read_else_chain(*this, *first, root);
   return first;
 }
 
 SharedImpl<For> Parser::read_for() {
   const Body_Kind body_kind(*this, Nesting_Kind::Control_Body);
-  const Source_Range keyword_span = span;
   const Root root = innermost_root(*this);
-  read_variable_name();
-  std::string variable = normalized_name(last_lexeme.to_string());
-  if (!lex<Matchers::from_keyword>()) {
-    error("expected 'from' keyword in @for directive");
-  }
-  // The bounds are additive expressions, so that the words "through" and "to" end them.
-  Expression_Handle lower = read_additive();
-  Inclusive inclusive;
-  if (lex<Matchers::through_keyword>()) {
-    inclusive = Inclusive::Yes;
-  } else if (lex<Matchers::to_keyword>()) {
-    inclusive = Inclusive::No;
-  } else {
-    error("expected 'through' or 'to' keyword in @for directive");
-  }
-  Expression_Handle upper = read_additive();
-  SharedImpl<Block> block = read_braced_block(root);
-  return new For(keyword_span, std::move(variable), std::move(lower), std::move(upper),
-                 std::move(block), inclusive);
+  SharedImpl<For> loop = read_for_head(*this);
+  loop->set_block(read_braced_block(root));
+  return loop;
 }
 
 SharedImpl<Each> Parser::read_each() {
   const Body_Kind body_kind(*this, Nesting_Kind::Control_Body);
-  const Source_Range keyword_span = span;
   const Root root = innermost_root(*this);
-  read_variable_name();
-  std::vector<std::string> variables{normalized_name(last_lexeme.to_string())};
-  while (lex<Matchers::comma>()) {
-    if (!lex<Matchers::variable>()) {
-      error("@each directive requires an iteration variable");
-    }
-    variables.push_back(normalized_name(last_lexeme.to_string()));
-  }
-  if (!lex<Matchers::in_keyword>()) {
-    error("expected 'in' keyword in @each directive");
-  }
-  // A comma list after "in" is one list expression.
-  Expression_Handle list = read_list(Keep_Delayed::No);
-  SharedImpl<Block> block = read_braced_block(root);
-  return new Each(keyword_span, std::move(variables), std::move(list), std::move(block));
+  SharedImpl<Each> loop = read_each_head(*this);
+  loop->set_block(read_braced_block(root));
+  return loop;
 }
 
 SharedImpl<While> Parser::read_while() {
   const Body_Kind body_kind(*this, Nesting_Kind::Control_Body);
   const Root root = innermost_root(*this);
-  SharedImpl<While> loop(new While(span, {}, {}));
-  Expression_Handle condition = read_list(Keep_Delayed::No);
-  const List* list = exact_cast<List>(condition.ptr());
-  if (condition == nullptr || (list != nullptr && list->empty())) {
-    error_with_context("Invalid CSS", " after ", ": expected expression (e.g. 1px, bold), was ",
-                       Trim::No);
-  }
-  loop->predicate = std::move(condition);
+  SharedImpl<While> loop = read_while_head(*this);
   loop->set_block(read_braced_block(root));
   return loop;
 }
@@ -209,22 +274,7 @@ SharedImpl<While> Parser::read_while() {
 // --- Generic at-rules --------------------------------------------------------------------------
 
 SharedImpl<Directive> Parser::read_keyword_directive() {
-  // The "@if" reader takes every "@else" that follows its block; any other one has no "@if".
-  if (last_lexeme.equals("@else")) {
-    error("Invalid CSS: @else must come after @if");
-  }
-  SharedImpl<Directive> directive = new_directive(*this);
-  const Scan_Result scan = scan_selector_statement_ahead();
-  if (scan.found != nullptr && !scan.has_interpolants) {
-    directive->set_selector(read_selector_list(Chroot::No));
-  }
-  lex<Matchers::comment_spacing>();
-  if (lex<Matchers::directive_value>()) {
-    directive->set_value(read_string_schema(last_lexeme, Search_Comments::No, Css_Text::Yes));
-  } else if (peek<Matchers::block_mark>() == nullptr) {
-    directive->set_value(read_list(Keep_Delayed::No));
-  }
-  lex<Matchers::comment_spacing>();
+  SharedImpl<Directive> directive = read_keyword_directive_head(*this);
   if (block_follows(*this)) {
     directive->set_block(read_braced_block(Root::No));
   }
@@ -236,8 +286,7 @@ SharedImpl<Directive> Parser::read_prefixed_supports() {
 }
 
 SharedImpl<Directive> Parser::read_directive() {
-  SharedImpl<Directive> directive = new_directive(*this);
-  directive->set_value(read_raw_value());
+  SharedImpl<Directive> directive = read_directive_head(*this);
   if (block_follows(*this)) {
     directive->set_block(read_braced_block(Root::No));
   }
