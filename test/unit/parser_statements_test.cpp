@@ -89,12 +89,21 @@ TEST(ParserStatements, Documents) {
       {"@error \"stop #{$x}\";", "block{error{schema{\"stop #{$x}\"}}}"},
       {"@return $a * 2;", "block{return{($a * 2)}}"},
       {"@content;", "block{content{}}"},
+      {"@extend .a, %b !optional;", "block{extend{sel{.a, %b !optional}}}"},
+      {"@extend a.b;@extend c;", "block{extend{sel{a.b}} extend{sel{c}}}"},
+      // A target with interpolation is kept as text, read again once it is evaluated.
+      {"@extend .a-#{$b};", "block{extend{sel{selschema{schema{.a-#{$b}}}}}}"},
       {"@content", "block{content{}}"},
       {"@charset \"UTF-8\";\n$a: 1;", "block{assign{$a:1}}"},
       // What follows "@charset" without a string is read as the next statement.
       {"@charset $a: 1;", "block{assign{$a:1}}"},
       {"/* before */ $a: 1; // after\n/* end */",
        "block{comment{/* before */} assign{$a:1} comment{/* end */}}"},
+      // Inside a rule set every statement may stand; what is nothing else is a declaration.
+      {"a { $b: 1; @debug $b; c: d; ; /* e */ @extend f; g { @content; } }",
+       "block{rule{sel{(&) a} assign{$b:1} debug{$b} decl{c:d} comment{/* e */} extend{sel{f}} "
+       "rule{sel{(&) g} content{}}}}"},
+      {"a { b: { c: d; } }", "block{rule{sel{(&) a} decl{b:() block{decl{c:d}}}}}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -209,13 +218,12 @@ TEST(ParserStatements, PlacementOfImports) {
 // Outside a style sheet's top level, what is neither an assignment nor an at-rule nor a rule
 // set is a declaration; at the top level it is an error, except in an at-root body.
 TEST(ParserStatements, DeclarationsStandInsideBlocks) {
-  EXPECT_EQ(statement_error_in(Kind::Rule_Block, "\n a: b;"),
-            (Raised{"Not supported yet: declaration", 2, 2}));
+  EXPECT_EQ(statements_in(Kind::Rule_Block, "\n a: b;"), "block{decl{a:b}}");
   Fragment_Parser fragment("\n a: b;");
   Parser& parser = fragment.get();
   parser.nesting_stack.push_back(Kind::At_Root_Body);
-  EXPECT_EQ(raised_by([&] { parser.read_statements(Root::Yes); }),
-            (Raised{"Not supported yet: declaration", 2, 2}));
+  parser.read_statements(Root::Yes);
+  EXPECT_EQ(ast_dump(parser.open_blocks.back()), "block{decl{a:b}}");
 }
 
 // TODO: each row goes when the reader of its statement arrives.
@@ -226,8 +234,6 @@ TEST(ParserStatements, StatementsStillWaitingForTheirReaders) {
   };
   const Waiting cases[] = {
       {"\n@import 'a';", {"Not supported yet: @import", 2, 1}},
-      {"\n@extend .a;", {"Not supported yet: @extend", 2, 1}},
-      {"\n  a.b:hover { }", {"Not supported yet: rule set", 2, 3}},
       {"\n@media screen { }", {"Not supported yet: @media", 2, 1}},
       {"\n@at-root { }", {"Not supported yet: @at-root", 2, 1}},
       {"\n@supports (a: b) { }", {"Not supported yet: @supports", 2, 1}},

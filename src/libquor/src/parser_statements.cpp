@@ -13,16 +13,11 @@ namespace {
 
 using Kind = Parser::Nesting_Kind;
 
-// TODO: the readers of rule sets, declarations, definitions, includes, control directives,
-// imports, media, supports and at-root rules and generic at-rules are not built yet; until
-// they are, a statement of such a kind raises this error at its keyword.
+// TODO: the readers of definitions, includes, control directives, imports, media, supports
+// and at-root rules and generic at-rules are not built yet; until they are, a statement of
+// such a kind raises this error at its keyword.
 [[noreturn]] void refuse_unsupported(Parser& parser, std::string_view statement) {
   parser.error("Not supported yet: " + std::string(statement));
-}
-
-// The same where no keyword was read: at the statement's first byte.
-[[noreturn]] void refuse_unsupported_here(Parser& parser, std::string_view statement) {
-  parser.error_at("Not supported yet: " + std::string(statement), parser.point_at(parser.position));
 }
 
 // "@error", "@debug" and "@warn" may stand in a style sheet, a mixin or function body, a
@@ -44,8 +39,9 @@ void check_message_placement(Parser& parser) {
   parser.error("Illegal nesting: Only properties may be nested beneath properties.");
 }
 
-// Inside a mixin, a control directive, nested properties or an at-root body, only a plain CSS
-// import of a url() may stand: a file imported there would have to be read at every use.
+// Files are imported while the sheet is parsed, so no file may be imported where only the
+// evaluation decides whether and how often the import happens: inside a mixin, a control
+// directive, nested properties or an at-root body only a plain CSS import of a url() may stand.
 void check_import_placement(Parser& parser) {
   switch (parser.nesting_stack.back()) {
   case Kind::Document:
@@ -79,11 +75,21 @@ SharedImpl<Statement> read_return(Parser& parser) {
   return read_message<Return>(parser, Keep_Delayed::No);
 }
 
-// The target of "@extend" must scan as a selector that ends the statement or opens a block.
-void check_extension_target(Parser& parser) {
-  if (!parser.scan_selector_statement_ahead().found) {
+// "@extend" and its target, a selector that ends the statement or opens a block. A target with
+// interpolation is kept as a schema of an empty list, read again once it is evaluated.
+SharedImpl<Statement> read_extension(Parser& parser) {
+  const Scan_Result scan = parser.scan_selector_statement_ahead();
+  if (scan.found == nullptr) {
     parser.error_with_context("Invalid CSS", " after ", ": expected selector, was ");
   }
+  SharedImpl<Selector_List> target;
+  if (scan.has_interpolants) {
+    target = new Selector_List(parser.span, 0);
+    target->set_schema(parser.read_selector_schema(scan.found, Parser::Chroot::Yes));
+  } else {
+    target = parser.read_selector_list(Parser::Chroot::Yes);
+  }
+  return SharedImpl<Statement>(new Extension(parser.span, std::move(target)));
 }
 
 // What is left at the top level of a style sheet after every other try: trailing white space
@@ -95,8 +101,7 @@ void read_root_remainder(Parser& parser) {
   }
 }
 
-bool is_rule_set_ahead(const Parser& parser) {
-  const Scan_Result scan = parser.scan_selector_ahead();
+bool is_rule_set(const Scan_Result& scan) {
   return scan.error == nullptr && !scan.may_be_declaration;
 }
 
@@ -166,10 +171,9 @@ void Parser::read_statement(Root root) {
     check_import_placement(*this);
     refuse_unsupported(*this, "@import");
   } else if (lex<Matchers::extend_directive>()) {
-    check_extension_target(*this);
-    refuse_unsupported(*this, "@extend");
-  } else if (is_rule_set_ahead(*this)) {
-    refuse_unsupported_here(*this, "rule set");
+    block->append(read_extension(*this));
+  } else if (const Scan_Result scan = scan_selector_ahead(); is_rule_set(scan)) {
+    block->append(read_ruleset(scan));
   } else if (lex<Matchers::media_directive>()) {
     refuse_unsupported(*this, "@media");
   } else if (lex<Matchers::at_root_directive>()) {
@@ -197,7 +201,9 @@ void Parser::read_statement(Root root) {
   } else if (root == Root::Yes && nesting_stack.back() != Kind::At_Root_Body) {
     read_root_remainder(*this);
   } else {
-    refuse_unsupported_here(*this, "declaration");
+    const SharedImpl<Declaration> declaration = read_declaration();
+    block->append(declaration);
+    read_nested_properties(*declaration);
   }
 }
 
