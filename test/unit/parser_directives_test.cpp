@@ -85,6 +85,8 @@ TEST(ParserDirectives, Includes) {
       {"@include m;", "block{include{m()}}"},
       {"@include my_mixin();", "block{include{my-mixin()}}"},
       {"@include m { @debug 1; }", "block{include{m() block{debug{1}}}}"},
+      {"a { @include m { color: red; } }",
+       "block{rule{sel{(&) a} include{m() block{decl{color:red}}}}}"},
       {"@include m // the block may stand on the next line\n{ }", "block{include{m() block{}}}"},
       {"@include m(1, $b_c: 2 3) { $x: 1 }", "block{include{m(1,$b-c:(2 3)) block{assign{$x:1}}}}"},
       {"@include m(1, 2,);", "block{include{m(1,2)}}"},
@@ -134,7 +136,7 @@ TEST(ParserDirectives, ElseChains) {
 
 TEST(ParserDirectives, GenericAtRules) {
   const Case cases[] = {
-      {"@font-face { $a: 1; }", "block{dir{@font-face block{assign{$a:1}}}}"},
+      {"@font-face { src: x; }", "block{dir{@font-face block{decl{src:x}}}}"},
       // The raw value loses the blank before the block.
       {"@page :first { }", "block{dir{@page schema{:first} block{}}}"},
       {"@foo;", "block{dir{@foo}}"},
@@ -152,6 +154,11 @@ TEST(ParserDirectives, GenericAtRules) {
       // Comments are ordinary text of the value, line comments too.
       {"@foo a /* c */ b;", "block{dir{@foo schema{a /* c */ b}}}"},
       {"@foo a // c\n{ }", "block{dir{@foo schema{a // c} block{}}}"},
+      // A '#' that begins no colour ends the value; what follows is read as the next statement.
+      {"@foo #bar { }", "block{dir{@foo} rule{sel{(&) #bar}}}"},
+      {"@keyframes k { from { a: b } 50% { a: c } }",
+       "block{dir{@keyframes schema{k} block{rule{sel{(&) from} decl{a:b}} rule{sel{(&) 50%} "
+       "decl{a:c}}}}}"},
       // A vendor-prefixed "@supports" reads a selector.
       {"-moz-@supports foo;", "block{dir{-moz-@supports sel{(&) foo}}}"},
       {"-moz-@supports foo { @debug 1; }",
@@ -167,7 +174,8 @@ TEST(ParserDirectives, TextFormsReadBack) {
       "@mixin m { }",
       "@function my_fn($a_b: 1, $c...) { @return $a_b + 1; }",
       "@include m; @include m($x, $y: 1 2); @include m($l...);",
-      "@include m { @content; } @include m(1) { $a: 1 }",
+      "@include m { @content; } @include m(1) { $a: 1; b: c }",
+      "a { @include m { b { c: d } } }",
       "@if $a == 1 { $b: 2 }",
       "@for $i from 1 through $n { $a: $i } @for $i from 1 to 3 { }",
       "@each $k, $v in $map { } @each $x in a, b, c { }",
@@ -324,6 +332,8 @@ TEST(ParserDirectives, ContentExistsWithinMixins) {
        "block{mixin{m() if{content-exists() debug{content_exists()}}}}"},
       {"@mixin m { @each $x in a { @while content-exists() { } } }",
        "block{mixin{m() each{$x in a while{content-exists()}}}}"},
+      {"@mixin m { a { b { c: content-exists(); } } }",
+       "block{mixin{m() rule{sel{(&) a} rule{sel{(&) b} decl{c:content-exists()}}}}}"},
       {"@mixin m { @foo { $a: content-exists(); } }",
        "block{mixin{m() dir{@foo block{assign{$a:content-exists()}}}}}"},
       {"@mixin m { @include n(content-exists()) { @debug content-exists(); } }",
