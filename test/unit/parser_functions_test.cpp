@@ -3,6 +3,7 @@
 #include "parser.hpp"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -61,20 +62,33 @@ TEST(ParserCalls, FunctionCalls) {
   }
 }
 
-TEST(ParserCalls, ContentExistsOnlyDirectlyInAMixin) {
+// content-exists() asks about the content block of the mixin whose body encloses the call,
+// however deep inside a control directive or a rule of that body it stands.
+TEST(ParserCalls, ContentExistsOnlyWithinAMixin) {
+  using Kind = Parser::Nesting_Kind;
   for (const char* input : {"content-exists()", "content_exists()"}) {
     SCOPED_TRACE(input);
-    Fragment_Parser in_mixin(input);
-    in_mixin.get().nesting_stack.push_back(Parser::Nesting_Kind::Mixin_Body);
-    const SharedImpl<Expression> call = in_mixin.get().read_list(Keep_Delayed::Yes);
-    // The name keeps its underscore.
-    EXPECT_EQ(exact_cast<Function_Call>(call)->name() + "()", input);
+    for (Kind innermost : {Kind::Mixin_Body, Kind::Control_Body, Kind::Rule_Block}) {
+      Fragment_Parser in_mixin(input);
+      in_mixin.get().nesting_stack.push_back(Kind::Mixin_Body);
+      if (innermost != Kind::Mixin_Body) {
+        in_mixin.get().nesting_stack.push_back(innermost);
+      }
+      const SharedImpl<Expression> call = in_mixin.get().read_list(Keep_Delayed::Yes);
+      // The name keeps its underscore.
+      EXPECT_EQ(exact_cast<Function_Call>(call)->name() + "()", input);
+    }
 
-    for (Parser::Nesting_Kind innermost :
-         {Parser::Nesting_Kind::Document, Parser::Nesting_Kind::Control_Body}) {
+    // Outside every mixin, and in a function's body, there is no content block to ask about.
+    for (const std::vector<Kind>& kinds :
+         std::vector<std::vector<Kind>>{{},
+                                        {Kind::Control_Body},
+                                        {Kind::Function_Body},
+                                        {Kind::Mixin_Body, Kind::Function_Body}}) {
       Fragment_Parser elsewhere(std::string("a ") + input);
-      elsewhere.get().nesting_stack.push_back(Parser::Nesting_Kind::Mixin_Body);
-      elsewhere.get().nesting_stack.push_back(innermost);
+      for (Kind kind : kinds) {
+        elsewhere.get().nesting_stack.push_back(kind);
+      }
       EXPECT_EQ(raised_by([&] { elsewhere.get().read_list(Keep_Delayed::Yes); }),
                 (Raised{"Cannot call content-exists() except within a mixin.", 1, 3}));
     }

@@ -233,21 +233,10 @@ TEST(ParserStatements, StatementsStillWaitingForTheirReaders) {
     Raised expected;
   };
   const Waiting cases[] = {
-      {"\n@if $a { }", {"Not supported yet: @if", 2, 1}},
-      {"\n@for $i from 1 to 2 { }", {"Not supported yet: @for", 2, 1}},
-      {"\n@each $i in a { }", {"Not supported yet: @each", 2, 1}},
-      {"\n@while $a { }", {"Not supported yet: @while", 2, 1}},
       {"\n@import 'a';", {"Not supported yet: @import", 2, 1}},
       {"\n@media screen { }", {"Not supported yet: @media", 2, 1}},
       {"\n@at-root { }", {"Not supported yet: @at-root", 2, 1}},
-      {"\n@include a;", {"Not supported yet: @include", 2, 1}},
       {"\n@supports (a: b) { }", {"Not supported yet: @supports", 2, 1}},
-      {"\n@mixin a { }", {"Not supported yet: @mixin", 2, 1}},
-      {"\n@function a() { }", {"Not supported yet: @function", 2, 1}},
-      {"\n-moz-@supports a { }", {"Not supported yet: at-rule -moz-@supports", 2, 1}},
-      {"\n@font-face { }", {"Not supported yet: at-rule @font-face", 2, 1}},
-      // A keyword must end at a word boundary.
-      {"\n@iffy { }", {"Not supported yet: at-rule @iffy", 2, 1}},
   };
   for (const Waiting& c : cases) {
     SCOPED_TRACE(c.input);

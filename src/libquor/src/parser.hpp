@@ -387,6 +387,46 @@ public:
 
   // ---- End of documents, blocks and statements ---------------------------------------------
 
+  // ---- Definitions, includes, control directives and generic at-rules ----------------------
+  //
+  // Each reader is entered after the statement dispatcher lexed its keyword, so `span` is the
+  // keyword's; each returns its node or raises a syntax error. Their bodies are braced blocks.
+
+  // "@mixin" or "@function" (the keyword last read): the name, the parameters and the body,
+  // at the name's span.
+  SharedImpl<Definition> read_definition(Definition_Kind kind);
+  // "@include": the name, the arguments and an optional content block, at the name's span.
+  SharedImpl<Mixin_Call> read_include();
+  // Whether the read position lies in the body of a mixin, with no function body in between:
+  // only there may content-exists() be called, also inside a control directive or a rule.
+  bool in_mixin_body() const;
+
+  // "@if" with its "@else if" chain and "@else"; each "@else if" is an If alone in the
+  // alternative block of the one before it.
+  SharedImpl<If> read_if();
+  // "@for $var from lower through|to upper".
+  SharedImpl<For> read_for();
+  // "@each $a, $b in list".
+  SharedImpl<Each> read_each();
+  SharedImpl<While> read_while();
+  // The loop variable of "@for" and "@each"; on return it is `last_lexeme`.
+  void read_variable_name();
+
+  // At-rules the language does not define. After a known keyword that no other reader took
+  // (only "@else" is left) or a vendor-prefixed "@supports": a selector, a value or an
+  // expression, and an optional block.
+  SharedImpl<Directive> read_keyword_directive();
+  SharedImpl<Directive> read_prefixed_supports();
+  // After any other at-keyword: the text up to the block or the end of the statement as a raw
+  // value, and an optional block.
+  SharedImpl<Directive> read_directive();
+  // The pieces of a raw value: runs of plain text, quoted strings, url()s, interpolations and
+  // hex colours; null when not one piece can be read.
+  SharedImpl<String_Schema> read_raw_value();
+  SharedImpl<Expression> read_raw_value_token();
+
+  // ---- End of definitions, includes, control directives and generic at-rules --------------
+
   // The range the creator gave, never moved; its path is the file name of the text, which
   // imports name as the importing file.
   const Source_Range origin;

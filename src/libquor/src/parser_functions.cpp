@@ -18,10 +18,7 @@ using Expression_Handle = SharedImpl<Expression>;
 SharedImpl<Function_Call> Parser::read_function_call() {
   lex<Matchers::identifier>();
   std::string name = last_lexeme.to_string();
-  // Only the innermost body counts: inside a control directive or a rule of a mixin the
-  // call fails too.
-  if (normalized_name(name) == "content-exists" &&
-      nesting_stack.back() != Nesting_Kind::Mixin_Body) {
+  if (normalized_name(name) == "content-exists" && !in_mixin_body()) {
     error("Cannot call content-exists() except within a mixin.");
   }
   const Source_Range call_span = span;

@@ -158,13 +158,13 @@ void Parser::read_statement(Root root) {
     check_message_placement(*this);
     block->append(read_message<Warning>(*this, Keep_Delayed::Yes));
   } else if (lex<Matchers::if_directive>()) {
-    refuse_unsupported(*this, "@if");
+    block->append(read_if());
   } else if (lex<Matchers::for_directive>()) {
-    refuse_unsupported(*this, "@for");
+    block->append(read_for());
   } else if (lex<Matchers::each_directive>()) {
-    refuse_unsupported(*this, "@each");
+    block->append(read_each());
   } else if (lex<Matchers::while_directive>()) {
-    refuse_unsupported(*this, "@while");
+    block->append(read_while());
   } else if (lex<Matchers::return_directive>()) {
     block->append(read_return(*this));
   } else if (lex<Matchers::import_directive>()) {
@@ -179,25 +179,25 @@ void Parser::read_statement(Root root) {
   } else if (lex<Matchers::at_root_directive>()) {
     refuse_unsupported(*this, "@at-root");
   } else if (lex<Matchers::include_directive>()) {
-    refuse_unsupported(*this, "@include");
+    block->append(read_include());
   } else if (lex<Matchers::content_directive>()) {
     block->append(SharedImpl<Statement>(new Content(span)));
   } else if (lex<Matchers::supports_directive>()) {
     refuse_unsupported(*this, "@supports");
   } else if (lex<Matchers::mixin_directive>()) {
-    refuse_unsupported(*this, "@mixin");
+    block->append(read_definition(Definition_Kind::MIXIN));
   } else if (lex<Matchers::function_directive>()) {
-    refuse_unsupported(*this, "@function");
+    block->append(read_definition(Definition_Kind::FUNCTION));
   } else if (lex<Matchers::charset_directive>()) {
     // The output writes its own charset; whatever follows the keyword is read as the next
     // statement when it is not a quoted string and a ';'.
     lex<Matchers::string_then_semicolon>();
-  } else if (lex<Matchers::else_directive>()) {
-    // Of the known at-rule keywords only "@else" is left by the tries above; the "@if"
-    // reader takes every "@else" that follows its block.
-    error("Invalid CSS: @else must come after @if");
-  } else if (lex<Matchers::prefixed_supports_directive>() || lex<Matchers::at_keyword>()) {
-    refuse_unsupported(*this, "at-rule " + last_lexeme.to_string());
+  } else if (lex<Matchers::known_directive>()) {
+    block->append(read_keyword_directive());
+  } else if (lex<Matchers::prefixed_supports_directive>()) {
+    block->append(read_prefixed_supports());
+  } else if (lex<Matchers::at_keyword>()) {
+    block->append(read_directive());
   } else if (root == Root::Yes && nesting_stack.back() != Kind::At_Root_Body) {
     read_root_remainder(*this);
   } else {

@@ -277,6 +277,9 @@ SharedImpl<Expression> Parser::read_interpolation(const char* begin, const char*
   Parser inner = over_range(Lexeme{begin, begin, range_end}, context, backtraces, source,
                             Source_Range(origin.path, source, at, Line_Column()));
   inner.nesting_depth = nesting_depth;
+  // The inside stands where the interpolation stands: a content-exists() call in it sees
+  // the mixin body around it.
+  inner.nesting_stack = nesting_stack;
   Expression_Handle value = inner.read_list(keep);
   // Whatever the list leaves before the "}" would otherwise vanish from the output:
   // «#{1 + 2) x}» and «#{a; b}» are errors.
