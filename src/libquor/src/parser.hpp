@@ -170,6 +170,59 @@ public:
   Scan_Result scan_value_ahead(const char* start) const;
   Scan_Result scan_value_ahead() const { return scan_value_ahead(position); }
 
+  // ---- Selectors and declarations ----------------------------------------------------------
+  //
+  // read_ruleset, read_selector_schema, read_selector_list and read_complex_selector each hold
+  // a Nesting_Guard. Every selector node made here records `current_media_block`.
+
+  // Whether a selector stands where no parent selector is implied: "@extend" targets, the
+  // selectors inside pseudo selectors and negations. Without it (rule sets, the selector
+  // built-ins) a complex selector that names no "&" gets one, unwritten, in front.
+  enum class Chroot { No, Yes };
+
+  // A rule set: the selector that `scan` (from scan_selector_ahead) saw at the read position,
+  // read as a selector list, or kept as a schema when the scan saw interpolation, and its
+  // block.
+  SharedImpl<Ruleset> read_ruleset(const Scan_Result& scan);
+  // The selector text from the read position up to `selector_end`, split into text pieces and
+  // interpolated expressions, read again as a selector once it is evaluated.
+  SharedImpl<Selector_Schema> read_selector_schema(const char* selector_end, Chroot chroot);
+  // A comma list of complex selectors with its "!optional" flags; fails when no selector
+  // starts here. Text after the list (a "{", a ")") stays unread.
+  SharedImpl<Selector_List> read_selector_list(Chroot chroot);
+  // A chain of compounds and combinators, read step by step in a loop; null when none starts
+  // here.
+  SharedImpl<Complex_Selector> read_complex_selector(Chroot chroot);
+  SharedImpl<Compound_Selector> read_compound_selector();
+  SharedImpl<Simple_Selector> read_simple_selector();
+  // ":not(" with a selector list.
+  SharedImpl<Simple_Selector> read_negated_selector();
+  // ":name", "::name", ":name(argument)" with a text argument or a selector list.
+  SharedImpl<Simple_Selector> read_pseudo_selector();
+  // The rest of an attribute selector, after its "[".
+  SharedImpl<Simple_Selector> read_attribute_selector();
+  // Whether the line ends after the read position, before anything but spacing and comments,
+  // and no block opens there.
+  bool peek_newline() const;
+  // A selector list read from `text`, whose byte at text.size() must be a NUL, by a parser of
+  // its own (see over_text) with Chroot::No. Text that the list leaves unread, other than
+  // spacing and comments, is a syntax error.
+  static SharedImpl<Selector_List> read_selector(std::string_view text, Context& context,
+                                                 const Backtraces& backtraces,
+                                                 const Source_Range& span,
+                                                 const char* source = nullptr);
+
+  // A declaration: its name (interpolated, with a leading "*" hack, or a custom property's
+  // "--name"), its ':' and its value: a custom property's raw text, a plain value as the text
+  // it was written as, or an expression. Its tabs are `indentation`.
+  SharedImpl<Declaration> read_declaration();
+  // The block of nested properties that may follow a declaration: when a "{" follows, read
+  // it as the declaration's block, one level deeper when the declaration has a value of its
+  // own. Called by the statement reader right after the declaration was appended.
+  void read_nested_properties(Declaration& declaration);
+
+  // ---- End of selectors and declarations ---------------------------------------------------
+
   // ---- Values and expressions --------------------------------------------------------------
   //
   // Every reader returns a node handle (never null unless it says so) or raises a syntax
