@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ast_expressions.hpp"
+#include "ast_statements.hpp"
 #include "ast_values.hpp"
 #include "backtrace.hpp"
 #include "lexer.hpp"
@@ -28,9 +29,7 @@
 
 namespace Quor {
 
-class Block;
 class Context;
-class Media_Block;
 
 // What a look-ahead scan found; every field is clear when a scan begins.
 struct Scan_Result {
@@ -239,6 +238,10 @@ public:
     Nesting_Guard(const Nesting_Guard&) = delete;
     Nesting_Guard& operator=(const Nesting_Guard&) = delete;
 
+    // One level more, held as long as the guard: a chain read in a loop, whose every link
+    // nests its node one level deeper (an "@else if" in the alternative of the one before).
+    void deepen();
+
   private:
     Parser& parser;
     std::uint32_t saved_depth;
@@ -332,6 +335,8 @@ public:
   SharedImpl<Arguments> read_arguments();
   SharedImpl<Argument> read_argument();
 
+  // Helpers of the readers above.
+
   // The parser's place of `at`, which lies at or after the start of the last token read.
   Source_Point point_at(const char* at) const;
   // Moves the read position forward to `at`, counting the bytes passed over.
@@ -356,6 +361,31 @@ public:
   SharedImpl<String_Schema> read_value_schema_at(const char* from, const char* stop);
 
   // ---- End of values and expressions -------------------------------------------------------
+
+  // ---- Documents, blocks and statements ----------------------------------------------------
+  //
+  // A document and every block in it is a sequence of statements; the dispatcher decides each
+  // statement by a fixed order of tries. Every braced block, whichever statement it belongs
+  // to, holds a Nesting_Guard while it is read, so that no input nests blocks without bound.
+
+  // The root block of a whole style sheet, which the compile context reads for every loaded
+  // source: a UTF-8 byte-order mark is skipped and any other refused, the encoding is checked
+  // before anything is read, and text left after the statements (a "}" that closes nothing)
+  // is an error.
+  SharedImpl<Block> read_document();
+  // "{", the statements, "}". The new block is the innermost open block while it is read.
+  SharedImpl<Block> read_braced_block(Root root);
+  // The statements up to the end of the text or a "}", which stays unread; stray ";" are
+  // skipped. `root` tells that the block stands for a whole style sheet.
+  void read_statements(Root root);
+  // One statement, appended to the innermost open block.
+  void read_statement(Root root);
+  // The block comments at the read position, appended to the innermost open block.
+  void read_block_comments();
+  // A variable assignment, once its variable has been lexed.
+  SharedImpl<Assignment> read_assignment();
+
+  // ---- End of documents, blocks and statements ---------------------------------------------
 
   // The range the creator gave, never moved; its path is the file name of the text, which
   // imports name as the importing file.
