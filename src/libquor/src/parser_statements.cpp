@@ -13,9 +13,8 @@ namespace {
 
 using Kind = Parser::Nesting_Kind;
 
-// TODO: the readers of definitions, includes, control directives, imports, media, supports and
-// at-root rules and generic at-rules are not all built yet; until they are, a statement of such
-// a kind raises this error at `at`.
+// TODO: the readers of definitions, includes, control directives, imports and generic at-rules
+// are not all built yet; until they are, a statement of such a kind raises this error at `at`.
 [[noreturn]] void refuse_unsupported(Parser& parser, std::string_view statement,
                                      const Source_Point& at) {
   parser.error_at("Not supported yet: " + std::string(statement), at);
@@ -176,15 +175,15 @@ void Parser::read_statement(Root root) {
   } else if (const Scan_Result scan = scan_selector_ahead(); is_rule_set(scan)) {
     block->append(read_ruleset(scan));
   } else if (lex<Matchers::media_directive>()) {
-    refuse_unsupported(*this, "@media", span.point);
+    block->append(read_media_block());
   } else if (lex<Matchers::at_root_directive>()) {
-    refuse_unsupported(*this, "@at-root", span.point);
+    block->append(read_at_root());
   } else if (lex<Matchers::include_directive>()) {
     refuse_unsupported(*this, "@include", span.point);
   } else if (lex<Matchers::content_directive>()) {
     block->append(SharedImpl<Statement>(new Content(span)));
   } else if (lex<Matchers::supports_directive>()) {
-    refuse_unsupported(*this, "@supports", span.point);
+    block->append(read_supports());
   } else if (lex<Matchers::mixin_directive>()) {
     refuse_unsupported(*this, "@mixin", span.point);
   } else if (lex<Matchers::function_directive>()) {
