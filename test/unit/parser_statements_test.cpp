@@ -234,9 +234,6 @@ TEST(ParserStatements, StatementsStillWaitingForTheirReaders) {
   };
   const Waiting cases[] = {
       {"\n@import 'a';", {"Not supported yet: @import", 2, 1}},
-      {"\n@media screen { }", {"Not supported yet: @media", 2, 1}},
-      {"\n@at-root { }", {"Not supported yet: @at-root", 2, 1}},
-      {"\n@supports (a: b) { }", {"Not supported yet: @supports", 2, 1}},
   };
   for (const Waiting& c : cases) {
     SCOPED_TRACE(c.input);

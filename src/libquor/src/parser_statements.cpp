@@ -13,9 +13,9 @@ namespace {
 
 using Kind = Parser::Nesting_Kind;
 
-// TODO: the readers of definitions, includes, control directives, imports, media, supports
-// and at-root rules and generic at-rules are not built yet; until they are, a statement of
-// such a kind raises this error at its keyword.
+// TODO: the readers of definitions, includes, control directives, imports and generic at-rules
+// are not built yet; until they are, a statement of such a kind raises this error at its
+// keyword.
 [[noreturn]] void refuse_unsupported(Parser& parser, std::string_view statement) {
   parser.error("Not supported yet: " + std::string(statement));
 }
@@ -175,15 +175,15 @@ void Parser::read_statement(Root root) {
   } else if (const Scan_Result scan = scan_selector_ahead(); is_rule_set(scan)) {
     block->append(read_ruleset(scan));
   } else if (lex<Matchers::media_directive>()) {
-    refuse_unsupported(*this, "@media");
+    block->append(read_media_block());
   } else if (lex<Matchers::at_root_directive>()) {
-    refuse_unsupported(*this, "@at-root");
+    block->append(read_at_root());
   } else if (lex<Matchers::include_directive>()) {
     block->append(read_include());
   } else if (lex<Matchers::content_directive>()) {
     block->append(SharedImpl<Statement>(new Content(span)));
   } else if (lex<Matchers::supports_directive>()) {
-    refuse_unsupported(*this, "@supports");
+    block->append(read_supports());
   } else if (lex<Matchers::mixin_directive>()) {
     block->append(read_definition(Definition_Kind::MIXIN));
   } else if (lex<Matchers::function_directive>()) {
