@@ -129,14 +129,13 @@ TEST(Combinators, BalancedFindsTheMatchingCloser) {
       {"#{ }", interpolation_body, "a #{b} c} d", "a #{b} c}"},
       // A lone '{' opens nothing; every '}' closes.
       {"#{ }", interpolation_body, "a { b} c}", "a { b}"},
-      // Closers inside quotes do not count, and the quote flags are independent.
+      // Closers inside quotes do not count, and inside a string the other quote mark is
+      // plain text.
       {"#{ }", interpolation_body, "\"}\" x} y", "\"}\" x}"},
       {"#{ }", interpolation_body, "'}' x}", "'}' x}"},
-      // An apostrophe inside double quotes flips the single-quote flag as well: here it stays
-      // set after the double quotes close, so the next apostrophe clears it and the '}' after
-      // it closes; with no second apostrophe, no closer counts at all.
-      {"#{ }", interpolation_body, "\"a'\" '}' }", "\"a'\" '}"},
-      {"#{ }", interpolation_body, "\"it's\" x}", none},
+      {"#{ }", interpolation_body, "\"a'\" '}' }", "\"a'\" '}' }"},
+      {"#{ }", interpolation_body, "\"it's\" x}", "\"it's\" x}"},
+      {"#{ }", interpolation_body, "'say \"}\"'} x", "'say \"}\"'}"},
       // A backslash hides the byte after it.
       {"#{ }", interpolation_body, "\\}x}", "\\}x}"},
       {"#{ }", interpolation_body, "a\\", none},

@@ -502,13 +502,17 @@ const char* find_interpolant_outside_comments(const char* start, const char* end
 
 // Names and values with interpolation.
 
+// A run of dashes that no identifier continues is taken whole: taken one dash at a time, each
+// dash would try the identifier over the rest of the run again, and a long run of dashes would
+// cost the square of its length.
 const char* schema_prefix(const char* p) {
-  return zero_or_more<first_of<all_of<optional<literal<'$'>>, identifier>, literal<'-'>>>(p);
+  return zero_or_more<
+      first_of<all_of<optional<literal<'$'>>, identifier>, one_or_more<literal<'-'>>>>(p);
 }
 
 const char* schema_suffix(const char* p) {
-  return zero_or_more<
-      first_of<digits, all_of<optional<literal<'$'>>, identifier>, quoted_string, literal<'-'>>>(p);
+  return zero_or_more<first_of<digits, all_of<optional<literal<'$'>>, identifier>, quoted_string,
+                               one_or_more<literal<'-'>>>>(p);
 }
 
 const char* identifier_schema_piece(const char* p) {
@@ -532,7 +536,7 @@ const char* star_property_name(const char* p) {
 }
 
 const char* identifier_dash_run(const char* p) {
-  return zero_or_more<first_of<identifier, literal<'-'>>>(p);
+  return zero_or_more<first_of<identifier, one_or_more<literal<'-'>>>>(p);
 }
 
 const char* interpolant_with_tail(const char* p) {

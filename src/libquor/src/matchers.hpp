@@ -203,12 +203,12 @@ template <Matcher m, Matcher stop> const char* repeat_until(const char* p) {
 
 // From just after an `opener` the caller has matched, the end of its matching `closer`, or null
 // when the text (or the part before `limit`, when one is given) ends first. A backslash hides
-// the byte after it. Inside quotes neither openers nor closers count; the double and single
-// quote flags flip independently, so a single quote inside double quotes flips its flag too.
+// the byte after it. Inside quotes neither openers nor closers count, and a quote mark of the
+// other kind is plain text there: «"it's"» is one string, so «#{"it's"}» finds its '}'.
 template <const char* opener, const char* closer>
 const char* balanced_within(const char* p, const char* limit) {
-  bool in_double_quotes = false;
-  bool in_single_quotes = false;
+  // The quote mark of the string being passed over, or 0 outside strings.
+  char quote = 0;
   std::size_t depth = 0;
   while (*p != '\0') {
     if (limit != nullptr && p >= limit) {
@@ -221,11 +221,13 @@ const char* balanced_within(const char* p, const char* limit) {
       p += 2;
       continue;
     }
-    if (*p == '"') {
-      in_double_quotes = !in_double_quotes;
-    } else if (*p == '\'') {
-      in_single_quotes = !in_single_quotes;
-    } else if (!in_double_quotes && !in_single_quotes) {
+    if (*p == '"' || *p == '\'') {
+      if (quote == 0) {
+        quote = *p;
+      } else if (quote == *p) {
+        quote = 0;
+      }
+    } else if (quote == 0) {
       if (const char* after = literal<opener>(p)) {
         ++depth;
         p = after;

@@ -12,11 +12,14 @@
 // backtrace list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ast_expressions.hpp"
+#include "ast_values.hpp"
 #include "backtrace.hpp"
 #include "lexer.hpp"
 #include "matchers.hpp"
@@ -53,6 +56,23 @@ enum class Lazy { No, Yes };
 // Whether the before-text of an error context leaves out the whitespace in front of the
 // failure point.
 enum class Trim { No, Yes };
+
+// Whether a lone item read by Parser::read_list keeps the delayed marks of its slashes.
+enum class Keep_Delayed { No, Yes };
+
+// Whether the interpolation of a text is also looked for inside its block comments.
+enum class Search_Comments { No, Yes };
+
+// Whether a custom property's value is read at its top level, where a ';' ends it.
+enum class Top_Level { No, Yes };
+
+// Whether the minified output may leave out the "0" of a number written as `text`: not when
+// the source wrote it, as in «0.5», «.5», «-0.5» and «-.5».
+bool number_text_drops_zero(std::string_view text);
+
+// A variable, parameter, argument or definition name with every '_' read as '-', so that
+// «$my_var» and «$my-var» are one name.
+std::string normalized_name(std::string_view name);
 
 class Parser {
 public:
@@ -149,6 +169,140 @@ public:
   // How far a property or variable value reaches, and whether it holds interpolation.
   Scan_Result scan_value_ahead(const char* start) const;
   Scan_Result scan_value_ahead() const { return scan_value_ahead(position); }
+
+  // ---- Values and expressions --------------------------------------------------------------
+  //
+  // Every reader returns a node handle (never null unless it says so) or raises a syntax
+  // error. The chain readers, from read_list down to read_factor, and read_map,
+  // read_bracket_list and read_custom_property_value each hold a Nesting_Guard.
+
+  // Holds one level of the parser's nesting depth while a recursive reader runs: raises
+  // Exception::NestingLimitError ("Code too deeply neested") at `span` when the new depth
+  // passes 512, and puts the depth it found back when the reader returns or fails.
+  class Nesting_Guard {
+  public:
+    explicit Nesting_Guard(Parser& parser);
+    ~Nesting_Guard() { parser.nesting_depth = saved_depth; }
+    Nesting_Guard(const Nesting_Guard&) = delete;
+    Nesting_Guard& operator=(const Nesting_Guard&) = delete;
+
+  private:
+    Parser& parser;
+    std::uint32_t saved_depth;
+  };
+
+  // Expressions and operators. `keep` tells whether a lone item keeps its delayed marks:
+  // declaration values keep them, so that «12px/1.5» stays as written.
+  SharedImpl<Expression> read_list(Keep_Delayed keep);
+  SharedImpl<Expression> read_comma_list(Keep_Delayed keep);
+  SharedImpl<Expression> read_space_list();
+  SharedImpl<Expression> read_or();
+  SharedImpl<Expression> read_and();
+  SharedImpl<Expression> read_comparison();
+  SharedImpl<Expression> read_additive();
+  SharedImpl<Expression> read_multiplicative();
+  SharedImpl<Expression> read_factor();
+  // The inside of a parenthesis: a map, read as a hash list of keys and values, or any
+  // expression.
+  SharedImpl<Expression> read_map();
+  // The inside of «[...]».
+  SharedImpl<Expression> read_bracket_list();
+  // Folds a chain of one operator from the left; every node carries `first`'s range.
+  static SharedImpl<Expression>
+  combine_operands(SharedImpl<Expression> first,
+                   const std::vector<SharedImpl<Expression>>& operands, const Operator_Spec& op);
+  // Folds a chain whose operator i stands before operand i, from operand `start` on. Operands
+  // that are interpolated strings keep every operator of the source in its place; a slash
+  // between two delayed operands stays delayed unless the division is part of a longer chain.
+  static SharedImpl<Expression>
+  combine_operand_chain(SharedImpl<Expression> base,
+                        const std::vector<SharedImpl<Expression>>& operands,
+                        const std::vector<Operator_Spec>& operators, std::size_t start);
+
+  // Numbers and colours, at the current span unless a span is given. Every number read from
+  // the source is delayed.
+  SharedImpl<Number> number_from_lexeme(std::string_view text) const;
+  SharedImpl<Number> percentage_from_lexeme(std::string_view text) const;
+  // `text` begins with a number and is matched whole by the number or dimension matcher;
+  // the unit is what follows the number. Used by the evaluator as well.
+  static SharedImpl<Number> dimension_from_lexeme(const Source_Range& span,
+                                                  const std::string& text);
+  // A colour from '#' and 3, 4, 6 or 8 hex digits; any other text (the "0x" forms) becomes
+  // a quoted-string node of the text.
+  static SharedImpl<Value> hex_color_from_lexeme(const Source_Range& span, std::string_view text);
+  // A fresh colour node for a colour keyword in any letter case, written as given; else a
+  // string.
+  SharedImpl<Value> color_or_string_from_lexeme(std::string_view text) const;
+
+  // Values, strings and interpolation.
+  SharedImpl<Expression> read_literal_value();
+  // The text of `token`, which begins at or after the last token read: a quoted-string node
+  // when it holds no interpolation, else a schema of its text pieces and the interpolated
+  // expressions. With Search_Comments::Yes (comments, constants) interpolation inside block
+  // comments counts too.
+  SharedImpl<String> read_string_schema(const Lexeme& token, Search_Comments search, Css_Text css);
+  // The schema of one «#{...}» at the read position, or null.
+  SharedImpl<Expression> read_interpolant();
+  // A quoted string with interpolation, double quotes tried first, or null.
+  SharedImpl<Expression> read_quoted_string_schema();
+  // The last token read, a name that may hold interpolation.
+  SharedImpl<String> read_identifier_schema();
+  // Values glued to interpolants, from the read position up to `stop`.
+  SharedImpl<String_Schema> read_value_schema(const char* stop);
+  // The raw value of a custom property, its brackets balanced, or null when no piece can be
+  // read. At the top level a ';' ends the value; inside brackets it is text.
+  SharedImpl<String_Schema> read_custom_property_value(Top_Level top_level);
+  SharedImpl<String_Schema> read_custom_property_token(Top_Level top_level);
+  // A plain value that the caller has seen with Matchers::static_value, as a colour or one
+  // string; the ';' or '}' after it stays unread.
+  SharedImpl<Value> read_static_value();
+
+  // url() and quoted strings with interpolation, or null when the form does not begin here.
+  SharedImpl<Expression> read_url_schema();
+  SharedImpl<Expression> read_double_quoted_schema();
+  SharedImpl<Expression> read_single_quoted_schema();
+
+  // Function calls, url(), calc() and the old filter syntax.
+  SharedImpl<Function_Call> read_function_call();
+  SharedImpl<Function_Call_Schema> read_function_call_schema();
+  // calc() and its prefixed forms, whose argument is kept as text.
+  SharedImpl<Function_Call> read_calc_function();
+  SharedImpl<String> read_url_function();
+  // The inside of url(...) up to its ')', or null.
+  SharedImpl<String> read_url_argument();
+  SharedImpl<String> read_ie_function();
+  SharedImpl<String_Schema> read_ie_keyword_arg();
+
+  // Parameter and argument lists; empty when no "(" follows.
+  SharedImpl<Parameters> read_parameters();
+  SharedImpl<Parameter> read_parameter();
+  SharedImpl<Arguments> read_arguments();
+  SharedImpl<Argument> read_argument();
+
+  // The parser's place of `at`, which lies at or after the start of the last token read.
+  Source_Point point_at(const char* at) const;
+  // Moves the read position forward to `at`, counting the bytes passed over.
+  void move_to(const char* at);
+  // The range from `start` to the end of the last token read.
+  Source_Range stretched(const Source_Range& start) const;
+  // Skips whitespace and comments and collapses `span` to its end: where an expression
+  // that is read next begins.
+  Source_Range expression_start();
+  // The expression inside «#{...}», from `begin` (just after the "#{", at `at`) to `range_end`
+  // (just after the "}"), read by a parser of its own that continues this one's nesting
+  // depth. Nothing but the "}" may follow the expression.
+  SharedImpl<Expression> read_interpolation(const char* begin, const char* range_end,
+                                            const Source_Point& at, Keep_Delayed keep);
+  // read_string_schema with the place of the token given; `container` names it in the
+  // message for an interpolant without its "}".
+  SharedImpl<String> read_string_schema(const Lexeme& token, const Source_Point& at,
+                                        Search_Comments search, Css_Text css,
+                                        std::string_view container);
+  // read_value_schema from `from`, as if the read position stood there; the token state is
+  // put back afterwards.
+  SharedImpl<String_Schema> read_value_schema_at(const char* from, const char* stop);
+
+  // ---- End of values and expressions -------------------------------------------------------
 
   // The range the creator gave, never moved; its path is the file name of the text, which
   // imports name as the importing file.

@@ -1,0 +1,68 @@
+// Test helper: a parser over one text fragment, with the compile context it needs, and the
+// positioned error that a reading raises.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "exact_text.hpp"
+#include "exceptions.hpp"
+#include "parser.hpp"
+#include "test_context.hpp"
+
+namespace Quor {
+namespace Testing {
+
+// The file name of every fragment.
+inline constexpr const char* fragment_path = "fragment.prux";
+
+class Fragment_Parser {
+public:
+  // A parser at the start of `text`, which stands at line 0, column 0 of file 0.
+  explicit Fragment_Parser(std::string_view text);
+  Fragment_Parser(const Fragment_Parser&) = delete;
+  Fragment_Parser& operator=(const Fragment_Parser&) = delete;
+
+  Parser& get() { return parser; }
+  const char* begin() const { return text.begin(); }
+
+private:
+  // Declared before the parser, which refers to both.
+  Test_Context context;
+  Exact_Text text;
+  Parser parser;
+};
+
+// A raised positioned error as the tests compare it: the message with its 1-based line and
+// column, as messages print them.
+struct Raised {
+  std::string message;
+  std::uint32_t line;
+  std::uint32_t column;
+
+  bool operator==(const Raised& other) const {
+    return message == other.message && line == other.line && column == other.column;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Raised& raised);
+
+// The error of class `Error` that `action` raises; a test failure, and nothing, when it raises
+// none.
+template <class Error = Exception::Base, class Action>
+std::optional<Raised> raised_by(Action action) {
+  try {
+    action();
+  } catch (const Error& error) {
+    return Raised{error.what(), error.span().point.line + 1, error.span().point.column + 1};
+  }
+  ADD_FAILURE() << "nothing raised";
+  return std::nullopt;
+}
+
+} // namespace Testing
+} // namespace Quor
