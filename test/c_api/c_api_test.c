@@ -203,14 +203,14 @@ static void test_run_refusals(void) {
 }
 
 static void test_entry_files(void) {
-  const char* parsing = "Parsing style sheets is not available in this build yet";
+  const char* compiling = "Compiling style sheets is not available in this build yet";
   char* entry_path = joined(files_directory, "entry.prux");
   char* include_directory = joined(files_directory, "include");
   Quor_File_Job* missing = quor_new_file_job("no/such/./file.prux");
   Quor_File_Job* directory = quor_new_file_job(files_directory);
   Quor_File_Job* entry = quor_new_file_job(entry_path);
   Quor_File_Job* included = quor_new_file_job("only_in_include.prux");
-  Quor_Data_Job* data = quor_new_data_job(heap_text("a { b: c; }"));
+  Quor_Data_Job* data = quor_new_data_job(heap_text("$a: b;"));
 
   /* The message names the input path as the context normalised it. */
   CHECK(quor_run_file_job(missing) == 3);
@@ -223,16 +223,17 @@ static void test_entry_files(void) {
   CHECK(strncmp(quor_job_get_error_text(&directory->job),
                 "File to read not found or unreadable: ", 38) == 0);
 
-  /* Found entries, in place or through an include path, get as far as parsing. */
+  /* Found entries, in place or through an include path, are parsed and get as far as
+   * compiling. */
   CHECK(quor_run_file_job(entry) == 3);
-  check_internal_error(&entry->job, parsing, __LINE__);
+  check_internal_error(&entry->job, compiling, __LINE__);
   quor_settings_set_include_path(&included->job.settings, include_directory);
   CHECK(quor_run_file_job(included) == 3);
-  check_internal_error(&included->job, parsing, __LINE__);
+  check_internal_error(&included->job, compiling, __LINE__);
 
   /* A data job's source moves into the run. */
   CHECK(quor_run_data_job(data) == 3);
-  check_internal_error(&data->job, parsing, __LINE__);
+  check_internal_error(&data->job, compiling, __LINE__);
   CHECK(data->source_text == NULL);
   CHECK(quor_job_get_included_files(&data->job) == NULL);
 

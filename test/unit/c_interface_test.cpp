@@ -25,7 +25,7 @@ template <class Hook> Hook** hook_list(std::vector<Hook*> hooks) {
 class RunStages : public testing::Test {
 protected:
   RunStages()
-      : job(quor_new_data_job(quor_copy_c_string("a { b: c; }"))),
+      : job(quor_new_data_job(quor_copy_c_string("$a: b;"))),
         context(std::make_unique<Data_Context>(job->job.settings, job->source_text, nullptr)) {
     job->source_text = nullptr;
   }
@@ -93,7 +93,8 @@ TEST_F(RunStages, ParsingRecordsItsFailureAndIsNotRepeated) {
   EXPECT_EQ(quor_run_state_parse(run), 0);
   EXPECT_EQ(run->state, RUN_PARSED);
   EXPECT_EQ(job->job.error_status, 3);
-  EXPECT_STREQ(job->job.error_text, "Parsing style sheets is not available in this build yet");
+  // The source parses; the stage that follows it within the parse step fails.
+  EXPECT_STREQ(job->job.error_text, "Compiling style sheets is not available in this build yet");
   EXPECT_FALSE(run->root);
   EXPECT_EQ(quor_run_state_parse(run), 0);
   // Without a root there is nothing to execute.

@@ -18,7 +18,8 @@
 namespace Quor {
 namespace {
 
-const char* const parser_missing = "Parsing style sheets is not available in this build yet";
+// What parsing the source "}" raises: nothing opened the brace.
+const char* const stray_brace = "Invalid CSS after \"\": expected selector or at-rule, was \"}\"";
 
 // Settings as a new job has them; the owned texts are freed at the end.
 class ContextTest : public testing::Test {
@@ -137,7 +138,7 @@ protected:
 
   static void register_source(Context& context, const char* name) {
     const Import_Candidate candidate{Import_Request(name, "."), path(context, name)};
-    context.register_stylesheet(candidate, {quor_copy_c_string("x {}"), nullptr});
+    context.register_stylesheet(candidate, Loaded_Source(quor_copy_c_string("}"), 1, nullptr));
   }
 
   // The message of the import loop error that registering `name` raises.
@@ -194,9 +195,9 @@ TEST_F(Registration, ASourceIsRecordedBeforeItIsParsed) {
   File_Context context(settings);
   loading(context, "a.prux");
   loading(context, "a.prux");
-  EXPECT_EQ(runtime_error_of([&] { register_source(context, "b.prux"); }), parser_missing);
+  EXPECT_EQ(runtime_error_of([&] { register_source(context, "b.prux"); }), stray_brace);
   ASSERT_EQ(context.resources.size(), 1u);
-  EXPECT_STREQ(context.resources[0].contents, "x {}");
+  EXPECT_STREQ(context.resources[0].contents, "}");
   EXPECT_EQ(context.included_file_paths, std::vector<std::string>{path(context, "b.prux")});
   EXPECT_EQ(context.source_map_links.size(), 1u);
   ASSERT_EQ(context.kept_texts.size(), 1u);
@@ -210,9 +211,9 @@ TEST_F(Registration, AFailedRegistrationLeavesTheImportingPositionOnTheBacktrace
   File_Context context(settings);
   const Source_Range position("a.prux", "@import 'b';", Source_Point(0, 8, 0), Line_Column());
   const Import_Candidate candidate{Import_Request("b.prux", "a.prux"), path(context, "b.prux")};
-  EXPECT_THROW(
-      context.register_stylesheet_at(candidate, {quor_copy_c_string("x"), nullptr}, position),
-      std::runtime_error);
+  EXPECT_THROW(context.register_stylesheet_at(
+                   candidate, Loaded_Source(quor_copy_c_string("}"), 1, nullptr), position),
+               std::runtime_error);
   ASSERT_EQ(context.traces.size(), 1u);
   EXPECT_EQ(context.traces[0].span.point.column, 8u);
   EXPECT_EQ(context.traces[0].caller, "");
@@ -261,7 +262,7 @@ protected:
 };
 
 TEST_F(EntryFiles, AFileJobFindsItsEntryInTheFirstIncludePathThatHoldsIt) {
-  const std::string entry = directory.write("inc2/entry.prux", "a { b: c; }");
+  const std::string entry = directory.write("inc2/entry.prux", "}");
   directory.write("inc3/entry.prux", "other");
   directory.make_directory("inc1");
   const Testing::Current_Directory inside(directory.path());
@@ -269,11 +270,11 @@ TEST_F(EntryFiles, AFileJobFindsItsEntryInTheFirstIncludePathThatHoldsIt) {
   quor_settings_set_include_path(&settings, "inc1;inc2;inc3");
   File_Context context(settings);
 
-  EXPECT_EQ(runtime_error_of([&] { context.parse(); }), parser_missing);
+  EXPECT_EQ(runtime_error_of([&] { context.parse(); }), stray_brace);
   EXPECT_EQ(context.entry_path, entry);
   EXPECT_EQ(context.included_file_paths, std::vector<std::string>{entry});
   ASSERT_EQ(context.resources.size(), 1u);
-  EXPECT_STREQ(context.resources[0].contents, "a { b: c; }");
+  EXPECT_STREQ(context.resources[0].contents, "}");
   // The parse's own record stays at the bottom, below the entry's registration.
   ASSERT_EQ(context.import_stack.size(), 2u);
   EXPECT_STREQ(context.import_stack[0]->import_path, "entry.prux");
@@ -302,7 +303,8 @@ TEST_F(ContextTest, ADataJobsEntryIsItsSourceKnownByTheInputPath) {
     SCOPED_TRACE(c.indented_syntax);
     settings.indented_syntax = c.indented_syntax;
     Data_Context context(settings, quor_copy_c_string("a\n  b: c\n"), nullptr);
-    EXPECT_EQ(runtime_error_of([&] { context.parse(); }), parser_missing);
+    // The parse or a later stage fails; the entry is registered by then.
+    EXPECT_THROW(context.parse(), std::runtime_error);
     EXPECT_EQ(context.entry_path, "stdin");
     EXPECT_EQ(context.included_file_paths, std::vector<std::string>{"stdin"});
     ASSERT_EQ(context.resources.size(), 1u);

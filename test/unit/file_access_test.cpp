@@ -36,8 +36,11 @@ TEST_F(FileAccess, OnlyRegularFilesExist) {
 
 TEST_F(FileAccess, ReadsTheWholeFileFollowedByTwoNuls) {
   const std::string contents("a { b: c; }\0tail", 16);
-  const Owned_Text text(read_file(directory.write("a.prux", contents)));
+  std::size_t length = 0;
+  const Owned_Text text(read_file(directory.write("a.prux", contents), &length));
   ASSERT_TRUE(text);
+  // A NUL byte inside the file does not end it.
+  EXPECT_EQ(length, contents.size());
   EXPECT_EQ(std::memcmp(text.get(), contents.data(), contents.size()), 0);
   EXPECT_EQ(text.get()[contents.size()], '\0');
   EXPECT_EQ(text.get()[contents.size() + 1], '\0');
@@ -58,10 +61,12 @@ TEST_F(FileAccess, ConvertsIndentedSyntaxFilesOfAnyLetterCase) {
   const std::string indented = "a\n  b: c\n";
   for (const char* name : {"x.quor", "x.QUOR", "x.Quor"}) {
     SCOPED_TRACE(name);
-    const Owned_Text text(read_file(directory.write(name, indented)));
+    std::size_t length = 0;
+    const Owned_Text text(read_file(directory.write(name, indented), &length));
     ASSERT_TRUE(text);
     EXPECT_NE(std::string(text.get()), indented);
     EXPECT_NE(std::strchr(text.get(), '{'), nullptr);
+    EXPECT_EQ(length, std::strlen(text.get()));
   }
   // Five bytes are only the extension: no file in the indented syntax.
   const Testing::Current_Directory inside(directory.path());

@@ -199,6 +199,15 @@ TEST(IndentConverter, NoTextIsLost) {
   expect_conversions(cases);
 }
 
+// The parser refuses a NUL byte inside a source, so the converted text keeps it and reports
+// the length that reaches past it.
+TEST(IndentConverter, ALengthCountsTheNulBytesOfTheSource) {
+  std::size_t length = 0;
+  const std::unique_ptr<char, decltype(&std::free)> result(
+      Quor::convert_indented_text(std::string_view("a: b\0c\n", 7), &length), &std::free);
+  EXPECT_EQ(std::string(result.get(), length), std::string("a: b\0c;\n", 8));
+}
+
 TEST(IndentConverter, LongAndDeepInputs) {
   constexpr std::size_t depth = 2000;
   std::string deep;

@@ -338,7 +338,7 @@ TEST(ParserExpressions, LongChainsAndLists) {
   EXPECT_EQ(exact_cast<List>(comma_list)->length(), 100000u);
   const SharedImpl<Expression> space_list = read(spaces);
   EXPECT_EQ(exact_cast<List>(space_list)->length(), 100000u);
-  EXPECT_EQ(read(comma_list->to_source())->to_source(), comma_list->to_source());
+  EXPECT_EQ(comma_list->to_source(), commas);
 }
 
 // What the text writer makes of a value reads back as the same value.

@@ -201,6 +201,7 @@ TEST(ParserCalls, SyntaxErrors) {
       {"calc(1px", {"unclosed parenthesis", 1, 6}},
       {"fn#{$a}(1", {"unclosed parenthesis", 1, 9}},
       {"url(#{$a)", {"unclosed parenthesis", 1, 1}},
+      {"calc(1px; 2px)", {"Invalid CSS after \"calc(1px\": expected \")\", was \"; 2px)\"", 1, 6}},
       {"calc(1px + )",
        {"Invalid CSS after \"calc(1px +\": expected expression (e.g. 1px, bold), was \")\"", 1,
         11}},

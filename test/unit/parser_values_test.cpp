@@ -376,6 +376,26 @@ TEST(ParserStrings, SyntaxErrors) {
   }
 }
 
+// Whatever stands between an interpolated expression and its '}' would vanish from the output,
+// wherever the interpolation is.
+TEST(ParserStrings, NothingButTheBraceFollowsAnInterpolatedExpression) {
+  const Error_Case cases[] = {
+      {"'#{a b) c}'", {"Invalid CSS after \"'#{a b\": expected \"}\", was \") c}'\"", 1, 6}},
+      {"x#{1 + 2) x}y", {"Invalid CSS after \"x#{1 + 2\": expected \"}\", was \") x}y\"", 1, 8}},
+      {"expression(#{a; b})",
+       {"Invalid CSS after \"expression(#{a\": expected \"}\", was \"; b})\"", 1, 14}},
+      {"url(#{a; b}.png)",
+       {"Invalid CSS after \"url(#{a\": expected \"}\", was \"; b}.png)\"", 1, 7}},
+  };
+  for (const Error_Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Fragment_Parser fragment(c.input);
+    EXPECT_EQ(
+        raised_by<Exception::InvalidQuor>([&] { fragment.get().read_list(Keep_Delayed::Yes); }),
+        c.error);
+  }
+}
+
 // --- Interpolated names and value runs ------------------------------------------------------
 
 TEST(ParserNames, InterpolatedNames) {

@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 #include "c_values.hpp"
 #include "exceptions.hpp"
 #include "file_access.hpp"
 #include "indent_converter.hpp"
+#include "parser.hpp"
 #include "paths.hpp"
 
 namespace Quor {
@@ -118,10 +121,13 @@ void check_import_loop(const std::vector<Quor_Resolved_Import*>& stack,
   }
 }
 
-// TODO: the brace-syntax parser is not built yet; until it is, every source that reaches
-// parsing fails here, and so does every run that gets this far.
-SharedImpl<Block> parse_document(Context&, const Loaded_Source&, const Source_Range&) {
-  throw std::runtime_error("Parsing style sheets is not available in this build yet");
+// The source is parsed with the context's backtrace list, which holds the importing position
+// while an imported file is read.
+SharedImpl<Block> parse_document(Context& context, const Loaded_Source& source,
+                                 const Source_Range& position) {
+  Parser parser = Parser::over_text(std::string_view(source.contents, source.length), context,
+                                    context.traces, nullptr, position);
+  return parser.read_document();
 }
 
 } // namespace
@@ -255,23 +261,24 @@ SharedImpl<Block> File_Context::parse() {
     return {};
   }
   std::string found = make_absolute_path(input_path, cwd, cwd);
-  Owned_Text contents(read_file(found));
+  std::size_t length = 0;
+  Owned_Text contents(read_file(found, &length));
   for (auto include = include_paths.begin(); !contents && include != include_paths.end();
        ++include) {
     found = make_absolute_path(input_path, *include, cwd);
-    contents.reset(read_file(found));
+    contents.reset(read_file(found, &length));
   }
   if (!contents) {
     throw std::runtime_error("File to read not found or unreadable: " + input_path);
   }
   entry_path = found;
 
-  const Loaded_Source source{contents.get(), nullptr};
+  const Loaded_Source source(contents.get(), length, nullptr);
   // This record stays at the bottom of the stack for the rest of the run.
   import_stack.reserve(import_stack.size() + 1);
   import_stack.push_back(new_import_record(input_path, entry_path, source));
   const Import_Candidate entry{Import_Request(input_path, "."), entry_path};
-  register_stylesheet(entry, {contents.release(), nullptr});
+  register_stylesheet(entry, Loaded_Source(contents.release(), length, nullptr));
   return compile();
 }
 
@@ -294,7 +301,8 @@ SharedImpl<Block> Data_Context::parse() {
   }
   entry_path = input_path.empty() ? "stdin" : input_path;
 
-  const Loaded_Source source{source_text, source_map};
+  // The job's text is a C text: its first NUL ends it.
+  const Loaded_Source source(source_text, std::strlen(source_text), source_map);
   const Import_Candidate entry{Import_Request(input_path, "."), input_path};
   kept_texts.reserve(kept_texts.size() + 1);
   kept_texts.push_back(quor_copy_string(make_absolute_path(entry_path, ".", cwd)));

@@ -32,8 +32,14 @@ class Import;
 // One loaded source text and the source map that came with it (null when none), both heap
 // texts released with free. The record itself owns nothing: whoever holds the texts says so.
 struct Loaded_Source {
-  char* contents = nullptr;
-  char* source_map = nullptr;
+  // The length is the text's own, which a NUL byte inside it does not end: the parser refuses
+  // such a byte instead of stopping there, and recognises byte-order marks that hold NULs.
+  Loaded_Source(char* contents, std::size_t length, char* source_map)
+      : contents(contents), length(length), source_map(source_map) {}
+
+  char* contents;
+  std::size_t length;
+  char* source_map;
 };
 
 // A loaded source and its parsed root block.

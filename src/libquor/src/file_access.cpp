@@ -86,13 +86,16 @@ bool file_exists(std::string_view path) {
   return Platform::file_kind(platform_path(path)) == Platform::File_Kind::Regular;
 }
 
-char* read_file(std::string_view path) {
+char* read_file(std::string_view path, std::size_t* length) {
   const std::optional<std::string> contents = Platform::read_regular_file(platform_path(path));
   if (!contents) {
     return nullptr;
   }
   if (is_indented_syntax_path(path)) {
-    return convert_indented_text(*contents);
+    return convert_indented_text(*contents, length);
+  }
+  if (length != nullptr) {
+    *length = contents->size();
   }
   return heap_text_with_two_nuls(*contents);
 }

@@ -7,6 +7,7 @@
 // out of the written parent even when that is a symbolic link.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -20,10 +21,11 @@ bool file_exists(std::string_view path);
 
 // The whole regular file as a new heap text (released with free) followed by two NUL bytes;
 // a path longer than five bytes that ends in ".quor" in any letter case is converted from the
-// indented syntax on the way. Null when the file cannot be opened, is no regular file or
+// indented syntax on the way. The text's length, NUL bytes inside it counted, is stored at
+// `length` when one is given. Null when the file cannot be opened, is no regular file or
 // cannot be read. Throws what `file_exists` throws, and std::bad_alloc when the file does not
 // fit in memory.
-char* read_file(std::string_view path);
+char* read_file(std::string_view path, std::size_t* length = nullptr);
 
 // The candidates that exist for the request's import path in the directory `root`, in trial
 // order: the name, "_" + name, then "_" + name and name with each of ".prux", ".quor" and

@@ -508,7 +508,7 @@ void Indent_Converter::note_line_end() {
 
 } // namespace
 
-char* convert_indented_text(std::string_view text) {
+char* convert_indented_text(std::string_view text, std::size_t* length) {
   std::string output;
   // Braces and semicolons add a little to the source's size.
   output.reserve(text.size() + text.size() / 8 + 16);
@@ -525,6 +525,9 @@ char* convert_indented_text(std::string_view text) {
   }
   std::memcpy(result, output.data(), output.size());
   result[output.size()] = '\0';
+  if (length != nullptr) {
+    *length = output.size();
+  }
   return result;
 }
 

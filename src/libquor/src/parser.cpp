@@ -1,5 +1,5 @@
-// The parser's construction over a text, the checks of a document's first bytes and encoding,
-// and the raising of syntax errors with their context.
+// The parser's construction over a text, the reading of a whole document, the checks of its
+// first bytes and encoding, and the raising of syntax errors with their context.
 #include "parser.hpp"
 
 #include <cstring>
@@ -136,6 +136,10 @@ std::string quoted_context(std::string_view text) {
   return quote_text(valid, 0);
 }
 
+SharedImpl<Block> new_root_block(const Source_Range& span) {
+  return SharedImpl<Block>(new Block(span, 0, Root::Yes));
+}
+
 } // namespace
 
 Parser::Parser(Context& context, const Source_Range& span, const Backtraces& backtraces)
@@ -152,8 +156,7 @@ Parser Parser::over_text(std::string_view text, Context& context, const Backtrac
   parser.source = source != nullptr ? source : text.data();
   parser.position = text.data();
   parser.end = text.data() + text.size();
-  // TODO: push a new root block (flagged is_root, at the span) on open_blocks once the block
-  // class exists; the statement readers fill it.
+  parser.open_blocks.push_back(new_root_block(parser.span));
   return parser;
 }
 
@@ -163,8 +166,27 @@ Parser Parser::over_range(const Lexeme& lexeme, Context& context, const Backtrac
   parser.source = source != nullptr ? source : lexeme.begin;
   parser.position = lexeme.begin != nullptr ? lexeme.begin : source;
   parser.end = lexeme.end != nullptr ? lexeme.end : parser.position + std::strlen(parser.position);
-  // TODO: push a new root block as over_text does.
+  parser.open_blocks.push_back(new_root_block(parser.span));
   return parser;
+}
+
+SharedImpl<Block> Parser::read_document() {
+  check_byte_order_mark();
+  check_encoding();
+  SharedImpl<Block> root = new_root_block(span);
+  // TODO: the header importers put their imports into the root ahead of the text's own
+  // statements once the compile context runs them (Context::run_headers with the root, the
+  // origin's path and the span); only for the entry text, that is while the context holds
+  // exactly one loaded source.
+  open_blocks.push_back(root);
+  read_statements(Root::Yes);
+  open_blocks.pop_back();
+  // The root ends where its last token ends.
+  root->span.extent = root->span.extent + (span.point - root->span.point) + span.extent;
+  if (position != end) {
+    error_with_context("Invalid CSS", " after ", ": expected selector or at-rule, was ");
+  }
+  return root;
 }
 
 void Parser::check_byte_order_mark() {

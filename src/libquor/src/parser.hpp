@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ast_expressions.hpp"
+#include "ast_statements.hpp"
 #include "ast_values.hpp"
 #include "backtrace.hpp"
 #include "lexer.hpp"
@@ -28,9 +29,7 @@
 
 namespace Quor {
 
-class Block;
 class Context;
-class Media_Block;
 
 // What a look-ahead scan found; every field is clear when a scan begins.
 struct Scan_Result {
@@ -170,6 +169,59 @@ public:
   Scan_Result scan_value_ahead(const char* start) const;
   Scan_Result scan_value_ahead() const { return scan_value_ahead(position); }
 
+  // ---- Selectors and declarations ----------------------------------------------------------
+  //
+  // read_ruleset, read_selector_schema, read_selector_list and read_complex_selector each hold
+  // a Nesting_Guard. Every selector node made here records `current_media_block`.
+
+  // Whether a selector stands where no parent selector is implied: "@extend" targets, the
+  // selectors inside pseudo selectors and negations. Without it (rule sets, the selector
+  // built-ins) a complex selector that names no "&" gets one, unwritten, in front.
+  enum class Chroot { No, Yes };
+
+  // A rule set: the selector that `scan` (from scan_selector_ahead) saw at the read position,
+  // read as a selector list, or kept as a schema when the scan saw interpolation, and its
+  // block.
+  SharedImpl<Ruleset> read_ruleset(const Scan_Result& scan);
+  // The selector text from the read position up to `selector_end`, split into text pieces and
+  // interpolated expressions, read again as a selector once it is evaluated.
+  SharedImpl<Selector_Schema> read_selector_schema(const char* selector_end, Chroot chroot);
+  // A comma list of complex selectors with its "!optional" flags; fails when no selector
+  // starts here. Text after the list (a "{", a ")") stays unread.
+  SharedImpl<Selector_List> read_selector_list(Chroot chroot);
+  // A chain of compounds and combinators, read step by step in a loop; null when none starts
+  // here.
+  SharedImpl<Complex_Selector> read_complex_selector(Chroot chroot);
+  SharedImpl<Compound_Selector> read_compound_selector();
+  SharedImpl<Simple_Selector> read_simple_selector();
+  // ":not(" with a selector list.
+  SharedImpl<Simple_Selector> read_negated_selector();
+  // ":name", "::name", ":name(argument)" with a text argument or a selector list.
+  SharedImpl<Simple_Selector> read_pseudo_selector();
+  // The rest of an attribute selector, after its "[".
+  SharedImpl<Simple_Selector> read_attribute_selector();
+  // Whether the line ends after the read position, before anything but spacing and comments,
+  // and no block opens there.
+  bool peek_newline() const;
+  // A selector list read from `text`, whose byte at text.size() must be a NUL, by a parser of
+  // its own (see over_text) with Chroot::No. Text that the list leaves unread, other than
+  // spacing and comments, is a syntax error.
+  static SharedImpl<Selector_List> read_selector(std::string_view text, Context& context,
+                                                 const Backtraces& backtraces,
+                                                 const Source_Range& span,
+                                                 const char* source = nullptr);
+
+  // A declaration: its name (interpolated, with a leading "*" hack, or a custom property's
+  // "--name"), its ':' and its value: a custom property's raw text, a plain value as the text
+  // it was written as, or an expression. Its tabs are `indentation`.
+  SharedImpl<Declaration> read_declaration();
+  // The block of nested properties that may follow a declaration: when a "{" follows, read
+  // it as the declaration's block, one level deeper when the declaration has a value of its
+  // own. Called by the statement reader right after the declaration was appended.
+  void read_nested_properties(Declaration& declaration);
+
+  // ---- End of selectors and declarations ---------------------------------------------------
+
   // ---- Values and expressions --------------------------------------------------------------
   //
   // Every reader returns a node handle (never null unless it says so) or raises a syntax
@@ -185,6 +237,10 @@ public:
     ~Nesting_Guard() { parser.nesting_depth = saved_depth; }
     Nesting_Guard(const Nesting_Guard&) = delete;
     Nesting_Guard& operator=(const Nesting_Guard&) = delete;
+
+    // One level more, held as long as the guard: a chain read in a loop, whose every link
+    // nests its node one level deeper (an "@else if" in the alternative of the one before).
+    void deepen();
 
   private:
     Parser& parser;
@@ -279,6 +335,8 @@ public:
   SharedImpl<Arguments> read_arguments();
   SharedImpl<Argument> read_argument();
 
+  // Helpers of the readers above.
+
   // The parser's place of `at`, which lies at or after the start of the last token read.
   Source_Point point_at(const char* at) const;
   // Moves the read position forward to `at`, counting the bytes passed over.
@@ -303,6 +361,31 @@ public:
   SharedImpl<String_Schema> read_value_schema_at(const char* from, const char* stop);
 
   // ---- End of values and expressions -------------------------------------------------------
+
+  // ---- Documents, blocks and statements ----------------------------------------------------
+  //
+  // A document and every block in it is a sequence of statements; the dispatcher decides each
+  // statement by a fixed order of tries. Every braced block, whichever statement it belongs
+  // to, holds a Nesting_Guard while it is read, so that no input nests blocks without bound.
+
+  // The root block of a whole style sheet, which the compile context reads for every loaded
+  // source: a UTF-8 byte-order mark is skipped and any other refused, the encoding is checked
+  // before anything is read, and text left after the statements (a "}" that closes nothing)
+  // is an error.
+  SharedImpl<Block> read_document();
+  // "{", the statements, "}". The new block is the innermost open block while it is read.
+  SharedImpl<Block> read_braced_block(Root root);
+  // The statements up to the end of the text or a "}", which stays unread; stray ";" are
+  // skipped. `root` tells that the block stands for a whole style sheet.
+  void read_statements(Root root);
+  // One statement, appended to the innermost open block.
+  void read_statement(Root root);
+  // The block comments at the read position, appended to the innermost open block.
+  void read_block_comments();
+  // A variable assignment, once its variable has been lexed.
+  SharedImpl<Assignment> read_assignment();
+
+  // ---- End of documents, blocks and statements ---------------------------------------------
 
   // The range the creator gave, never moved; its path is the file name of the text, which
   // imports name as the importing file.

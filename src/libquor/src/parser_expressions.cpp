@@ -48,11 +48,15 @@ SharedImpl<List> new_list(const Source_Range& span, std::size_t reserve,
 
 Parser::Nesting_Guard::Nesting_Guard(Parser& parser)
     : parser(parser), saved_depth(parser.nesting_depth) {
-  if (saved_depth + 1 > max_nesting_depth) {
+  deepen();
+}
+
+void Parser::Nesting_Guard::deepen() {
+  if (parser.nesting_depth + 1 > max_nesting_depth) {
     throw Exception::NestingLimitError(parser.span, parser.backtraces,
                                        std::string(Constants::nesting_limit_message));
   }
-  parser.nesting_depth = saved_depth + 1;
+  ++parser.nesting_depth;
 }
 
 Source_Range Parser::stretched(const Source_Range& start) const {

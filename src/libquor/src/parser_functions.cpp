@@ -48,9 +48,15 @@ SharedImpl<Function_Call> Parser::read_calc_function() {
   const Source_Point argument_point = point_after;
   read_list(Keep_Delayed::No);
   const char* const argument_end = position;
-  if (!lex<Matchers::paren_body, Lazy::No>()) {
+  if (!peek<Matchers::paren_body>()) {
     error("unclosed parenthesis");
   }
+  // Text that the list leaves before the ')' («calc(1px; 2px)») is not part of the argument,
+  // so it is refused rather than dropped.
+  if (!peek_after_comments<Matchers::close_paren>()) {
+    error_with_context("Invalid CSS", " after ", ": expected \")\", was ");
+  }
+  lex<Matchers::paren_body, Lazy::No>();
   SharedImpl<String> text =
       read_string_schema(Lexeme{argument_begin, argument_begin, argument_end}, argument_point,
                          Search_Comments::No, Css_Text::Yes, "string constant");

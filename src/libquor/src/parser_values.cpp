@@ -130,14 +130,12 @@ std::string normalized_name(std::string_view name) {
   return text;
 }
 
+// The token state knows two places: the start of the last token (`point_before`) and the read
+// position (`point_after`); before the first token only the second.
 Source_Point Parser::point_at(const char* at) const {
-  Source_Point point = point_before;
-  if (last_lexeme.begin != nullptr && at >= last_lexeme.begin) {
-    point += Line_Column::of_text(last_lexeme.begin, at);
-  } else {
-    point = point_after;
-    point += Line_Column::of_text(position, at);
-  }
+  const bool after_last_token = last_lexeme.begin != nullptr && at >= last_lexeme.begin;
+  Source_Point point = after_last_token ? point_before : point_after;
+  point += Line_Column::of_text(after_last_token ? last_lexeme.begin : position, at);
   return point;
 }
 
