@@ -114,6 +114,13 @@ protected:
     return context;
   }
 
+  // Registers input.prux as the entry, as a file job does.
+  void register_entry(Context& context) const {
+    context.entry_path = importing;
+    context.register_stylesheet({Import_Request("input.prux", "."), importing},
+                                Loaded_Source(quor_copy_c_string("$entry: 1;"), 10, nullptr));
+  }
+
   // The import of `load_path` as the parser hands it over: importers first, then the rest.
   void import(Context& context, const std::string& load_path) {
     if (!context.run_importers(unquote_text(load_path), importing, position, *node,
@@ -349,7 +356,7 @@ TEST_F(ImportResolution, AnImportersErrorStandsAtTheImportOrAtItsOwnPlace) {
     SCOPED_TRACE(c.message);
     // The records after the failing one are freed with the answer.
     Answer_Record later;
-    later.source = "x {}";
+    later.source = "$x: 1;";
     Test_Importer importer({c.record, later});
     auto context = make_context(nullptr, {&importer});
     const Error_Report error = syntax_error_of([&] { import(*context, "'a'"); });
@@ -360,6 +367,164 @@ TEST_F(ImportResolution, AnImportersErrorStandsAtTheImportOrAtItsOwnPlace) {
     EXPECT_EQ(error.traces, 1u);
     EXPECT_TRUE(context->resources.empty());
   }
+}
+
+// Sources found are read, registered and parsed at once, depth first.
+TEST_F(ImportResolution, FoundFilesAreLoadedAndParsedAtOnce) {
+  write("_a.prux", "@import 'b';");
+  write("b.prux", "$b: c;");
+  write("inc/c.quor", "$c: d\n");
+  auto context = make_context("inc");
+  import(*context, "'a'");
+  import(*context, "\"c\"");
+  ASSERT_EQ(node->candidates.size(), 2u);
+  EXPECT_EQ(node->candidates[0].absolute_path, absolute("_a.prux"));
+  EXPECT_EQ(node->candidates[0].request.import_path, "_a.prux");
+  EXPECT_EQ(node->candidates[1].absolute_path, absolute("inc/c.quor"));
+  EXPECT_EQ(
+      context->included_file_paths,
+      (std::vector<std::string>{absolute("_a.prux"), absolute("b.prux"), absolute("inc/c.quor")}));
+  ASSERT_EQ(context->sheets.size(), 3u);
+  EXPECT_TRUE(context->sheets.at(absolute("b.prux")).root);
+  // The indented file was converted when read.
+  EXPECT_NE(std::strchr(context->resources[2].contents, ';'), nullptr);
+  EXPECT_TRUE(context->traces.empty());
+  EXPECT_TRUE(context->import_stack.empty());
+}
+
+// Without importers a file imported twice is the same sheet; with any importer it is read and
+// registered again, since the importer may answer otherwise. The included files name it once.
+TEST_F(ImportResolution, AFileImportedTwiceIsReadOnceUnlessImportersExist) {
+  write("a.prux", "$a: b;");
+  Test_Importer passing;
+  struct Case {
+    std::vector<Test_Importer*> importers;
+    std::size_t registrations;
+  };
+  for (const Case& c : {Case{{}, 1}, Case{{&passing}, 2}}) {
+    SCOPED_TRACE(c.registrations);
+    auto context = make_context(nullptr, c.importers);
+    register_entry(*context);
+    node = new Import(position);
+    import(*context, "'a'");
+    import(*context, "'a.prux'");
+    EXPECT_EQ(node->candidates.size(), 2u);
+    EXPECT_EQ(context->resources.size(), 1 + c.registrations);
+    EXPECT_EQ(context->included_files(Skip_Entry::No, 0),
+              (std::vector<std::string>{importing, absolute("a.prux")}));
+  }
+}
+
+TEST_F(ImportResolution, AnErrorInsideAnImportedFileKeepsTheImportOnTheBacktrace) {
+  write("a.prux", "$a: b;\n$c");
+  auto context = make_context();
+  try {
+    import(*context, "'a'");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception::InvalidQuor& error) {
+    EXPECT_EQ(std::string(error.span().path), absolute("a.prux"));
+    EXPECT_EQ(error.span().point.line, 1u);
+    ASSERT_EQ(error.backtraces().size(), 2u);
+    EXPECT_EQ(error.backtraces()[0].span.path, importing);
+    EXPECT_EQ(error.backtraces()[0].span.point.column, 8u);
+  }
+}
+
+TEST_F(ImportResolution, AnImportersSourcesAreRegisteredUnderTheirPathOrTheImportPath) {
+  Answer_Record named;
+  named.source = "$x: y;";
+  named.absolute_path = "/virtual/x.prux";
+  named.source_map = "{}";
+  Answer_Record unnamed;
+  unnamed.source = "";
+  Test_Importer importer({named, unnamed});
+  auto context = make_context(nullptr, {&importer});
+  import(*context, "'theme'");
+  ASSERT_EQ(node->candidates.size(), 2u);
+  EXPECT_EQ(node->candidates[0].absolute_path, "/virtual/x.prux");
+  EXPECT_EQ(node->candidates[0].request.import_path, "theme");
+  EXPECT_EQ(node->candidates[1].absolute_path, "theme");
+  EXPECT_EQ(context->included_file_paths, (std::vector<std::string>{"/virtual/x.prux", "theme"}));
+  ASSERT_EQ(context->resources.size(), 2u);
+  EXPECT_STREQ(context->resources[0].source_map, "{}");
+}
+
+TEST_F(ImportResolution, AnImportersErrorAfterItsSourceIsLoaded) {
+  Answer_Record failing;
+  failing.source = "$a: 1;\n$b: 2;";
+  failing.error = "bad theme";
+  failing.line = 1;
+  failing.column = 2;
+  Test_Importer importer({failing});
+  auto context = make_context(nullptr, {&importer});
+  try {
+    import(*context, "'theme'");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception::InvalidSyntax& error) {
+    EXPECT_STREQ(error.what(), "bad theme");
+    EXPECT_EQ(error.span().path, importing);
+    // The error points into the text the importer gave.
+    EXPECT_EQ(error.span().source, context->resources.at(0).contents);
+    EXPECT_EQ(error.span().point.line, 1u);
+    EXPECT_EQ(error.span().point.file, Source_Point::none);
+  }
+  EXPECT_EQ(context->included_file_paths, std::vector<std::string>{"theme"});
+}
+
+// A registration that fails still frees the answer (the leak check of the sanitizer build
+// tells); the loop is found against the records of the sources being loaded.
+TEST_F(ImportResolution, AnImportersSourceCanCloseALoop) {
+  Answer_Record looping;
+  looping.source = "$x: 1;";
+  looping.absolute_path = "/virtual/entry.prux";
+  Answer_Record later;
+  later.source = "$y: 1;";
+  Test_Importer importer({looping, later});
+  auto context = make_context(nullptr, {&importer});
+  context->import_stack.push_back(
+      quor_new_resolved_import("entry.prux", "/virtual/entry.prux", nullptr, nullptr));
+  context->import_stack.push_back(
+      quor_new_resolved_import("entry.prux", "/virtual/entry.prux", nullptr, nullptr));
+  EXPECT_EQ(syntax_error_of([&] { import(*context, "'a'"); }).message,
+            "An @import loop has been found:\n    ../../virtual/entry.prux imports "
+            "../../virtual/entry.prux");
+}
+
+// Every header importer is asked for the entry, every record used; what they load goes to
+// the top of the root and is left out of the included files.
+TEST_F(ImportResolution, HeaderImportsGoFirstAndAreNumbered) {
+  Answer_Record first;
+  first.source = "$h1: 1;";
+  Answer_Record css;
+  css.absolute_path = "h.css";
+  Answer_Record second;
+  second.source = "$h2: 2;";
+  Test_Importer high({first}, 2);
+  Test_Importer passing(1.5);
+  Test_Importer low({css, second}, 1);
+  auto context = make_context();
+  for (Test_Importer* header : {&low, &passing, &high}) {
+    context->add_header_hook(&header->hook);
+  }
+  // The entry's parse runs them, before its own statements.
+  register_entry(*context);
+  const SharedImpl<Block>& root = context->sheets.at(importing).root;
+
+  EXPECT_EQ(high.asked, std::vector<std::string>{absolute("input.prux")});
+  EXPECT_EQ(passing.asked, high.asked);
+  EXPECT_EQ(low.asked, high.asked);
+  ASSERT_EQ(root->length(), 4u);
+  const auto* plain = exact_cast<Import>(root->at(0));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->urls.size(), 1u);
+  const auto* stub_1 = exact_cast<Import_Stub>(root->at(1));
+  const auto* stub_3 = exact_cast<Import_Stub>(root->at(2));
+  ASSERT_TRUE(stub_1 != nullptr && stub_3 != nullptr);
+  EXPECT_EQ(stub_1->candidate.absolute_path, absolute("input.prux") + ":1");
+  EXPECT_EQ(stub_3->candidate.absolute_path, absolute("input.prux") + ":3");
+  EXPECT_EQ(context->head_import_count, 2u);
+  EXPECT_EQ(context->included_files(Skip_Entry::No, context->head_import_count),
+            std::vector<std::string>{absolute("input.prux")});
 }
 
 } // namespace

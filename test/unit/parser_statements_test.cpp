@@ -195,14 +195,14 @@ TEST(ParserStatements, PlacementOfImports) {
        {Kind::Mixin_Body, Kind::Control_Body, Kind::Property_Block, Kind::At_Root_Body}) {
     SCOPED_TRACE(static_cast<int>(kind));
     EXPECT_EQ(statement_error_in(kind, "\n@import 'a';"), refused);
-    EXPECT_EQ(statement_error_in(kind, "\n@import /* c */ url(a.css);"),
-              (Raised{"Not supported yet: @import", 2, 1}));
+    EXPECT_EQ(statements_in(kind, "\n@import /* c */ url(a.css);"), "block{import{url(a.css)}}");
   }
+  // Elsewhere the path is looked for, and the fragment's directory holds no such file.
   for (const Kind kind :
        {Kind::Document, Kind::Function_Body, Kind::Rule_Block, Kind::Media_Body}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    EXPECT_EQ(statement_error_in(kind, "\n@import 'a';"),
-              (Raised{"Not supported yet: @import", 2, 1}));
+    EXPECT_EQ(statement_error_in(kind, "\n@import 'no-such-file';"),
+              (Raised{"File to import not found or unreadable: no-such-file.", 2, 1}));
   }
 }
 
@@ -229,7 +229,6 @@ TEST(ParserStatements, StatementsStillWaitingForTheirReaders) {
       {"\n@for $i from 1 to 2 { }", {"Not supported yet: @for", 2, 1}},
       {"\n@each $i in a { }", {"Not supported yet: @each", 2, 1}},
       {"\n@while $a { }", {"Not supported yet: @while", 2, 1}},
-      {"\n@import 'a';", {"Not supported yet: @import", 2, 1}},
       {"\n@extend .a;", {"Not supported yet: @extend", 2, 1}},
       {"\n  a.b:hover { }", {"Not supported yet: rule set", 2, 3}},
       {"\n@media screen { }", {"Not supported yet: @media", 2, 1}},

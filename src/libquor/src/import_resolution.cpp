@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -72,7 +73,11 @@ struct Taken_Texts {
         source_map(std::exchange(record.source_map, nullptr)) {}
 
   bool any() const { return source || source_map; }
-  Loaded_Source release() { return {source.release(), source_map.release()}; }
+  // An importer's source is a C text: its first NUL ends it.
+  Loaded_Source release() {
+    const std::size_t length = source ? std::strlen(source.get()) : 0;
+    return Loaded_Source(source.release(), length, source_map.release());
+  }
 };
 
 } // namespace
@@ -169,8 +174,9 @@ Import_Candidate Context::resolve_and_load(const Import_Request& request,
     if (importer_hooks.empty() && sheets.count(found.absolute_path) != 0) {
       return found;
     }
-    if (char* contents = read_file(found.absolute_path)) {
-      register_stylesheet_at(found, {contents, nullptr}, position);
+    std::size_t length = 0;
+    if (char* contents = read_file(found.absolute_path, &length)) {
+      register_stylesheet_at(found, Loaded_Source(contents, length, nullptr), position);
       return found;
     }
   }

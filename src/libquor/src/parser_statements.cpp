@@ -14,7 +14,7 @@ namespace {
 using Kind = Parser::Nesting_Kind;
 
 // TODO: the readers of rule sets, declarations, definitions, includes, control directives,
-// imports, media, supports and at-root rules and generic at-rules are not built yet; until
+// media, supports and at-root rules and generic at-rules are not built yet; until
 // they are, a statement of such a kind raises this error at its keyword.
 [[noreturn]] void refuse_unsupported(Parser& parser, std::string_view statement) {
   parser.error("Not supported yet: " + std::string(statement));
@@ -164,7 +164,7 @@ void Parser::read_statement(Root root) {
     block->append(read_return(*this));
   } else if (lex<Matchers::import_directive>()) {
     check_import_placement(*this);
-    refuse_unsupported(*this, "@import");
+    append_import(*block, read_import());
   } else if (lex<Matchers::extend_directive>()) {
     check_extension_target(*this);
     refuse_unsupported(*this, "@extend");
