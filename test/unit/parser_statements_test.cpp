@@ -89,6 +89,10 @@ TEST(ParserStatements, Documents) {
       {"@error \"stop #{$x}\";", "block{error{schema{\"stop #{$x}\"}}}"},
       {"@return $a * 2;", "block{return{($a * 2)}}"},
       {"@content;", "block{content{}}"},
+      {"@extend .a, %b !optional;", "block{extend{sel{.a, %b !optional}}}"},
+      {"@extend a.b;@extend c;", "block{extend{sel{a.b}} extend{sel{c}}}"},
+      // A target with interpolation is kept as text, read again once it is evaluated.
+      {"@extend .a-#{$b};", "block{extend{sel{selschema{schema{.a-#{$b}}}}}}"},
       {"@content", "block{content{}}"},
       {"@charset \"UTF-8\";\n$a: 1;", "block{assign{$a:1}}"},
       // What follows "@charset" without a string is read as the next statement.
@@ -229,7 +233,6 @@ TEST(ParserStatements, StatementsStillWaitingForTheirReaders) {
       {"\n@for $i from 1 to 2 { }", {"Not supported yet: @for", 2, 1}},
       {"\n@each $i in a { }", {"Not supported yet: @each", 2, 1}},
       {"\n@while $a { }", {"Not supported yet: @while", 2, 1}},
-      {"\n@extend .a;", {"Not supported yet: @extend", 2, 1}},
       {"\n  a.b:hover { }", {"Not supported yet: rule set", 2, 3}},
       {"\n@media screen { }", {"Not supported yet: @media", 2, 1}},
       {"\n@at-root { }", {"Not supported yet: @at-root", 2, 1}},

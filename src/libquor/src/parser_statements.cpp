@@ -14,15 +14,11 @@ namespace {
 using Kind = Parser::Nesting_Kind;
 
 // TODO: the readers of rule sets, declarations, definitions, includes, control directives,
-// media, supports and at-root rules and generic at-rules are not built yet; until
-// they are, a statement of such a kind raises this error at its keyword.
-[[noreturn]] void refuse_unsupported(Parser& parser, std::string_view statement) {
-  parser.error("Not supported yet: " + std::string(statement));
-}
-
-// The same where no keyword was read: at the statement's first byte.
-[[noreturn]] void refuse_unsupported_here(Parser& parser, std::string_view statement) {
-  parser.error_at("Not supported yet: " + std::string(statement), parser.point_at(parser.position));
+// media, supports and at-root rules and generic at-rules are not all built yet; until
+// they are, a statement of such a kind raises this error at `at`.
+[[noreturn]] void refuse_unsupported(Parser& parser, std::string_view statement,
+                                     const Source_Point& at) {
+  parser.error_at("Not supported yet: " + std::string(statement), at);
 }
 
 // "@error", "@debug" and "@warn" may stand in a style sheet, a mixin or function body, a
@@ -44,8 +40,9 @@ void check_message_placement(Parser& parser) {
   parser.error("Illegal nesting: Only properties may be nested beneath properties.");
 }
 
-// Inside a mixin, a control directive, nested properties or an at-root body, only a plain CSS
-// import of a url() may stand: a file imported there would have to be read at every use.
+// Files are imported while the sheet is parsed, so no file may be imported where only the
+// evaluation decides whether and how often the import happens: inside a mixin, a control
+// directive, nested properties or an at-root body only a plain CSS import of a url() may stand.
 void check_import_placement(Parser& parser) {
   switch (parser.nesting_stack.back()) {
   case Kind::Document:
@@ -79,11 +76,21 @@ SharedImpl<Statement> read_return(Parser& parser) {
   return read_message<Return>(parser, Keep_Delayed::No);
 }
 
-// The target of "@extend" must scan as a selector that ends the statement or opens a block.
-void check_extension_target(Parser& parser) {
-  if (!parser.scan_selector_statement_ahead().found) {
+// "@extend" and its target, a selector that ends the statement or opens a block. A target with
+// interpolation is kept as a schema of an empty list, read again once it is evaluated.
+SharedImpl<Statement> read_extension(Parser& parser) {
+  const Scan_Result scan = parser.scan_selector_statement_ahead();
+  if (scan.found == nullptr) {
     parser.error_with_context("Invalid CSS", " after ", ": expected selector, was ");
   }
+  SharedImpl<Selector_List> target;
+  if (scan.has_interpolants) {
+    target = new Selector_List(parser.span, 0);
+    target->set_schema(parser.read_selector_schema(scan.found, Parser::Chroot::Yes));
+  } else {
+    target = parser.read_selector_list(Parser::Chroot::Yes);
+  }
+  return SharedImpl<Statement>(new Extension(parser.span, std::move(target)));
 }
 
 // What is left at the top level of a style sheet after every other try: trailing white space
@@ -153,37 +160,36 @@ void Parser::read_statement(Root root) {
     check_message_placement(*this);
     block->append(read_message<Warning>(*this, Keep_Delayed::Yes));
   } else if (lex<Matchers::if_directive>()) {
-    refuse_unsupported(*this, "@if");
+    refuse_unsupported(*this, "@if", span.point);
   } else if (lex<Matchers::for_directive>()) {
-    refuse_unsupported(*this, "@for");
+    refuse_unsupported(*this, "@for", span.point);
   } else if (lex<Matchers::each_directive>()) {
-    refuse_unsupported(*this, "@each");
+    refuse_unsupported(*this, "@each", span.point);
   } else if (lex<Matchers::while_directive>()) {
-    refuse_unsupported(*this, "@while");
+    refuse_unsupported(*this, "@while", span.point);
   } else if (lex<Matchers::return_directive>()) {
     block->append(read_return(*this));
   } else if (lex<Matchers::import_directive>()) {
     check_import_placement(*this);
     append_import(*block, read_import());
   } else if (lex<Matchers::extend_directive>()) {
-    check_extension_target(*this);
-    refuse_unsupported(*this, "@extend");
+    block->append(read_extension(*this));
   } else if (is_rule_set_ahead(*this)) {
-    refuse_unsupported_here(*this, "rule set");
+    refuse_unsupported(*this, "rule set", point_at(position));
   } else if (lex<Matchers::media_directive>()) {
-    refuse_unsupported(*this, "@media");
+    refuse_unsupported(*this, "@media", span.point);
   } else if (lex<Matchers::at_root_directive>()) {
-    refuse_unsupported(*this, "@at-root");
+    refuse_unsupported(*this, "@at-root", span.point);
   } else if (lex<Matchers::include_directive>()) {
-    refuse_unsupported(*this, "@include");
+    refuse_unsupported(*this, "@include", span.point);
   } else if (lex<Matchers::content_directive>()) {
     block->append(SharedImpl<Statement>(new Content(span)));
   } else if (lex<Matchers::supports_directive>()) {
-    refuse_unsupported(*this, "@supports");
+    refuse_unsupported(*this, "@supports", span.point);
   } else if (lex<Matchers::mixin_directive>()) {
-    refuse_unsupported(*this, "@mixin");
+    refuse_unsupported(*this, "@mixin", span.point);
   } else if (lex<Matchers::function_directive>()) {
-    refuse_unsupported(*this, "@function");
+    refuse_unsupported(*this, "@function", span.point);
   } else if (lex<Matchers::charset_directive>()) {
     // The output writes its own charset; whatever follows the keyword is read as the next
     // statement when it is not a quoted string and a ';'.
@@ -193,11 +199,11 @@ void Parser::read_statement(Root root) {
     // reader takes every "@else" that follows its block.
     error("Invalid CSS: @else must come after @if");
   } else if (lex<Matchers::prefixed_supports_directive>() || lex<Matchers::at_keyword>()) {
-    refuse_unsupported(*this, "at-rule " + last_lexeme.to_string());
+    refuse_unsupported(*this, "at-rule " + last_lexeme.to_string(), span.point);
   } else if (root == Root::Yes && nesting_stack.back() != Kind::At_Root_Body) {
     read_root_remainder(*this);
   } else {
-    refuse_unsupported_here(*this, "declaration");
+    refuse_unsupported(*this, "declaration", point_at(position));
   }
 }
 
