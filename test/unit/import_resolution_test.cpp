@@ -471,6 +471,19 @@ TEST_F(ImportResolution, AnImportersErrorAfterItsSourceIsLoaded) {
   EXPECT_EQ(context->included_file_paths, std::vector<std::string>{"theme"});
 }
 
+// A source map is loaded with its error as well; without its source it goes with an empty text.
+TEST_F(ImportResolution, AnImportersErrorWithASourceMapOnly) {
+  Answer_Record failing;
+  failing.source_map = "{}";
+  failing.error = "bad map";
+  Test_Importer importer({failing});
+  auto context = make_context(nullptr, {&importer});
+  EXPECT_EQ(syntax_error_of([&] { import(*context, "'theme'"); }).message, "bad map");
+  ASSERT_EQ(context->resources.size(), 1u);
+  EXPECT_STREQ(context->resources[0].contents, "");
+  EXPECT_STREQ(context->resources[0].source_map, "{}");
+}
+
 // A registration that fails still frees the answer (the leak check of the sanitizer build
 // tells); the loop is found against the records of the sources being loaded.
 TEST_F(ImportResolution, AnImportersSourceCanCloseALoop) {

@@ -73,9 +73,13 @@ struct Taken_Texts {
         source_map(std::exchange(record.source_map, nullptr)) {}
 
   bool any() const { return source || source_map; }
-  // An importer's source is a C text: its first NUL ends it.
+  // An importer's source is a C text: its first NUL ends it. A source map that came without
+  // its source is registered with an empty text, since a parse needs one.
   Loaded_Source release() {
-    const std::size_t length = source ? std::strlen(source.get()) : 0;
+    if (!source) {
+      source.reset(quor_copy_c_string(""));
+    }
+    const std::size_t length = std::strlen(source.get());
     return Loaded_Source(source.release(), length, source_map.release());
   }
 };
