@@ -302,8 +302,8 @@ TEST_F(ContextTest, ADataJobsEntryIsItsSourceKnownByTheInputPath) {
   for (const Case c : {Case{false, false}, Case{true, true}}) {
     SCOPED_TRACE(c.indented_syntax);
     settings.indented_syntax = c.indented_syntax;
-    Data_Context context(settings, quor_copy_c_string("a\n  b: c\n"), nullptr);
-    // The parse or a later stage fails; the entry is registered by then.
+    Data_Context context(settings, quor_copy_c_string("a&b\n  c: d\n"), nullptr);
+    // The parse fails at the "&" inside its compound; the entry is registered by then.
     EXPECT_THROW(context.parse(), std::runtime_error);
     EXPECT_EQ(context.entry_path, "stdin");
     EXPECT_EQ(context.included_file_paths, std::vector<std::string>{"stdin"});

@@ -58,6 +58,10 @@ TEST_F(ParserImports, WhatAnImportLeaves) {
       {"@import url(($a));", "block{import{url($a)}}"},
       {"@import /* c */ 'a' /* d */, /* e */ url(x.css) ; $z: 1;",
        "block{import{url(x.css)} import-stub{a.prux} assign{$z:1}}"},
+      // The queries are read first, and keep every path a plain CSS import.
+      {"@import 'a' screen;", "block{import{'a' (mq{screen})}}"},
+      {"@import url(a.css), 'b.prux' print and (min-width: 1px), not tv;",
+       "block{import{url(a.css) 'b.prux' (mq{print (min-width:1px)},mq{not tv})}}"},
       // A file's own imports are read relative to its directory and loaded with it.
       {"@import 'b'", "block{import-stub{_b.prux}}"},
   };
@@ -97,6 +101,7 @@ TEST_F(ParserImports, Messages) {
       {"@import url(;", {"malformed URL", 1, 9}},
       {"@import url(\"a.css\"", {"URI is missing ')'", 1, 13}},
       {"@import 'a', 'missing';", {"File to import not found or unreadable: missing.", 1, 1}},
+      {"@import url('a.css') print, 'b';", {"media query expression must begin with '('", 1, 28}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);

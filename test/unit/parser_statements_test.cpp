@@ -213,13 +213,12 @@ TEST(ParserStatements, PlacementOfImports) {
 // Outside a style sheet's top level, what is neither an assignment nor an at-rule nor a rule
 // set is a declaration; at the top level it is an error, except in an at-root body.
 TEST(ParserStatements, DeclarationsStandInsideBlocks) {
-  EXPECT_EQ(statement_error_in(Kind::Rule_Block, "\n a: b;"),
-            (Raised{"Not supported yet: declaration", 2, 2}));
+  EXPECT_EQ(statements_in(Kind::Rule_Block, "\n a: b;"), "block{decl{a:b}}");
   Fragment_Parser fragment("\n a: b;");
   Parser& parser = fragment.get();
   parser.nesting_stack.push_back(Kind::At_Root_Body);
-  EXPECT_EQ(raised_by([&] { parser.read_statements(Root::Yes); }),
-            (Raised{"Not supported yet: declaration", 2, 2}));
+  parser.read_statements(Root::Yes);
+  EXPECT_EQ(ast_dump(parser.open_blocks.back()), "block{decl{a:b}}");
 }
 
 // TODO: each row goes when the reader of its statement arrives.
@@ -233,11 +232,7 @@ TEST(ParserStatements, StatementsStillWaitingForTheirReaders) {
       {"\n@for $i from 1 to 2 { }", {"Not supported yet: @for", 2, 1}},
       {"\n@each $i in a { }", {"Not supported yet: @each", 2, 1}},
       {"\n@while $a { }", {"Not supported yet: @while", 2, 1}},
-      {"\n  a.b:hover { }", {"Not supported yet: rule set", 2, 3}},
-      {"\n@media screen { }", {"Not supported yet: @media", 2, 1}},
-      {"\n@at-root { }", {"Not supported yet: @at-root", 2, 1}},
       {"\n@include a;", {"Not supported yet: @include", 2, 1}},
-      {"\n@supports (a: b) { }", {"Not supported yet: @supports", 2, 1}},
       {"\n@mixin a { }", {"Not supported yet: @mixin", 2, 1}},
       {"\n@function a() { }", {"Not supported yet: @function", 2, 1}},
       {"\n-moz-@supports a { }", {"Not supported yet: at-rule -moz-@supports", 2, 1}},

@@ -402,6 +402,39 @@ public:
 
   // ---- End of imports ----------------------------------------------------------------------
 
+  // ---- Media, supports and at-root queries ---------------------------------------------------
+
+  // "@media" and its block, after the keyword: the block's selectors record the media block.
+  SharedImpl<Media_Block> read_media_block();
+  // A comma list of media queries, empty when a "{" or the end of the text follows at once.
+  // Other stages read the queries of "@import" and the evaluated text of "@media" queries with
+  // it; it stops before the first text that cannot continue the list.
+  SharedImpl<List> read_media_queries();
+  // "not" or "only", a media type, and the feature expressions joined by "and".
+  SharedImpl<Media_Query> read_media_query();
+  // «(feature)», «(feature: value)», or an interpolated name.
+  SharedImpl<Media_Query_Expression> read_media_expression();
+
+  // "@supports" and its block, after the keyword.
+  SharedImpl<Supports_Block> read_supports();
+  // The supports readers give null when nothing of their kind stands at the position; a "not",
+  // "and" or "or" without its operand is an error.
+  SharedImpl<Supports_Condition> read_supports_condition();
+  // Conditions joined by "and" and "or", of equal rank, nested to the left.
+  SharedImpl<Supports_Condition> read_supports_operator();
+  SharedImpl<Supports_Condition> read_supports_parens();
+  SharedImpl<Supports_Condition> read_supports_interpolation();
+  // «feature: value» inside parentheses; raises when either is missing.
+  SharedImpl<Supports_Declaration> read_supports_declaration();
+
+  // "@at-root" with its optional query and a block, a single rule set, or nothing, after the
+  // keyword.
+  SharedImpl<At_Root_Block> read_at_root();
+  // «with: ...» or «without: ...» up to the ")", after the "(".
+  SharedImpl<At_Root_Query> read_at_root_query();
+
+  // ---- End of media, supports and at-root queries --------------------------------------------
+
   // The range the creator gave, never moved; its path is the file name of the text, which
   // imports name as the importing file.
   const Source_Range origin;

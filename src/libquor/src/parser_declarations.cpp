@@ -88,4 +88,16 @@ SharedImpl<Declaration> Parser::read_declaration() {
   return declaration;
 }
 
+void Parser::read_nested_properties(Declaration& declaration) {
+  if (!peek<Matchers::open_brace>()) {
+    return;
+  }
+  const std::uint32_t depth = declaration.is_indented ? 1 : 0;
+  indentation += depth;
+  nesting_stack.push_back(Nesting_Kind::Property_Block);
+  declaration.set_block(read_braced_block(Root::No));
+  nesting_stack.pop_back();
+  indentation -= depth;
+}
+
 } // namespace Quor

@@ -48,9 +48,7 @@ SharedImpl<Import> Parser::read_import() {
   // The queries are read before any path is handed over: an import with queries stays plain
   // CSS whatever its paths name.
   if (!peek_after_comments<Matchers::statement_end>()) {
-    // TODO: the media query reader is not built yet; until it is, an import with queries
-    // fails here.
-    error("Not supported yet: media queries of @import");
+    import->set_import_queries(read_media_queries());
   }
 
   const std::string_view importing_file = path_of(origin);

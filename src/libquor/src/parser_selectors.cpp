@@ -120,6 +120,31 @@ void append_selector_text(Parser& parser, String_Schema& text, const char* begin
 
 } // namespace
 
+SharedImpl<Ruleset> Parser::read_ruleset(const Scan_Result& scan) {
+  // The guard stays while the block is read, so that nested rule sets count.
+  Nesting_Guard guard(*this);
+  const bool is_root = !open_blocks.empty() && open_blocks.back()->is_root;
+  if (!lex<Matchers::optional_spacing>()) {
+    collapse_span(*this);
+  }
+  SharedImpl<Ruleset> ruleset(new Ruleset(span, {}, {}));
+  if (scan.parsable) {
+    ruleset->selector(read_selector_list(Chroot::No));
+  } else {
+    SharedImpl<Selector_List> list(new Selector_List(span, 0));
+    list->enclosing_media = current_media_block;
+    list->set_schema(read_selector_schema(scan.position, Chroot::No));
+    ruleset->selector(list);
+  }
+  nesting_stack.push_back(Nesting_Kind::Rule_Block);
+  SharedImpl<Block> block = ruleset->set_block(read_braced_block(Root::No));
+  nesting_stack.pop_back();
+  widen_to(ruleset->span, span);
+  widen_to(block->span, span);
+  ruleset->is_root = is_root;
+  return ruleset;
+}
+
 SharedImpl<Selector_Schema> Parser::read_selector_schema(const char* selector_end, Chroot chroot) {
   Nesting_Guard guard(*this);
   lex<Matchers::any_spaces>();

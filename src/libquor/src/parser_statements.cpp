@@ -13,9 +13,8 @@ namespace {
 
 using Kind = Parser::Nesting_Kind;
 
-// TODO: the readers of rule sets, declarations, definitions, includes, control directives,
-// media, supports and at-root rules and generic at-rules are not all built yet; until
-// they are, a statement of such a kind raises this error at `at`.
+// TODO: the readers of definitions, includes, control directives and generic at-rules are
+// not all built yet; until they are, a statement of such a kind raises this error at `at`.
 [[noreturn]] void refuse_unsupported(Parser& parser, std::string_view statement,
                                      const Source_Point& at) {
   parser.error_at("Not supported yet: " + std::string(statement), at);
@@ -102,8 +101,7 @@ void read_root_remainder(Parser& parser) {
   }
 }
 
-bool is_rule_set_ahead(const Parser& parser) {
-  const Scan_Result scan = parser.scan_selector_ahead();
+bool is_rule_set(const Scan_Result& scan) {
   return scan.error == nullptr && !scan.may_be_declaration;
 }
 
@@ -174,18 +172,18 @@ void Parser::read_statement(Root root) {
     append_import(*block, read_import());
   } else if (lex<Matchers::extend_directive>()) {
     block->append(read_extension(*this));
-  } else if (is_rule_set_ahead(*this)) {
-    refuse_unsupported(*this, "rule set", point_at(position));
+  } else if (const Scan_Result scan = scan_selector_ahead(); is_rule_set(scan)) {
+    block->append(read_ruleset(scan));
   } else if (lex<Matchers::media_directive>()) {
-    refuse_unsupported(*this, "@media", span.point);
+    block->append(read_media_block());
   } else if (lex<Matchers::at_root_directive>()) {
-    refuse_unsupported(*this, "@at-root", span.point);
+    block->append(read_at_root());
   } else if (lex<Matchers::include_directive>()) {
     refuse_unsupported(*this, "@include", span.point);
   } else if (lex<Matchers::content_directive>()) {
     block->append(SharedImpl<Statement>(new Content(span)));
   } else if (lex<Matchers::supports_directive>()) {
-    refuse_unsupported(*this, "@supports", span.point);
+    block->append(read_supports());
   } else if (lex<Matchers::mixin_directive>()) {
     refuse_unsupported(*this, "@mixin", span.point);
   } else if (lex<Matchers::function_directive>()) {
@@ -203,7 +201,9 @@ void Parser::read_statement(Root root) {
   } else if (root == Root::Yes && nesting_stack.back() != Kind::At_Root_Body) {
     read_root_remainder(*this);
   } else {
-    refuse_unsupported(*this, "declaration", point_at(position));
+    const SharedImpl<Declaration> declaration = read_declaration();
+    block->append(declaration);
+    read_nested_properties(*declaration);
   }
 }
 
