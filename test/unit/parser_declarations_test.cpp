@@ -71,6 +71,7 @@ TEST(ParserDeclarations, NamesAndValues) {
       {"#{$side}-width: 1px;", "decl{schema{#{$side}schema{-width}}:1px}"},
       {"a#{$b}: c;", "decl{schema{schema{a}#{$b}}:c}"},
       {"*zoom: 1;", "decl{*zoom:1}"},
+      {"*#{$a}b: 1;", "decl{schema{schema{*}#{$a}schema{b}}:1}"},
       {"b/**/: c;", "decl{b/**/:c}"},
       {"b : c;", "decl{b:c}"},
       {"b /* x */: c;", "decl{b:c}"},

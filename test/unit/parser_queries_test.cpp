@@ -23,8 +23,13 @@ using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
 
-// The stack of a thread-pool thread, which a compile may run on.
+// The stack of a thread-pool thread, which a compile may run on. The sanitizers' red zones
+// about double the frames of the statement readers, through which blocks nest.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t small_stack = 2 * 1024 * 1024;
+#else
 constexpr std::size_t small_stack = 1024 * 1024;
+#endif
 
 SharedImpl<Block> read_document(std::string_view text) {
   return Fragment_Parser(text).get().read_document();

@@ -189,6 +189,27 @@ TEST(ParserSelectors, StepsAndTheirFields) {
   EXPECT_EQ(exact_cast<String_Quoted>(type->value().ptr())->quote_mark, '\'');
 }
 
+// The dump writes pseudo selectors with a text argument and wrapped selectors alike.
+TEST(ParserSelectors, PseudoOrWrapped) {
+  struct Class_Case {
+    const char* input;
+    bool wrapped;
+  };
+  const Class_Case cases[] = {
+      {":not(.x)", true},        {":not(p)", true},           {":nth-child(2)", true},
+      {":-moz-any(a, b)", true}, {":nth-child(2n+1)", false}, {"::before", false},
+      {":lang(en)", true},
+  };
+  for (const Class_Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Fragment_Parser fragment(c.input);
+    const SharedImpl<Selector_List> list = fragment.get().read_selector_list(Parser::Chroot::Yes);
+    const Simple_Selector* simple = list->at(0)->head()->at(0).ptr();
+    EXPECT_EQ(exact_cast<const Wrapped_Selector>(simple) != nullptr, c.wrapped);
+    EXPECT_EQ(exact_cast<const Pseudo_Selector>(simple) != nullptr, !c.wrapped);
+  }
+}
+
 // A selector on a new line of its list starts a line of the output too; the line break before
 // the block does not count.
 TEST(ParserSelectors, LineBreaks) {

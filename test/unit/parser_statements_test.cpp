@@ -99,6 +99,11 @@ TEST(ParserStatements, Documents) {
       {"@charset $a: 1;", "block{assign{$a:1}}"},
       {"/* before */ $a: 1; // after\n/* end */",
        "block{comment{/* before */} assign{$a:1} comment{/* end */}}"},
+      // Inside a rule set every statement may stand; what is nothing else is a declaration.
+      {"a { $b: 1; @debug $b; c: d; ; /* e */ @extend f; g { @content; } }",
+       "block{rule{sel{(&) a} assign{$b:1} debug{$b} decl{c:d} comment{/* e */} extend{sel{f}} "
+       "rule{sel{(&) g} content{}}}}"},
+      {"a { b: { c: d; } }", "block{rule{sel{(&) a} decl{b:() block{decl{c:d}}}}}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);

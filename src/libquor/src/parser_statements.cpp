@@ -14,10 +14,9 @@ namespace {
 using Kind = Parser::Nesting_Kind;
 
 // TODO: the readers of definitions, includes, control directives and generic at-rules are
-// not all built yet; until they are, a statement of such a kind raises this error at `at`.
-[[noreturn]] void refuse_unsupported(Parser& parser, std::string_view statement,
-                                     const Source_Point& at) {
-  parser.error_at("Not supported yet: " + std::string(statement), at);
+// not built yet; until they are, a statement of such a kind raises this error at its keyword.
+[[noreturn]] void refuse_unsupported(Parser& parser, std::string_view statement) {
+  parser.error("Not supported yet: " + std::string(statement));
 }
 
 // "@error", "@debug" and "@warn" may stand in a style sheet, a mixin or function body, a
@@ -158,13 +157,13 @@ void Parser::read_statement(Root root) {
     check_message_placement(*this);
     block->append(read_message<Warning>(*this, Keep_Delayed::Yes));
   } else if (lex<Matchers::if_directive>()) {
-    refuse_unsupported(*this, "@if", span.point);
+    refuse_unsupported(*this, "@if");
   } else if (lex<Matchers::for_directive>()) {
-    refuse_unsupported(*this, "@for", span.point);
+    refuse_unsupported(*this, "@for");
   } else if (lex<Matchers::each_directive>()) {
-    refuse_unsupported(*this, "@each", span.point);
+    refuse_unsupported(*this, "@each");
   } else if (lex<Matchers::while_directive>()) {
-    refuse_unsupported(*this, "@while", span.point);
+    refuse_unsupported(*this, "@while");
   } else if (lex<Matchers::return_directive>()) {
     block->append(read_return(*this));
   } else if (lex<Matchers::import_directive>()) {
@@ -179,15 +178,15 @@ void Parser::read_statement(Root root) {
   } else if (lex<Matchers::at_root_directive>()) {
     block->append(read_at_root());
   } else if (lex<Matchers::include_directive>()) {
-    refuse_unsupported(*this, "@include", span.point);
+    refuse_unsupported(*this, "@include");
   } else if (lex<Matchers::content_directive>()) {
     block->append(SharedImpl<Statement>(new Content(span)));
   } else if (lex<Matchers::supports_directive>()) {
     block->append(read_supports());
   } else if (lex<Matchers::mixin_directive>()) {
-    refuse_unsupported(*this, "@mixin", span.point);
+    refuse_unsupported(*this, "@mixin");
   } else if (lex<Matchers::function_directive>()) {
-    refuse_unsupported(*this, "@function", span.point);
+    refuse_unsupported(*this, "@function");
   } else if (lex<Matchers::charset_directive>()) {
     // The output writes its own charset; whatever follows the keyword is read as the next
     // statement when it is not a quoted string and a ';'.
@@ -197,7 +196,7 @@ void Parser::read_statement(Root root) {
     // reader takes every "@else" that follows its block.
     error("Invalid CSS: @else must come after @if");
   } else if (lex<Matchers::prefixed_supports_directive>() || lex<Matchers::at_keyword>()) {
-    refuse_unsupported(*this, "at-rule " + last_lexeme.to_string(), span.point);
+    refuse_unsupported(*this, "at-rule " + last_lexeme.to_string());
   } else if (root == Root::Yes && nesting_stack.back() != Kind::At_Root_Body) {
     read_root_remainder(*this);
   } else {
