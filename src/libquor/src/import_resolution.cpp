@@ -103,13 +103,15 @@ bool Context::run_importers(const std::string& load_path, std::string_view conte
           first == First_Match_Only::Yes ? load_path : load_path + ":" + std::to_string(count);
       const Import_Request request(key, context_path);
       Taken_Texts texts(record);
-      const char* source = texts.source.get();
 
       if (record.error_message != nullptr) {
         // The text that came with the error is loaded first, so that the error can point into
         // it.
+        const char* source = nullptr;
         if (texts.any()) {
-          register_stylesheet_at({request, key}, texts.release(), position);
+          const Loaded_Source loaded = texts.release();
+          source = loaded.contents;
+          register_stylesheet_at({request, key}, loaded, position);
         }
         if (record.error_line == QUOR_POSITION_UNSET &&
             record.error_column == QUOR_POSITION_UNSET) {
@@ -117,7 +119,7 @@ bool Context::run_importers(const std::string& load_path, std::string_view conte
         }
         // The error's range names the importing file, which must outlive the compile's error.
         kept_texts.reserve(kept_texts.size() + 1);
-        kept_texts.push_back(quor_copy_string(std::string(context_path)));
+        kept_texts.push_back(quor_copy_string(context_path));
         const Source_Range at(kept_texts.back(), source,
                               Source_Point(static_cast<std::uint32_t>(record.error_line),
                                            static_cast<std::uint32_t>(record.error_column)),
