@@ -33,6 +33,7 @@ SharedImpl<Import> Parser::read_import() {
   std::vector<Pending_Import> pending;
   do {
     while (lex<Matchers::block_comment>()) {
+      // Comments between the arguments leave nothing.
     }
     if (lex<Matchers::quoted_string>()) {
       pending.push_back({last_lexeme.to_string(), {}});
