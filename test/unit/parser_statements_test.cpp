@@ -204,14 +204,14 @@ TEST(ParserStatements, PlacementOfImports) {
        {Kind::Mixin_Body, Kind::Control_Body, Kind::Property_Block, Kind::At_Root_Body}) {
     SCOPED_TRACE(static_cast<int>(kind));
     EXPECT_EQ(statement_error_in(kind, "\n@import 'a';"), refused);
-    EXPECT_EQ(statement_error_in(kind, "\n@import /* c */ url(a.css);"),
-              (Raised{"Not supported yet: @import", 2, 1}));
+    EXPECT_EQ(statements_in(kind, "\n@import /* c */ url(a.css);"), "block{import{url(a.css)}}");
   }
+  // Elsewhere the path is looked for, and the fragment's directory holds no such file.
   for (const Kind kind :
        {Kind::Document, Kind::Function_Body, Kind::Rule_Block, Kind::Media_Body}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    EXPECT_EQ(statement_error_in(kind, "\n@import 'a';"),
-              (Raised{"Not supported yet: @import", 2, 1}));
+    EXPECT_EQ(statement_error_in(kind, "\n@import 'no-such-file';"),
+              (Raised{"File to import not found or unreadable: no-such-file.", 2, 1}));
   }
 }
 
@@ -224,21 +224,6 @@ TEST(ParserStatements, DeclarationsStandInsideBlocks) {
   parser.nesting_stack.push_back(Kind::At_Root_Body);
   parser.read_statements(Root::Yes);
   EXPECT_EQ(ast_dump(parser.open_blocks.back()), "block{decl{a:b}}");
-}
-
-// TODO: each row goes when the reader of its statement arrives.
-TEST(ParserStatements, StatementsStillWaitingForTheirReaders) {
-  struct Waiting {
-    std::string_view input;
-    Raised expected;
-  };
-  const Waiting cases[] = {
-      {"\n@import 'a';", {"Not supported yet: @import", 2, 1}},
-  };
-  for (const Waiting& c : cases) {
-    SCOPED_TRACE(c.input);
-    EXPECT_EQ(document_error(c.input), c.expected);
-  }
 }
 
 TEST(ParserStatements, BracedBlocks) {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backtrace.hpp"
@@ -26,6 +27,7 @@
 namespace Quor {
 
 class Block;
+class Import;
 
 // One loaded source text and the source map that came with it (null when none), both heap
 // texts released with free. The record itself owns nothing: whoever holds the texts says so.
@@ -87,6 +89,41 @@ public:
   // Add a hook after every hook of the same or a higher priority, keeping the list ordered.
   void add_header_hook(Quor_Importer_Hook* hook);
   void add_importer_hook(Quor_Importer_Hook* hook);
+
+  // ---- Import resolution -------------------------------------------------------------------
+  //
+  // Every "@import" argument is resolved while its source is parsed: each file found is read,
+  // registered and parsed before the importing parse goes on. Plain CSS imports go to the
+  // Import node's URL list, loaded sources to its candidate list. Failures are
+  // Exception::InvalidSyntax, raised with a backtrace entry for the importing position.
+
+  // Whether every hook is asked and every answer record used, or only the first hook that
+  // answers.
+  enum class First_Match_Only { No, Yes };
+
+  // Offers `load_path` (unquoted) to the hooks in order. A hook that answers takes the
+  // request; with First_Match_Only::No the records are registered under `load_path` + ":" +
+  // their number, else under `load_path`. Returns whether some hook took it. Every answer
+  // list is freed, also when a record's error or a registration throws.
+  bool run_importers(const std::string& load_path, std::string_view context_path,
+                     const Source_Range& position, Import& import,
+                     const std::vector<Quor_Importer_Hook*>& hooks, First_Match_Only first);
+  // Keeps `load_path` (as written, maybe quoted) as a plain CSS import, or resolves, loads and
+  // parses the file and adds its candidate to the node. Throws "File to import not found or
+  // unreadable: " + path + "." when nothing satisfies it.
+  void process_import(Import& import, std::string_view load_path, std::string_view context_path);
+  // The candidate that satisfied the request, loaded and parsed (a file already parsed is not
+  // read again while no importer hooks exist), or the request with an empty absolute path.
+  // Throws the ambiguity error when one directory holds several candidates.
+  Import_Candidate resolve_and_load(const Import_Request& request, const Source_Range& position);
+  // The candidates of the first directory that holds any: the importing source's own, then
+  // each include path in order.
+  std::vector<Import_Candidate> locate_import(const Import_Request& request);
+  // Asks every header hook for the entry and puts what they answer at the top of `root`: one
+  // Import node for plain CSS imports, then one Import_Stub per loaded source.
+  void run_headers(Block& root, std::string_view context_path, const Source_Range& position);
+
+  // ---- End of import resolution ------------------------------------------------------------
 
   // The current directory at construction, '/'-separated, with a trailing '/'.
   const std::string cwd;

@@ -8,6 +8,7 @@
 
 #include <utf8.h>
 
+#include "context.hpp"
 #include "exceptions.hpp"
 #include "utilities.hpp"
 
@@ -174,10 +175,11 @@ SharedImpl<Block> Parser::read_document() {
   check_byte_order_mark();
   check_encoding();
   SharedImpl<Block> root = new_root_block(span);
-  // TODO: the header importers put their imports into the root ahead of the text's own
-  // statements once the compile context runs them (Context::run_headers with the root, the
-  // origin's path and the span); only for the entry text, that is while the context holds
-  // exactly one loaded source.
+  // The header importers put their imports ahead of the text's own statements, for the entry
+  // text only: while it is the one loaded source.
+  if (context.resources.size() == 1) {
+    context.run_headers(*root, origin.path == nullptr ? "" : origin.path, span);
+  }
   open_blocks.push_back(root);
   read_statements(Root::Yes);
   open_blocks.pop_back();

@@ -427,6 +427,21 @@ public:
 
   // ---- End of definitions, includes, control directives and generic at-rules --------------
 
+  // ---- Imports -----------------------------------------------------------------------------
+
+  // After "@import": the comma list of quoted paths and url() calls, then the media queries.
+  // Each quoted path is handed to the compile context at once, which resolves, loads and
+  // parses it (or keeps it as plain CSS) before the reading goes on; url() calls go straight
+  // into the node's URL list.
+  SharedImpl<Import> read_import();
+  // The url() call of an "@import", after its "url(".
+  SharedImpl<Function_Call> read_import_url();
+  // What an import leaves in `block`: the Import itself when it keeps plain CSS imports, then
+  // one Import_Stub per loaded source, at the current span.
+  void append_import(Block& block, const SharedImpl<Import>& import);
+
+  // ---- End of imports ----------------------------------------------------------------------
+
   // ---- Media, supports and at-root queries ---------------------------------------------------
 
   // "@media" and its block, after the keyword: the block's selectors record the media block.

@@ -13,13 +13,6 @@ namespace {
 
 using Kind = Parser::Nesting_Kind;
 
-// TODO: the readers of definitions, includes, control directives, imports and generic at-rules
-// are not built yet; until they are, a statement of such a kind raises this error at its
-// keyword.
-[[noreturn]] void refuse_unsupported(Parser& parser, std::string_view statement) {
-  parser.error("Not supported yet: " + std::string(statement));
-}
-
 // "@error", "@debug" and "@warn" may stand in a style sheet, a mixin or function body, a
 // control directive and a rule set; the body of a media rule, of an at-root rule or of nested
 // properties holds properties only.
@@ -169,7 +162,7 @@ void Parser::read_statement(Root root) {
     block->append(read_return(*this));
   } else if (lex<Matchers::import_directive>()) {
     check_import_placement(*this);
-    refuse_unsupported(*this, "@import");
+    append_import(*block, read_import());
   } else if (lex<Matchers::extend_directive>()) {
     block->append(read_extension(*this));
   } else if (const Scan_Result scan = scan_selector_ahead(); is_rule_set(scan)) {
