@@ -1,13 +1,19 @@
-// Tests of the indented-syntax converter: exact brace text for each kind of line, and the line
-// count kept for every input.
-#include <gtest/gtest.h>
+// Tests of the indented-syntax converter: exact brace text for each kind of line, the line
+// count kept for every input, and the same tree from the parser as the hand-written brace form.
+#include "indent_converter.hpp"
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "indent_converter.hpp"
+#include <gtest/gtest.h>
+
+#include "ast_dump.hpp"
+#include "exceptions.hpp"
+#include "fragment_parser.hpp"
 
 namespace {
 
@@ -243,6 +249,108 @@ TEST(IndentConverter, IndentedSyntaxPaths) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(Quor::is_indented_syntax_path(c.path), c.indented);
+  }
+}
+
+// What the parser makes of a brace-syntax text: the dump of its tree, or the positioned error it
+// raises, so that a row whose statement the parser refuses still compares both forms.
+std::string parsed(std::string_view text) {
+  Quor::Testing::Fragment_Parser parser(text);
+  try {
+    return Quor::Testing::ast_dump(parser.get().read_document());
+  } catch (const Quor::Exception::Base& error) {
+    return "error: " + std::string(error.what()) + " at line " +
+           std::to_string(error.span().point.line + 1);
+  }
+}
+
+// Each indented input, converted and parsed, gives the tree of its brace form written by hand.
+TEST(IndentConverter, ParsesToTheTreeOfItsBraceForm) {
+  const Case cases[] = {
+      // Selectors and nested rules.
+      {"a\n  b: c\n  d e\n    f: g\nh > i\n  j: k\n", "a { b: c; d e { f: g; } }\nh > i { j: k; }"},
+      {"a\n  &:hover\n    b: c\n  .d &\n    e: f\n", "a { &:hover { b: c; } .d & { e: f; } }"},
+      {"a\n  + b\n    c: d\n  > e\n    f: g\n", "a { + b { c: d; } > e { f: g; } }"},
+      {":hover a\n  b: c\n", ":hover a { b: c; }"},
+      // A selector continued over several lines after each ",".
+      {"a,\nb,\nc\n  d: e\n", "a, b, c { d: e; }"},
+      {"a > b,\n.c:hover // d\n  e: f\n", "a > b, .c:hover { e: f; }"},
+      {"a\n  b,\n  c\n    d: e\n", "a { b, c { d: e; } }"},
+      // Both forms of a declaration, and variables.
+      {"$x: 1px\na\n  b: $x\n  :c $x + 1\n  d: e f, g\n",
+       "$x: 1px;\na { b: $x; c: $x + 1; d: e f, g; }"},
+      {"a\n  b: c !important\n  $y: 2 !default\n", "a { b: c !important; $y: 2 !default; }"},
+      // Nested properties, with and without a value of their own.
+      {"a\n  font:\n    family: x\n    size: 1px\n", "a { font: { family: x; size: 1px; } }"},
+      {"a\n  :font 12px\n    :family x\n", "a { font: 12px { family: x; } }"},
+      {"a\n  border:\n    top:\n      width: 1px\n", "a { border: { top: { width: 1px; } } }"},
+      // Comments: block comments stay in the tree, line comments leave nothing.
+      {"/* a */\nb\n  c: d // e\n  /* f */\n  g: h\n", "/* a */\nb { c: d; /* f */ g: h; }"},
+      {"/* a\n   b\nc\n  d: e\n", "/* a\n   b */\nc { d: e; }"},
+      {"// a\n  b: c\nd\n  // e\n    f\n  g: h\n", "d { g: h; }"},
+      // Mixin definitions and includes with arguments, a content block and a body.
+      {"=m($a, $b: 2)\n  c: $a $b\nd\n  +m(1, $b: 3)\n  +n\n",
+       "@mixin m($a, $b: 2) { c: $a $b; }\nd { @include m(1, $b: 3); @include n; }"},
+      {"=m\n  a\n    @content\nb\n  +m\n    c: d\n",
+       "@mixin m { a { @content; } }\nb { @include m { c: d; } }"},
+      {"=m($args...)\n  a: $args\n+m(1 2, 3...)\n",
+       "@mixin m($args...) { a: $args; }\n@include m(1 2, 3...);"},
+      // Imports of several files: the parser does not read "@import" yet, so both forms raise the
+      // same error until it does.
+      {"@import foo, bar, 'baz'\n", "@import \"foo\", \"bar\", 'baz';"},
+      {"\n@import a\n", "\n@import \"a\";"},
+      // Extends.
+      {"a\n  @extend .b\n  @extend %c !optional\n  d: e\n",
+       "a { @extend .b; @extend %c !optional; d: e; }"},
+      // Conditionals.
+      {"@if $a == 1\n  b\n    c: d\n@else if $a == 2\n  e\n    f: g\n@else\n  h\n    i: j\n",
+       "@if $a == 1 { b { c: d; } } @else if $a == 2 { e { f: g; } } @else { h { i: j; } }"},
+      {"a\n  @if $b\n    c: d\n  @else\n    c: e\n", "a { @if $b { c: d; } @else { c: e; } }"},
+      // Loops.
+      {"@each $i in a, b\n  .x-#{$i}\n    y: $i\n", "@each $i in a, b { .x-#{$i} { y: $i; } }"},
+      {"@each $k, $v in (a: 1, b: 2)\n  .#{$k}\n    w: $v\n",
+       "@each $k, $v in (a: 1, b: 2) { .#{$k} { w: $v; } }"},
+      {"@for $i from 1 through 3\n  .a-#{$i}\n    b: $i\n",
+       "@for $i from 1 through 3 { .a-#{$i} { b: $i; } }"},
+      {"a\n  @for $i from 1 to $n\n    b: $i\n", "a { @for $i from 1 to $n { b: $i; } }"},
+      {"a\n  @while $i > 0\n    b: $i\n", "a { @while $i > 0 { b: $i; } }"},
+      // Functions and messages.
+      {"@function f($a)\n  @if $a\n    @return 1\n  @return 2\n",
+       "@function f($a) { @if $a { @return 1; } @return 2; }"},
+      {"@debug 1 + 2\n@warn \"a: b\"\n", "@debug 1 + 2; @warn \"a: b\";"},
+      // Media rules.
+      {"@media screen and (min-width: 1px)\n  a\n    b: c\n",
+       "@media screen and (min-width: 1px) { a { b: c; } }"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const std::string converted = convert(c.input);
+    EXPECT_EQ(parsed(converted), parsed(c.expected)) << converted;
+  }
+}
+
+// An error the parser finds in a converted text stands on the line of the indented source.
+TEST(IndentConverter, ParserErrorsKeepTheSourceLines) {
+  struct Line_Case {
+    const char* input;
+    std::uint32_t line;
+  };
+  const Line_Case cases[] = {
+      {"a\n  b: c\n  d: )\n", 3},
+      {"a\n  b: c\n\n  d\n    e: (1\n", 5},
+      {"// a\n  b\n/* c\n   d\ne\n  f: 1 +\n", 6},
+      {"a\r\n  b: c\r  @extend\r\n", 3},
+      {"=m($a\n  b: $a\n", 1},
+      {"a\n  b:\n    c: d\n  e: f g)\n", 4},
+  };
+  for (const Line_Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const std::string converted = convert(c.input);
+    Quor::Testing::Fragment_Parser parser(converted);
+    const std::optional<Quor::Testing::Raised> raised =
+        Quor::Testing::raised_by([&] { parser.get().read_document(); });
+    ASSERT_TRUE(raised.has_value()) << converted;
+    EXPECT_EQ(raised->line, c.line) << raised->message << "\n" << converted;
   }
 }
 
