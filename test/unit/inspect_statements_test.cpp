@@ -279,7 +279,7 @@ TEST(InspectStatements, ControlDirectivesDefinitionsAndCalls) {
   const Case cases[] = {
       {"@if and @else",
        new If(test_span(), boolean(true), a_b(), block({declaration("c", unquoted("d"))})),
-       STYLE_DEPTH_INDENTED, "@if true {\n  a: b; }\nelse {\n  c: d; }"},
+       STYLE_DEPTH_INDENTED, "@if true {\n  a: b; }\n@else {\n  c: d; }"},
       {"@if without @else", new If(test_span(), variable("$x"), block({}), SharedImpl<Block>()),
        STYLE_DEPTH_INDENTED, "@if $x { }"},
       {"@for through", new For(test_span(), "$i", number(1), number(3), block({}), Inclusive::Yes),

@@ -308,7 +308,7 @@ TEST(InspectLists, SeparatorsBracketsAndEmptyLists) {
        {"a b c d", "a b c d", "a b c d", "a b c d", "a b c d", "a b c d"}},
       {"hash list",
        list(SEPARATOR_HASH, {unquoted("a"), number(1), unquoted("b"), number(2)}),
-       {"a: 1, b: 2", "a: 1, b: 2", "a: 1, b: 2", "a:1,b:2", "a: 1, b: 2", "a: 1, b: 2"}},
+       {"a: 1, b: 2", "a: 1, b: 2", "a: 1, b: 2", "a:1,b:2", "a: 1, b: 2", "(a: 1, b: 2)"}},
   };
   for (const Case& c : cases) {
     expect_texts(c);
