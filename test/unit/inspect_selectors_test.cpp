@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ast_dump.hpp"
+#include "fragment_parser.hpp"
 #include "inspect.hpp"
 #include "selector_builder.hpp"
 
@@ -178,6 +180,24 @@ TEST(SelectorText, OfAChainOfTenThousandSteps) {
   }
   SharedImpl<Selector_List> list = selector_list(text);
   EXPECT_EQ(written(*list, STYLE_DEPTH_INDENTED), text);
+}
+
+// A rule whose selector has interpolation writes the selector's text, which reads back as the
+// same schema.
+TEST(InspectSourceForm, SelectorSchemasReadBack) {
+  const char* const inputs[] = {
+      "#{$a} .b { c: d; }",
+      ".a#{$b} > c { d: e; }",
+      "@mixin t { .a-#{$b}, c { d: e; } }",
+  };
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    const SharedImpl<Block> first = Testing::Fragment_Parser(input).get().read_document();
+    const std::string text = first->to_source();
+    SCOPED_TRACE(text);
+    const SharedImpl<Block> again = Testing::Fragment_Parser(text).get().read_document();
+    EXPECT_EQ(Testing::ast_dump(again), Testing::ast_dump(first));
+  }
 }
 
 } // namespace

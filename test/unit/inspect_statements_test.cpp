@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "ast_builders.hpp"
+#include "ast_dump.hpp"
+#include "fragment_parser.hpp"
+#include "small_stack.hpp"
 #include "statement_builders.hpp"
 
 namespace Quor {
@@ -279,7 +282,7 @@ TEST(InspectStatements, ControlDirectivesDefinitionsAndCalls) {
   const Case cases[] = {
       {"@if and @else",
        new If(test_span(), boolean(true), a_b(), block({declaration("c", unquoted("d"))})),
-       STYLE_DEPTH_INDENTED, "@if true {\n  a: b; }\nelse {\n  c: d; }"},
+       STYLE_DEPTH_INDENTED, "@if true {\n  a: b; }\n@else {\n  c: d; }"},
       {"@if without @else", new If(test_span(), variable("$x"), block({}), SharedImpl<Block>()),
        STYLE_DEPTH_INDENTED, "@if $x { }"},
       {"@for through", new For(test_span(), "$i", number(1), number(3), block({}), Inclusive::Yes),
@@ -308,6 +311,49 @@ TEST(InspectStatements, ControlDirectivesDefinitionsAndCalls) {
        STYLE_DEPTH_INDENTED, "get-function(\"m\")"},
   };
   expect_texts(std::begin(cases), std::end(cases));
+}
+
+SharedImpl<Block> read_document(std::string_view text) {
+  return Testing::Fragment_Parser(text).get().read_document();
+}
+
+// The source form of a style sheet, read again, gives the same tree. Statements stand in a
+// mixin's body where a rule would need one: the source form of a one-member selector list is
+// the list value (a,).
+TEST(InspectSourceForm, StatementsReadBack) {
+  const char* const inputs[] = {
+      "@mixin t { @if $a { b: c } @else { d: e } }",
+      "@mixin t { @if $a { b: c } @else if $b { d: e } @else { f: g } }",
+      "@mixin t { b: { c: d; } }",
+      "@mixin t { b: e { c: d; f: { g: h; } } }",
+      "@mixin t { b: 1px !important { c: d; } }",
+      "@media screen { }",
+      "@media not (color) { }",
+      "@media only (color) and (min-width: 1px) { }",
+      "@media not screen and (color), print { }",
+      "@supports (e: f) and (not ((a: b) or (c: d))) { }",
+      "$x: $n - 1; $y: (a: 1);",
+  };
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    const SharedImpl<Block> first = read_document(input);
+    const std::string text = first->to_source();
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Testing::ast_dump(read_document(text)), Testing::ast_dump(first));
+  }
+}
+
+// A supports condition of twenty thousand "and"s is written in a loop: the stack of a
+// thread-pool thread does not run out.
+TEST(InspectSourceForm, LongSupportsChainsOnASmallStack) {
+  std::string conditions = "(a: b)";
+  for (int i = 0; i < 20000; ++i) {
+    conditions += " and (a: b)";
+  }
+  const SharedImpl<Block> root = read_document("@supports " + conditions + " { }");
+  std::string text;
+  Testing::run_with_stack(512 * 1024, [&] { text = root->to_source(); });
+  EXPECT_EQ(text, "@supports " + conditions + " { }");
 }
 
 } // namespace

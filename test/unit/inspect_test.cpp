@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "ast_builders.hpp"
+#include "ast_dump.hpp"
 #include "comma_locale.hpp"
 #include "emitter.hpp"
+#include "fragment_parser.hpp"
 
 namespace Quor {
 namespace {
@@ -308,7 +310,7 @@ TEST(InspectLists, SeparatorsBracketsAndEmptyLists) {
        {"a b c d", "a b c d", "a b c d", "a b c d", "a b c d", "a b c d"}},
       {"hash list",
        list(SEPARATOR_HASH, {unquoted("a"), number(1), unquoted("b"), number(2)}),
-       {"a: 1, b: 2", "a: 1, b: 2", "a: 1, b: 2", "a:1,b:2", "a: 1, b: 2", "a: 1, b: 2"}},
+       {"a: 1, b: 2", "a: 1, b: 2", "a: 1, b: 2", "a:1,b:2", "a: 1, b: 2", "(a: 1, b: 2)"}},
   };
   for (const Case& c : cases) {
     expect_texts(c);
@@ -514,6 +516,32 @@ TEST(InspectWriter, LongOperatorChainsAreWrittenInALoop) {
     right_chain = binary(OPERATOR_MULTIPLY, number(i % 10), right_chain);
   }
   EXPECT_EQ(right_chain->to_text().size(), 2u * length - 1);
+}
+
+// The source form of a value, read again, gives the same tree: a map keeps its parentheses,
+// a minus its blanks, and a map of keyword arguments its "...".
+TEST(InspectSourceForm, ValuesReadBack) {
+  const char* const inputs[] = {
+      "(a: 1, b: 2)",
+      "(a: (b: c), d: 1 2)",
+      "$n - 1",
+      "$n - $m",
+      "$a -$b",
+      "1 - $n - 2",
+      "f($a: 1, $k...)",
+      "f((a: 1)...)",
+      "f($l..., (a: 1)...)",
+  };
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    const SharedImpl<Expression> first =
+        Testing::Fragment_Parser(input).get().read_list(Keep_Delayed::Yes);
+    const std::string text = first->to_source();
+    SCOPED_TRACE(text);
+    const SharedImpl<Expression> again =
+        Testing::Fragment_Parser(text).get().read_list(Keep_Delayed::Yes);
+    EXPECT_EQ(Testing::ast_dump(again), Testing::ast_dump(first));
+  }
 }
 
 } // namespace

@@ -231,7 +231,7 @@ TEST(ParserParameters, Lists) {
       {"($a_b: 1 2)", "($a-b: 1 2)"},
       {"($a,)", "($a)"},
       {"( /* x */ $a /* y */ : /* z */ 1)", "($a: 1)"},
-      {"($a: (b: c))", "($a: b: c)"},
+      {"($a: (b: c))", "($a: (b: c))"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);

@@ -209,11 +209,15 @@ private:
 
 // Blanks around the operator are reproduced from the source only where the expression stands
 // next to interpolation, because elsewhere evaluation replaces it by its value; media queries
-// and the debug form always space it.
+// and the debug form always space it. The source form keeps the blanks the source had around
+// a minus, the one operator that a name would take in: «$n-1» reads back as a variable.
 void write_operator(Inspect& writer, const Binary_Expression& expression, Interpolant_Ends& ends) {
   const bool always_spaced = writer.in_media_block || writer.output_style() == STYLE_DEBUG;
+  const bool source_minus =
+      writer.output_style() == STYLE_SOURCE && expression.op().kind == OPERATOR_SUBTRACT;
   const auto source_spaced = [&](bool flag) {
-    return flag && !expression.is_interpolant && (ends.left(expression) || ends.right(expression));
+    return flag && (source_minus || (!expression.is_interpolant &&
+                                     (ends.left(expression) || ends.right(expression))));
   };
   if (always_spaced || source_spaced(expression.op().space_before)) {
     writer.put_text(" ");
@@ -324,15 +328,21 @@ void Inspect::operator()(Null* null) {
 }
 
 // In the source style a one-element list is written (a,), so that reading it back gives a
-// list again; lists inside it and selector lists need no such marker.
+// list again; lists inside it and selector lists need no such marker, and a media query list
+// must not have one: «@media (screen,)» does not read back at all.
 bool Inspect::is_source_singleton(const List& list) const {
   return output_style() == STYLE_SOURCE && !list.is_bracketed() && list.length() == 1 &&
-         !list.from_selector && subclass_cast<const List>(list.at(0).ptr()) == nullptr;
+         !list.from_selector && subclass_cast<const List>(list.at(0).ptr()) == nullptr &&
+         exact_cast<const Media_Query>(list.at(0).ptr()) == nullptr;
 }
 
 // Outside declarations a list nested in a list of the same separator is parenthesised, as is
 // every map-like hash list: (a b) c, not a b c.
 bool Inspect::list_needs_parentheses(const List& list) const {
+  // Without its parentheses the source form of a map, a: 1, b: 2, would not read back as one.
+  if (list.separator() == SEPARATOR_HASH && output_style() == STYLE_SOURCE) {
+    return true;
+  }
   if (in_declaration) {
     return false;
   }
@@ -532,7 +542,8 @@ void Inspect::operator()(Argument* argument) {
   if (value->value_kind != Value_Kind::STRING || subclass_cast<String_Constant>(value) != nullptr) {
     value->accept(this);
   }
-  if (argument->is_rest_argument) {
+  // A map of keyword arguments is passed with "..." as a rest list is.
+  if (argument->is_rest_argument || argument->is_keyword_argument) {
     put_text("...");
   }
 }

@@ -112,6 +112,15 @@ void write_step(Inspect& writer, Complex_Selector& step) {
 
 void Inspect::operator()(Selector_List* list) {
   const bool source_style = output_style() == STYLE_SOURCE;
+  // A selector with interpolation is not read into members until it is evaluated; until then
+  // its text is the schema's.
+  if (list->empty() && list->schema()) {
+    if (!in_wrapped_selector) {
+      put_indent();
+    }
+    list->schema()->accept(this);
+    return;
+  }
   if (list->empty()) {
     if (source_style) {
       put_token("()", list->span);

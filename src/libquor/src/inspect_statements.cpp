@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace Quor {
 
@@ -28,21 +29,63 @@ void write_block_of(Inspect& writer, const Has_Block& statement) {
   }
 }
 
-// An operand of a supports condition, in parentheses where the condition asks for them:
-// a and (b or c), not (a and b).
-void write_supports_operand(Inspect& writer, const Supports_Condition& parent,
-                            const SharedImpl<Supports_Condition>& operand) {
+// One step of writing a supports condition: a condition, the operator of an "and" or "or",
+// or a parenthesis.
+struct Supports_Step {
+  Supports_Condition* condition = nullptr;
+  const Supports_Operator* operator_of = nullptr;
+  std::string_view text;
+};
+
+// Pushes an operand, in parentheses where the condition asks for them: a and (b or c),
+// not (a and b). Steps are popped from the back, so they go in in reverse.
+void push_supports_operand(std::vector<Supports_Step>& steps, const Supports_Condition& parent,
+                           const SharedImpl<Supports_Condition>& operand) {
   if (!operand) {
     return;
   }
   const bool parenthesised = parent.wants_parentheses(operand);
   if (parenthesised) {
-    writer.put_text("(");
+    steps.push_back({nullptr, nullptr, ")"});
   }
-  operand->accept(&writer);
+  steps.push_back({operand.ptr(), nullptr, {}});
   if (parenthesised) {
-    writer.put_text(")");
+    steps.push_back({nullptr, nullptr, "("});
   }
+}
+
+// Conditions nest as deep as an "and" chain is long, so they are written from a work list
+// rather than by recursion: a chain of twenty thousand conditions needs no deeper stack.
+void write_supports_condition(Inspect& writer, Supports_Condition* root) {
+  std::vector<Supports_Step> steps{{root, nullptr, {}}};
+  while (!steps.empty()) {
+    const Supports_Step step = steps.back();
+    steps.pop_back();
+    if (step.operator_of != nullptr) {
+      writer.schedule_space();
+      writer.put_token(step.operator_of->op == SUPPORTS_AND ? "and" : "or", step.operator_of->span);
+      writer.schedule_space();
+    } else if (step.condition == nullptr) {
+      writer.put_text(step.text);
+    } else if (const Supports_Operator* op = exact_cast<Supports_Operator>(step.condition)) {
+      push_supports_operand(steps, *op, op->right);
+      steps.push_back({nullptr, op, {}});
+      push_supports_operand(steps, *op, op->left);
+    } else if (const Supports_Negation* negation = exact_cast<Supports_Negation>(step.condition)) {
+      writer.put_token("not", negation->span);
+      writer.schedule_space();
+      push_supports_operand(steps, *negation, negation->condition);
+    } else {
+      step.condition->accept(&writer);
+    }
+  }
+}
+
+// «font: { weight: bold; }» has nested properties and no value of its own, which the reader
+// gives as an empty list.
+bool is_empty_value_of_nested_properties(const Declaration& declaration) {
+  const List* list = exact_cast<const List>(declaration.value.ptr());
+  return declaration.block() && list != nullptr && list->empty();
 }
 
 } // namespace
@@ -50,17 +93,11 @@ void write_supports_operand(Inspect& writer, const Supports_Condition& parent,
 // --- Queries ---------------------------------------------------------------------------------
 
 void Inspect::operator()(Supports_Operator* condition) {
-  write_supports_operand(*this, *condition, condition->left);
-  schedule_space();
-  put_token(condition->op == SUPPORTS_AND ? "and" : "or", condition->span);
-  schedule_space();
-  write_supports_operand(*this, *condition, condition->right);
+  write_supports_condition(*this, condition);
 }
 
 void Inspect::operator()(Supports_Negation* condition) {
-  put_token("not", condition->span);
-  schedule_space();
-  write_supports_operand(*this, *condition, condition->condition);
+  write_supports_condition(*this, condition);
 }
 
 void Inspect::operator()(Supports_Declaration* condition) {
@@ -83,13 +120,15 @@ void Inspect::operator()(Supports_Interpolation* condition) {
 }
 
 void Inspect::operator()(Media_Query* query) {
+  // The prefix is written also before a query of features alone: «not (color)» without its
+  // "not" would match the opposite devices.
+  if (query->is_negated) {
+    put_text("not ");
+  } else if (query->is_restricted) {
+    put_text("only ");
+  }
   std::size_t written = 0;
   if (query->media_type()) {
-    if (query->is_negated) {
-      put_text("not ");
-    } else if (query->is_restricted) {
-      put_text("only ");
-    }
     query->media_type()->accept(this);
     // After a media type every feature is joined with "and".
     written = 1;
@@ -256,12 +295,19 @@ void Inspect::operator()(Declaration* declaration) {
   // TODO: write a selector value through Quor::Listize, as a comma list of space lists, once
   // the evaluation subsystem provides it; until then the selector writes itself, which gives
   // the same text inside a declaration.
-  declaration->value->accept(this);
+  if (!is_empty_value_of_nested_properties(*declaration)) {
+    declaration->value->accept(this);
+  }
   if (declaration->is_important) {
     schedule_optional_space();
     put_text("!important");
   }
-  end_statement();
+  // Nested properties, «font: 12px { weight: bold; }», follow the value in their block.
+  if (declaration->block()) {
+    declaration->block()->accept(this);
+  } else {
+    end_statement();
+  }
   if (indented) {
     indentation -= declaration->tabs;
   }
@@ -355,7 +401,8 @@ void Inspect::operator()(If* condition) {
   if (condition->alternative) {
     schedule_optional_linefeed();
     put_indent();
-    put_text("else");
+    // A bare "else" would read back as the selector of a rule.
+    put_text("@else");
     condition->alternative->accept(this);
   }
 }
