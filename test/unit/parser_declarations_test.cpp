@@ -11,6 +11,7 @@
 #include "ast_dump.hpp"
 #include "ast_statements.hpp"
 #include "fragment_parser.hpp"
+#include "repeated_text.hpp"
 #include "small_stack.hpp"
 
 namespace Quor {
@@ -20,6 +21,7 @@ using Testing::ast_dump;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
+using Testing::repeated;
 
 struct Case {
   const char* input;
@@ -210,14 +212,6 @@ TEST(ParserDeclarations, Messages) {
     Fragment_Parser fragment(c.input);
     EXPECT_EQ(raised_by([&] { fragment.get().read_document(); }), c.raised);
   }
-}
-
-std::string repeated(const std::string& text, int count) {
-  std::string result;
-  for (int i = 0; i < count; ++i) {
-    result += text;
-  }
-  return result;
 }
 
 // Every block of nested properties counts one level of the nesting limit, after the two of the

@@ -16,11 +16,7 @@ using Testing::Fragment_Parser;
 using Testing::parts_of;
 using Testing::Raised;
 using Testing::raised_by;
-
-SharedImpl<Expression> read(const std::string& text) {
-  Fragment_Parser fragment(text);
-  return fragment.get().read_list(Keep_Delayed::Yes);
-}
+using Testing::read_list;
 
 struct Error_Case {
   const char* input;
@@ -54,7 +50,7 @@ TEST(ParserCalls, FunctionCalls) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const SharedImpl<Expression> node = read(c.input);
+    const SharedImpl<Expression> node = read_list(c.input);
     const Function_Call* call = exact_cast<Function_Call>(node);
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->name(), c.name);
@@ -96,14 +92,14 @@ TEST(ParserCalls, ContentExistsOnlyWithinAMixin) {
 }
 
 TEST(ParserCalls, InterpolatedNames) {
-  const SharedImpl<Expression> node = read("#{$a}-fn(1)");
+  const SharedImpl<Expression> node = read_list("#{$a}-fn(1)");
   const Function_Call_Schema* call = exact_cast<Function_Call_Schema>(node);
   ASSERT_NE(call, nullptr);
   EXPECT_EQ(parts_of(call->name.ptr()), "[#{$a} [|-| |fn|]]");
   EXPECT_EQ(call->arguments->to_source(), "(1)");
   EXPECT_EQ(node->value_kind, Value_Kind::STRING);
   // A name that ends in its interpolation takes the list in parentheses as one more part.
-  EXPECT_EQ(parts_of(read("fn#{$a}(1, 2)").ptr()), "[[|fn|] #{$a} |1, 2|]");
+  EXPECT_EQ(parts_of(read_list("fn#{$a}(1, 2)").ptr()), "[[|fn|] #{$a} |1, 2|]");
 }
 
 // --- calc(), url() and filters --------------------------------------------------------------
@@ -123,7 +119,7 @@ TEST(ParserCalls, CalcKeepsItsArgumentAsText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const SharedImpl<Expression> node = read(c.input);
+    const SharedImpl<Expression> node = read_list(c.input);
     const Function_Call* call = exact_cast<Function_Call>(node);
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->name(), c.name);
@@ -148,7 +144,7 @@ TEST(ParserCalls, Urls) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(parts_of(read(c.input).ptr()), c.parts);
+    EXPECT_EQ(parts_of(read_list(c.input).ptr()), c.parts);
   }
 }
 
@@ -165,7 +161,7 @@ TEST(ParserCalls, FiltersOfOldBrowsers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(parts_of(read(c.input).ptr()), c.parts);
+    EXPECT_EQ(parts_of(read_list(c.input).ptr()), c.parts);
   }
   struct Argument_Case {
     const char* input;
@@ -180,7 +176,7 @@ TEST(ParserCalls, FiltersOfOldBrowsers) {
   };
   for (const Argument_Case& c : arguments) {
     SCOPED_TRACE(c.input);
-    const SharedImpl<Expression> node = read(c.input);
+    const SharedImpl<Expression> node = read_list(c.input);
     const Function_Call* call = exact_cast<Function_Call>(node);
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(parts_of(call->arguments()->at(0)->value().ptr()), c.parts);
@@ -339,8 +335,8 @@ TEST(ParserCalls, TextFormsReadBack) {
   };
   for (const char* input : inputs) {
     SCOPED_TRACE(input);
-    const std::string text = read(input)->to_source();
-    EXPECT_EQ(read(text)->to_source(), text);
+    const std::string text = read_list(input)->to_source();
+    EXPECT_EQ(read_list(text)->to_source(), text);
   }
 }
 
