@@ -64,6 +64,12 @@ struct Raised {
 
 std::ostream& operator<<(std::ostream& out, const Raised& raised);
 
+// A row of an error table: an input and the error its reading raises.
+struct Error_Case {
+  const char* input;
+  Raised expected;
+};
+
 // The error of class `Error` that `action` raises; a test failure, and nothing, when it raises
 // none.
 template <class Error = Exception::Base, class Action>

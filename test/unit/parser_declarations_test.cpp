@@ -18,6 +18,7 @@ namespace Quor {
 namespace {
 
 using Testing::ast_dump;
+using Testing::Error_Case;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
@@ -181,11 +182,6 @@ TEST(ParserDeclarations, DepthsOfNestedProperties) {
   EXPECT_EQ(exact_cast<Declaration>(first.block()->at(0).ptr())->tabs, 2U);
 }
 
-struct Error_Case {
-  const char* input;
-  Raised raised;
-};
-
 TEST(ParserDeclarations, Messages) {
   const Error_Case cases[] = {
       // The place is the last token read: here the "{" of the rule.
@@ -210,7 +206,7 @@ TEST(ParserDeclarations, Messages) {
   for (const Error_Case& c : cases) {
     SCOPED_TRACE(c.input);
     Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_document(); }), c.raised);
+    EXPECT_EQ(raised_by([&] { fragment.get().read_document(); }), c.expected);
   }
 }
 

@@ -21,6 +21,7 @@ namespace {
 using Testing::ast_dump;
 using Testing::document_dump;
 using Testing::document_error;
+using Testing::Error_Case;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
@@ -34,11 +35,6 @@ constexpr std::size_t small_stack = 1024 * 1024;
 struct Case {
   const char* input;
   const char* expected;
-};
-
-struct Error_Case {
-  const char* input;
-  Raised expected;
 };
 
 void expect_dumps(const Case* begin, const Case* end) {

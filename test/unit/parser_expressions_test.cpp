@@ -13,6 +13,7 @@
 namespace Quor {
 namespace {
 
+using Testing::Error_Case;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
@@ -252,11 +253,6 @@ TEST(ParserExpressions, OperationsSpanFromTheirFirstOperandToTheirLastToken) {
   EXPECT_EQ(map->span.extent.column, 6u);
 }
 
-struct Error_Case {
-  const char* input;
-  Raised error;
-};
-
 TEST(ParserExpressions, SyntaxErrors) {
   const Error_Case cases[] = {
       {"(1 + 2", {"unclosed parenthesis", 1, 6}},
@@ -274,7 +270,7 @@ TEST(ParserExpressions, SyntaxErrors) {
     Fragment_Parser fragment(c.input);
     EXPECT_EQ(
         raised_by<Exception::InvalidQuor>([&] { fragment.get().read_list(Keep_Delayed::Yes); }),
-        c.error);
+        c.expected);
   }
 }
 

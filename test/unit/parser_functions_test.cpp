@@ -12,22 +12,18 @@
 namespace Quor {
 namespace {
 
+using Testing::Error_Case;
 using Testing::Fragment_Parser;
 using Testing::parts_of;
 using Testing::Raised;
 using Testing::raised_by;
 using Testing::read_list;
 
-struct Error_Case {
-  const char* input;
-  Raised error;
-};
-
 void expect_list_errors(const Error_Case* begin, const Error_Case* end) {
   for (const Error_Case* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->input);
     Fragment_Parser fragment(c->input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_list(Keep_Delayed::Yes); }), c->error);
+    EXPECT_EQ(raised_by([&] { fragment.get().read_list(Keep_Delayed::Yes); }), c->expected);
   }
 }
 
@@ -263,7 +259,7 @@ TEST(ParserParameters, SyntaxErrors) {
   for (const Error_Case& c : cases) {
     SCOPED_TRACE(c.input);
     Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_parameters(); }), c.error);
+    EXPECT_EQ(raised_by([&] { fragment.get().read_parameters(); }), c.expected);
   }
 }
 
@@ -323,7 +319,7 @@ TEST(ParserArguments, SyntaxErrors) {
   for (const Error_Case& c : cases) {
     SCOPED_TRACE(c.input);
     Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_arguments(); }), c.error);
+    EXPECT_EQ(raised_by([&] { fragment.get().read_arguments(); }), c.expected);
   }
 }
 

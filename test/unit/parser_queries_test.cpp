@@ -22,6 +22,7 @@ namespace {
 using Testing::ast_dump;
 using Testing::document_dump;
 using Testing::document_error;
+using Testing::Error_Case;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
@@ -285,10 +286,6 @@ TEST(ParserQueries, NestingKindsOfTheBodies) {
 }
 
 TEST(ParserQueries, Messages) {
-  struct Error_Case {
-    const char* input;
-    Raised expected;
-  };
   const Error_Case cases[] = {
       // Media queries.
       {"\n@media screen and () {}", {"media feature required in media query expression", 2, 19}},

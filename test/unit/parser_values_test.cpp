@@ -16,16 +16,12 @@
 namespace Quor {
 namespace {
 
+using Testing::Error_Case;
 using Testing::Fragment_Parser;
 using Testing::parts_of;
 using Testing::Raised;
 using Testing::raised_by;
 using Testing::read_list;
-
-struct Error_Case {
-  const char* input;
-  Raised error;
-};
 
 // --- Numbers and colours --------------------------------------------------------------------
 
@@ -234,7 +230,7 @@ TEST(ParserLiterals, NothingThatStartsAValue) {
   for (const Error_Case& c : cases) {
     SCOPED_TRACE(c.input);
     Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_list(Keep_Delayed::Yes); }), c.error);
+    EXPECT_EQ(raised_by([&] { fragment.get().read_list(Keep_Delayed::Yes); }), c.expected);
   }
 }
 
@@ -345,7 +341,7 @@ TEST(ParserStrings, SyntaxErrors) {
     Fragment_Parser fragment(c.input);
     EXPECT_EQ(
         raised_by<Exception::InvalidQuor>([&] { fragment.get().read_list(Keep_Delayed::Yes); }),
-        c.error);
+        c.expected);
   }
 }
 
@@ -365,7 +361,7 @@ TEST(ParserStrings, NothingButTheBraceFollowsAnInterpolatedExpression) {
     Fragment_Parser fragment(c.input);
     EXPECT_EQ(
         raised_by<Exception::InvalidQuor>([&] { fragment.get().read_list(Keep_Delayed::Yes); }),
-        c.error);
+        c.expected);
   }
 }
 
@@ -440,7 +436,7 @@ TEST(ParserValueRuns, SyntaxErrors) {
       parser.lex<Matchers::identifier>();
     }
     EXPECT_EQ(raised_by<Exception::InvalidQuor>([&] { parser.read_value_schema(parser.end); }),
-              c.error);
+              c.expected);
   }
 }
 
@@ -484,7 +480,7 @@ TEST(ParserCustomProperties, SyntaxErrors) {
     Fragment_Parser fragment(c.input);
     EXPECT_EQ(raised_by<Exception::InvalidQuor>(
                   [&] { fragment.get().read_custom_property_value(Top_Level::Yes); }),
-              c.error);
+              c.expected);
   }
   // Brackets nest only as deep as the nesting limit allows.
   Fragment_Parser deep(std::string(100000, '('));
