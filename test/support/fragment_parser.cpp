@@ -3,12 +3,30 @@
 
 #include <ostream>
 
+#include "ast_dump.hpp"
+
 namespace Quor {
 namespace Testing {
 
 Fragment_Parser::Fragment_Parser(std::string_view text)
     : text(text), parser(Parser::over_text(this->text.view(), context.get(), Backtraces(), nullptr,
                                            Source_Range(fragment_path, this->text.begin(), 0))) {}
+
+SharedImpl<Expression> read_list(std::string_view text, Keep_Delayed keep) {
+  return Fragment_Parser(text).get().read_list(keep);
+}
+
+SharedImpl<Block> read_document(std::string_view text) {
+  return Fragment_Parser(text).get().read_document();
+}
+
+std::string document_dump(std::string_view text) {
+  return ast_dump(read_document(text));
+}
+
+std::optional<Raised> document_error(std::string_view text) {
+  return raised_by([&] { read_document(text); });
+}
 
 std::ostream& operator<<(std::ostream& out, const Raised& raised) {
   return out << raised.message << " (line " << raised.line << ", column " << raised.column << ")";

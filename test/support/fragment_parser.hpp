@@ -1,5 +1,6 @@
-// Test helper: a parser over one text fragment, with the compile context it needs, and the
-// positioned error that a reading raises.
+// Test helper: a parser over one text fragment, with the compile context it needs, the readings
+// of a whole fragment that the parser tests share, and the positioned error that a reading
+// raises.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,13 @@ private:
   Parser parser;
 };
 
+// `text` read by a parser of its own as a value list (Parser::read_list).
+SharedImpl<Expression> read_list(std::string_view text, Keep_Delayed keep = Keep_Delayed::Yes);
+
+// `text` read by a parser of its own as a whole style sheet, and the dump of that tree.
+SharedImpl<Block> read_document(std::string_view text);
+std::string document_dump(std::string_view text);
+
 // The parts of a string schema in brackets: a nested schema in brackets of its own, marked
 // with '#' when it is an interpolant; any other interpolated part as «#{...}» around its
 // source form; any other part in its source form between bars, so that blanks show.
@@ -56,6 +64,12 @@ struct Raised {
 
 std::ostream& operator<<(std::ostream& out, const Raised& raised);
 
+// A row of an error table: an input and the error its reading raises.
+struct Error_Case {
+  const char* input;
+  Raised expected;
+};
+
 // The error of class `Error` that `action` raises; a test failure, and nothing, when it raises
 // none.
 template <class Error = Exception::Base, class Action>
@@ -68,6 +82,9 @@ std::optional<Raised> raised_by(Action action) {
   ADD_FAILURE() << "nothing raised";
   return std::nullopt;
 }
+
+// The positioned error that reading `text` as a whole style sheet raises.
+std::optional<Raised> document_error(std::string_view text);
 
 } // namespace Testing
 } // namespace Quor

@@ -313,9 +313,7 @@ TEST(InspectStatements, ControlDirectivesDefinitionsAndCalls) {
   expect_texts(std::begin(cases), std::end(cases));
 }
 
-SharedImpl<Block> read_document(std::string_view text) {
-  return Testing::Fragment_Parser(text).get().read_document();
-}
+using Testing::read_document;
 
 // The source form of a style sheet, read again, gives the same tree. Statements stand in a
 // mixin's body where a rule would need one: the source form of a one-member selector list is

@@ -11,15 +11,18 @@
 #include "ast_dump.hpp"
 #include "ast_statements.hpp"
 #include "fragment_parser.hpp"
+#include "repeated_text.hpp"
 #include "small_stack.hpp"
 
 namespace Quor {
 namespace {
 
 using Testing::ast_dump;
+using Testing::Error_Case;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
+using Testing::repeated;
 
 struct Case {
   const char* input;
@@ -179,11 +182,6 @@ TEST(ParserDeclarations, DepthsOfNestedProperties) {
   EXPECT_EQ(exact_cast<Declaration>(first.block()->at(0).ptr())->tabs, 2U);
 }
 
-struct Error_Case {
-  const char* input;
-  Raised raised;
-};
-
 TEST(ParserDeclarations, Messages) {
   const Error_Case cases[] = {
       // The place is the last token read: here the "{" of the rule.
@@ -208,16 +206,8 @@ TEST(ParserDeclarations, Messages) {
   for (const Error_Case& c : cases) {
     SCOPED_TRACE(c.input);
     Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_document(); }), c.raised);
+    EXPECT_EQ(raised_by([&] { fragment.get().read_document(); }), c.expected);
   }
-}
-
-std::string repeated(const std::string& text, int count) {
-  std::string result;
-  for (int i = 0; i < count; ++i) {
-    result += text;
-  }
-  return result;
 }
 
 // Every block of nested properties counts one level of the nesting limit, after the two of the

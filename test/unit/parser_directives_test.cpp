@@ -12,15 +12,20 @@
 
 #include "ast_dump.hpp"
 #include "fragment_parser.hpp"
+#include "repeated_text.hpp"
 #include "small_stack.hpp"
 
 namespace Quor {
 namespace {
 
 using Testing::ast_dump;
+using Testing::document_dump;
+using Testing::document_error;
+using Testing::Error_Case;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
+using Testing::repeated;
 
 using Kind = Parser::Nesting_Kind;
 
@@ -32,34 +37,11 @@ struct Case {
   const char* expected;
 };
 
-struct Error_Case {
-  const char* input;
-  Raised expected;
-};
-
-std::string document_dump(std::string_view text) {
-  Fragment_Parser parser(text);
-  return ast_dump(parser.get().read_document());
-}
-
-std::optional<Raised> document_error(std::string_view text) {
-  Fragment_Parser parser(text);
-  return raised_by([&] { parser.get().read_document(); });
-}
-
 void expect_dumps(const Case* begin, const Case* end) {
   for (const Case* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->input);
     EXPECT_EQ(document_dump(c->input), c->expected);
   }
-}
-
-std::string repeated(std::string_view text, int count) {
-  std::string result;
-  for (int n = 0; n < count; ++n) {
-    result += text;
-  }
-  return result;
 }
 
 TEST(ParserDirectives, Definitions) {

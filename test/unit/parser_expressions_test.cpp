@@ -13,9 +13,11 @@
 namespace Quor {
 namespace {
 
+using Testing::Error_Case;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
+using Testing::read_list;
 
 std::string_view symbol_of(Binary_Operator op) {
   static constexpr std::string_view symbols[] = {"and", "or", "==", "!=", ">", ">=", "<",
@@ -65,11 +67,6 @@ std::string grouping(const Expression* node) {
   return text + (list->is_bracketed() ? "]" : ")");
 }
 
-SharedImpl<Expression> read(const std::string& text, Keep_Delayed keep = Keep_Delayed::Yes) {
-  Fragment_Parser fragment(text);
-  return fragment.get().read_list(keep);
-}
-
 struct Case {
   const char* input;
   const char* grouping;
@@ -78,7 +75,7 @@ struct Case {
 void expect_groupings(const Case* begin, const Case* end) {
   for (const Case* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->input);
-    EXPECT_EQ(grouping(read(c->input).ptr()), c->grouping);
+    EXPECT_EQ(grouping(read_list(c->input).ptr()), c->grouping);
   }
 }
 
@@ -168,7 +165,7 @@ TEST(ParserExpressions, MapsAgainstParenthesisedLists) {
       {"(a: 1) (b: 2)", "((a: 1) (b: 2))"},
   };
   expect_groupings(std::begin(cases), std::end(cases));
-  const SharedImpl<Expression> map = read("(a: 1, b: 2)");
+  const SharedImpl<Expression> map = read_list("(a: 1, b: 2)");
   EXPECT_EQ(exact_cast<List>(map)->separator(), SEPARATOR_HASH);
 }
 
@@ -198,7 +195,7 @@ TEST(ParserExpressions, OperatorsRecordTheirSpacing) {
   };
   for (const Spacing_Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const SharedImpl<Expression> node = read(c.input);
+    const SharedImpl<Expression> node = read_list(c.input);
     const Binary_Expression* binary = exact_cast<Binary_Expression>(node);
     ASSERT_NE(binary, nullptr);
     EXPECT_EQ(binary->op().space_before, c.before);
@@ -233,33 +230,28 @@ TEST(ParserExpressions, DelayedAndComputedDivisions) {
   };
   for (const Delayed_Case& c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(any_division_delayed(read(c.input, c.keep).ptr()), c.delayed);
+    EXPECT_EQ(any_division_delayed(read_list(c.input, c.keep).ptr()), c.delayed);
   }
   // Inside a list the slash stays as written: «font: 12px/1.5 serif».
-  const SharedImpl<Expression> font = read("12px/1.5 serif", Keep_Delayed::Yes);
+  const SharedImpl<Expression> font = read_list("12px/1.5 serif", Keep_Delayed::Yes);
   EXPECT_TRUE(any_division_delayed(exact_cast<List>(font)->at(0).ptr()));
   // A unary operator carries its operand's mark.
-  EXPECT_FALSE(read("-(1/2)", Keep_Delayed::Yes)->is_delayed);
-  EXPECT_TRUE(read("-1", Keep_Delayed::Yes)->is_delayed);
+  EXPECT_FALSE(read_list("-(1/2)", Keep_Delayed::Yes)->is_delayed);
+  EXPECT_TRUE(read_list("-1", Keep_Delayed::Yes)->is_delayed);
 }
 
 TEST(ParserExpressions, OperationsSpanFromTheirFirstOperandToTheirLastToken) {
-  const SharedImpl<Expression> sum = read("  1 + 2 ;");
+  const SharedImpl<Expression> sum = read_list("  1 + 2 ;");
   EXPECT_EQ(sum->span.point.line, 0u);
   EXPECT_EQ(sum->span.point.column, 2u);
   EXPECT_EQ(sum->span.extent.line, 0u);
   EXPECT_EQ(sum->span.extent.column, 5u);
   // The operations around a parenthesis stretch it over the ')'.
-  const SharedImpl<Expression> map = read("(a: 1,\n b: 2) ;");
+  const SharedImpl<Expression> map = read_list("(a: 1,\n b: 2) ;");
   EXPECT_EQ(map->span.point.column, 0u);
   EXPECT_EQ(map->span.extent.line, 1u);
   EXPECT_EQ(map->span.extent.column, 6u);
 }
-
-struct Error_Case {
-  const char* input;
-  Raised error;
-};
 
 TEST(ParserExpressions, SyntaxErrors) {
   const Error_Case cases[] = {
@@ -278,7 +270,7 @@ TEST(ParserExpressions, SyntaxErrors) {
     Fragment_Parser fragment(c.input);
     EXPECT_EQ(
         raised_by<Exception::InvalidQuor>([&] { fragment.get().read_list(Keep_Delayed::Yes); }),
-        c.error);
+        c.expected);
   }
 }
 
@@ -288,7 +280,7 @@ std::string nested_parentheses(int levels, const std::string& inside) {
 
 // Each parenthesis passes ten guarded readers, and a value starts nine deep.
 TEST(ParserExpressions, NestingIsLimited) {
-  EXPECT_EQ(grouping(read(nested_parentheses(50, "1")).ptr()), "1");
+  EXPECT_EQ(grouping(read_list(nested_parentheses(50, "1")).ptr()), "1");
   Fragment_Parser fragment(nested_parentheses(51, "1"));
   const std::optional<Raised> error =
       raised_by<Exception::NestingLimitError>([&] { fragment.get().read_list(Keep_Delayed::Yes); });
@@ -306,7 +298,7 @@ TEST(ParserExpressions, LongChainsAndLists) {
   for (int i = 0; i < 10000; ++i) {
     sum += " + 1";
   }
-  const SharedImpl<Expression> chain = read(sum);
+  const SharedImpl<Expression> chain = read_list(sum);
   std::size_t depth = 0;
   for (const Expression* node = chain.ptr();
        const Binary_Expression* binary = exact_cast<const Binary_Expression>(node);
@@ -320,7 +312,7 @@ TEST(ParserExpressions, LongChainsAndLists) {
     interpolated += " * #{1}";
   }
   std::size_t right_depth = 0;
-  const SharedImpl<Expression> right_chain = read(interpolated);
+  const SharedImpl<Expression> right_chain = read_list(interpolated);
   for (const Expression* node = right_chain.ptr();
        const Binary_Expression* binary = exact_cast<const Binary_Expression>(node);
        node = binary->right().ptr()) {
@@ -334,9 +326,9 @@ TEST(ParserExpressions, LongChainsAndLists) {
     commas += ", a";
     spaces += " a";
   }
-  const SharedImpl<Expression> comma_list = read(commas);
+  const SharedImpl<Expression> comma_list = read_list(commas);
   EXPECT_EQ(exact_cast<List>(comma_list)->length(), 100000u);
-  const SharedImpl<Expression> space_list = read(spaces);
+  const SharedImpl<Expression> space_list = read_list(spaces);
   EXPECT_EQ(exact_cast<List>(space_list)->length(), 100000u);
   EXPECT_EQ(comma_list->to_source(), commas);
 }
@@ -349,9 +341,9 @@ TEST(ParserExpressions, TextFormsReadBack) {
   };
   for (const char* input : inputs) {
     SCOPED_TRACE(input);
-    const SharedImpl<Expression> first = read(input);
+    const SharedImpl<Expression> first = read_list(input);
     const std::string text = first->to_source();
-    EXPECT_EQ(grouping(read(text).ptr()), grouping(first.ptr())) << text;
+    EXPECT_EQ(grouping(read_list(text).ptr()), grouping(first.ptr())) << text;
   }
 }
 

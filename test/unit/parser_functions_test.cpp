@@ -12,26 +12,18 @@
 namespace Quor {
 namespace {
 
+using Testing::Error_Case;
 using Testing::Fragment_Parser;
 using Testing::parts_of;
 using Testing::Raised;
 using Testing::raised_by;
-
-SharedImpl<Expression> read(const std::string& text) {
-  Fragment_Parser fragment(text);
-  return fragment.get().read_list(Keep_Delayed::Yes);
-}
-
-struct Error_Case {
-  const char* input;
-  Raised error;
-};
+using Testing::read_list;
 
 void expect_list_errors(const Error_Case* begin, const Error_Case* end) {
   for (const Error_Case* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->input);
     Fragment_Parser fragment(c->input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_list(Keep_Delayed::Yes); }), c->error);
+    EXPECT_EQ(raised_by([&] { fragment.get().read_list(Keep_Delayed::Yes); }), c->expected);
   }
 }
 
@@ -54,7 +46,7 @@ TEST(ParserCalls, FunctionCalls) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const SharedImpl<Expression> node = read(c.input);
+    const SharedImpl<Expression> node = read_list(c.input);
     const Function_Call* call = exact_cast<Function_Call>(node);
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->name(), c.name);
@@ -96,14 +88,14 @@ TEST(ParserCalls, ContentExistsOnlyWithinAMixin) {
 }
 
 TEST(ParserCalls, InterpolatedNames) {
-  const SharedImpl<Expression> node = read("#{$a}-fn(1)");
+  const SharedImpl<Expression> node = read_list("#{$a}-fn(1)");
   const Function_Call_Schema* call = exact_cast<Function_Call_Schema>(node);
   ASSERT_NE(call, nullptr);
   EXPECT_EQ(parts_of(call->name.ptr()), "[#{$a} [|-| |fn|]]");
   EXPECT_EQ(call->arguments->to_source(), "(1)");
   EXPECT_EQ(node->value_kind, Value_Kind::STRING);
   // A name that ends in its interpolation takes the list in parentheses as one more part.
-  EXPECT_EQ(parts_of(read("fn#{$a}(1, 2)").ptr()), "[[|fn|] #{$a} |1, 2|]");
+  EXPECT_EQ(parts_of(read_list("fn#{$a}(1, 2)").ptr()), "[[|fn|] #{$a} |1, 2|]");
 }
 
 // --- calc(), url() and filters --------------------------------------------------------------
@@ -123,7 +115,7 @@ TEST(ParserCalls, CalcKeepsItsArgumentAsText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const SharedImpl<Expression> node = read(c.input);
+    const SharedImpl<Expression> node = read_list(c.input);
     const Function_Call* call = exact_cast<Function_Call>(node);
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->name(), c.name);
@@ -148,7 +140,7 @@ TEST(ParserCalls, Urls) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(parts_of(read(c.input).ptr()), c.parts);
+    EXPECT_EQ(parts_of(read_list(c.input).ptr()), c.parts);
   }
 }
 
@@ -165,7 +157,7 @@ TEST(ParserCalls, FiltersOfOldBrowsers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(parts_of(read(c.input).ptr()), c.parts);
+    EXPECT_EQ(parts_of(read_list(c.input).ptr()), c.parts);
   }
   struct Argument_Case {
     const char* input;
@@ -180,7 +172,7 @@ TEST(ParserCalls, FiltersOfOldBrowsers) {
   };
   for (const Argument_Case& c : arguments) {
     SCOPED_TRACE(c.input);
-    const SharedImpl<Expression> node = read(c.input);
+    const SharedImpl<Expression> node = read_list(c.input);
     const Function_Call* call = exact_cast<Function_Call>(node);
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(parts_of(call->arguments()->at(0)->value().ptr()), c.parts);
@@ -267,7 +259,7 @@ TEST(ParserParameters, SyntaxErrors) {
   for (const Error_Case& c : cases) {
     SCOPED_TRACE(c.input);
     Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_parameters(); }), c.error);
+    EXPECT_EQ(raised_by([&] { fragment.get().read_parameters(); }), c.expected);
   }
 }
 
@@ -327,7 +319,7 @@ TEST(ParserArguments, SyntaxErrors) {
   for (const Error_Case& c : cases) {
     SCOPED_TRACE(c.input);
     Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_arguments(); }), c.error);
+    EXPECT_EQ(raised_by([&] { fragment.get().read_arguments(); }), c.expected);
   }
 }
 
@@ -339,8 +331,8 @@ TEST(ParserCalls, TextFormsReadBack) {
   };
   for (const char* input : inputs) {
     SCOPED_TRACE(input);
-    const std::string text = read(input)->to_source();
-    EXPECT_EQ(read(text)->to_source(), text);
+    const std::string text = read_list(input)->to_source();
+    EXPECT_EQ(read_list(text)->to_source(), text);
   }
 }
 

@@ -13,15 +13,21 @@
 #include "ast_queries.hpp"
 #include "ast_statements.hpp"
 #include "fragment_parser.hpp"
+#include "repeated_text.hpp"
 #include "small_stack.hpp"
 
 namespace Quor {
 namespace {
 
 using Testing::ast_dump;
+using Testing::document_dump;
+using Testing::document_error;
+using Testing::Error_Case;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
+using Testing::read_document;
+using Testing::repeated;
 
 // The stack of a thread-pool thread, which a compile may run on. The sanitizers' red zones
 // about double the frames of the statement readers, through which blocks nest.
@@ -30,26 +36,6 @@ constexpr std::size_t small_stack = 2 * 1024 * 1024;
 #else
 constexpr std::size_t small_stack = 1024 * 1024;
 #endif
-
-SharedImpl<Block> read_document(std::string_view text) {
-  return Fragment_Parser(text).get().read_document();
-}
-
-std::string document_dump(std::string_view text) {
-  return ast_dump(read_document(text));
-}
-
-std::optional<Raised> document_error(std::string_view text) {
-  return raised_by([&] { read_document(text); });
-}
-
-std::string repeated(std::string_view text, int count) {
-  std::string result;
-  for (int n = 0; n < count; ++n) {
-    result += text;
-  }
-  return result;
-}
 
 // Whether a form survives being written and read again. A few do not, by the rules of the
 // text writer: it leaves out the "not" of a query without a media type, writes the blank of
@@ -300,10 +286,6 @@ TEST(ParserQueries, NestingKindsOfTheBodies) {
 }
 
 TEST(ParserQueries, Messages) {
-  struct Error_Case {
-    const char* input;
-    Raised expected;
-  };
   const Error_Case cases[] = {
       // Media queries.
       {"\n@media screen and () {}", {"media feature required in media query expression", 2, 19}},

@@ -19,6 +19,7 @@ namespace Quor {
 namespace {
 
 using Testing::ast_dump;
+using Testing::Error_Case;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
@@ -317,17 +318,12 @@ TEST(ParserSelectors, SchemaPiecesHaveTheirPlaces) {
   EXPECT_EQ(parser.point_after.column, 9U);
 }
 
-struct Error_Case {
-  const char* input;
-  Raised raised;
-};
-
 void expect_errors(const Error_Case* begin, const Error_Case* end,
                    SharedImpl<AST_Node> (*read)(Parser&)) {
   for (const Error_Case* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->input);
     Fragment_Parser fragment(c->input);
-    EXPECT_EQ(raised_by([&] { read(fragment.get()); }), c->raised);
+    EXPECT_EQ(raised_by([&] { read(fragment.get()); }), c->expected);
   }
 }
 
@@ -538,7 +534,7 @@ TEST(ParserSelectors, MessagesInDocuments) {
   for (const Error_Case& c : cases) {
     SCOPED_TRACE(c.input);
     Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_document(); }), c.raised);
+    EXPECT_EQ(raised_by([&] { fragment.get().read_document(); }), c.expected);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "ast_dump.hpp"
 #include "fragment_parser.hpp"
+#include "repeated_text.hpp"
 #include "small_stack.hpp"
 
 namespace Quor {
@@ -17,24 +18,17 @@ namespace {
 
 using namespace std::literals;
 using Testing::ast_dump;
+using Testing::document_dump;
+using Testing::document_error;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
+using Testing::repeated;
 
 using Kind = Parser::Nesting_Kind;
 
 // The stack of a thread-pool thread, which a compile may run on.
 constexpr std::size_t small_stack = 1024 * 1024;
-
-std::string document_dump(std::string_view text) {
-  Fragment_Parser parser(text);
-  return ast_dump(parser.get().read_document());
-}
-
-std::optional<Raised> document_error(std::string_view text) {
-  Fragment_Parser parser(text);
-  return raised_by([&] { parser.get().read_document(); });
-}
 
 // The statements of `text` read inside a body of `kind`, as the reader of that body would
 // read them.
@@ -51,14 +45,6 @@ std::optional<Raised> statement_error_in(Kind kind, std::string_view text) {
   Parser& parser = fragment.get();
   parser.nesting_stack.push_back(kind);
   return raised_by([&] { parser.read_statements(Root::No); });
-}
-
-std::string repeated(std::string_view text, int count) {
-  std::string result;
-  for (int n = 0; n < count; ++n) {
-    result += text;
-  }
-  return result;
 }
 
 struct Case {

@@ -16,20 +16,12 @@
 namespace Quor {
 namespace {
 
+using Testing::Error_Case;
 using Testing::Fragment_Parser;
 using Testing::parts_of;
 using Testing::Raised;
 using Testing::raised_by;
-
-SharedImpl<Expression> read(const std::string& text, Keep_Delayed keep = Keep_Delayed::Yes) {
-  Fragment_Parser fragment(text);
-  return fragment.get().read_list(keep);
-}
-
-struct Error_Case {
-  const char* input;
-  Raised error;
-};
+using Testing::read_list;
 
 // --- Numbers and colours --------------------------------------------------------------------
 
@@ -47,7 +39,7 @@ TEST(ParserNumbers, TheLeadingZeroIsKeptWhereTheSourceWroteIt) {
     EXPECT_EQ(number_text_drops_zero(c.text), c.drops);
   }
   // A percentage always may.
-  const SharedImpl<Expression> percent = read("0.5%");
+  const SharedImpl<Expression> percent = read_list("0.5%");
   EXPECT_TRUE(exact_cast<Number>(percent)->drops_leading_zero);
 }
 
@@ -73,7 +65,7 @@ TEST(ParserNumbers, ValuesAndUnits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const SharedImpl<Expression> node = read(c.input);
+    const SharedImpl<Expression> node = read_list(c.input);
     const Number* number = exact_cast<Number>(node);
     ASSERT_NE(number, nullptr);
     EXPECT_DOUBLE_EQ(number->value(), c.value);
@@ -81,13 +73,13 @@ TEST(ParserNumbers, ValuesAndUnits) {
     // Every number read from the source is delayed, so that a slash between two stays text.
     EXPECT_TRUE(number->is_delayed);
   }
-  const SharedImpl<Expression> compound = read("1.5em*px/s");
+  const SharedImpl<Expression> compound = read_list("1.5em*px/s");
   EXPECT_EQ(exact_cast<Number>(compound)->numerators, (std::vector<std::string>{"em", "px"}));
   EXPECT_EQ(exact_cast<Number>(compound)->denominators, std::vector<std::string>{"s"});
 }
 
 TEST(ParserNumbers, ADashFollowedByABlankJoinsTheDimension) {
-  const SharedImpl<Expression> node = read("10px- 5px");
+  const SharedImpl<Expression> node = read_list("10px- 5px");
   const List* list = exact_cast<List>(node);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->length(), 2u);
@@ -119,7 +111,7 @@ TEST(ParserColours, HexColours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const SharedImpl<Expression> node = read(c.input);
+    const SharedImpl<Expression> node = read_list(c.input);
     const Color* color = exact_cast<Color>(node);
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(color->r(), c.r);
@@ -133,8 +125,8 @@ TEST(ParserColours, HexColours) {
 }
 
 TEST(ParserColours, NamedColoursAreFreshNodes) {
-  const SharedImpl<Expression> first = read("RED");
-  const SharedImpl<Expression> second = read("Red");
+  const SharedImpl<Expression> first = read_list("RED");
+  const SharedImpl<Expression> second = read_list("Red");
   Color* upper = exact_cast<Color>(first);
   const Color* mixed = exact_cast<Color>(second);
   ASSERT_NE(upper, nullptr);
@@ -162,7 +154,7 @@ TEST(ParserColours, TextsThatOnlyLookLikeColoursStayStrings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const SharedImpl<Expression> node = read(c.input);
+    const SharedImpl<Expression> node = read_list(c.input);
     EXPECT_NE(subclass_cast<String_Constant>(node), nullptr);
     EXPECT_EQ(node->to_source(), c.source_form);
   }
@@ -171,17 +163,17 @@ TEST(ParserColours, TextsThatOnlyLookLikeColoursStayStrings) {
 // --- Literal values -------------------------------------------------------------------------
 
 TEST(ParserLiterals, KeywordsFlagsAndVariables) {
-  EXPECT_TRUE(exact_cast<Boolean>(read("true"))->value());
-  EXPECT_FALSE(exact_cast<Boolean>(read("false"))->value());
-  EXPECT_NE(exact_cast<Null>(read("null")), nullptr);
+  EXPECT_TRUE(exact_cast<Boolean>(read_list("true"))->value());
+  EXPECT_FALSE(exact_cast<Boolean>(read_list("false"))->value());
+  EXPECT_NE(exact_cast<Null>(read_list("null")), nullptr);
   // Keywords are whole words only.
-  EXPECT_EQ(exact_cast<String_Constant>(read("trueish"))->value(), "trueish");
-  EXPECT_EQ(exact_cast<String_Constant>(read("!important"))->value(), "!important");
-  EXPECT_EQ(exact_cast<String_Constant>(read("! important"))->value(), "!important");
-  EXPECT_EQ(exact_cast<Variable>(read("$font_size"))->name(), "$font-size");
-  EXPECT_EQ(exact_cast<Variable>(read("$font-size"))->name(), "$font-size");
-  EXPECT_EQ(exact_cast<String_Constant>(read("|x"))->value(), "|x");
-  EXPECT_EQ(exact_cast<String_Quoted>(read("#a-b"))->value(), "#a-b");
+  EXPECT_EQ(exact_cast<String_Constant>(read_list("trueish"))->value(), "trueish");
+  EXPECT_EQ(exact_cast<String_Constant>(read_list("!important"))->value(), "!important");
+  EXPECT_EQ(exact_cast<String_Constant>(read_list("! important"))->value(), "!important");
+  EXPECT_EQ(exact_cast<Variable>(read_list("$font_size"))->name(), "$font-size");
+  EXPECT_EQ(exact_cast<Variable>(read_list("$font-size"))->name(), "$font-size");
+  EXPECT_EQ(exact_cast<String_Constant>(read_list("|x"))->value(), "|x");
+  EXPECT_EQ(exact_cast<String_Quoted>(read_list("#a-b"))->value(), "#a-b");
 }
 
 // Sends standard error to a text of its own while it lives.
@@ -198,14 +190,14 @@ private:
 
 TEST(ParserLiterals, TheParentSelector) {
   Captured_Errors errors;
-  const SharedImpl<Expression> single = read("&");
+  const SharedImpl<Expression> single = read_list("&");
   const Parent_Selector* parent = exact_cast<Parent_Selector>(single);
   ASSERT_NE(parent, nullptr);
   EXPECT_TRUE(parent->is_written);
   EXPECT_EQ(errors.text(), "");
 
   // «&&» is two parent references, with a warning for who meant "and".
-  const SharedImpl<Expression> twice = read("a, &&");
+  const SharedImpl<Expression> twice = read_list("a, &&");
   const List* pair = exact_cast<List>(exact_cast<List>(twice)->at(1));
   ASSERT_NE(pair, nullptr);
   EXPECT_EQ(pair->length(), 2u);
@@ -220,12 +212,12 @@ TEST(ParserLiterals, TheParentSelector) {
 }
 
 TEST(ParserLiterals, NumbersBeforeSignedNumbersAreOperands) {
-  const SharedImpl<Expression> percentages = read("10%-5%");
+  const SharedImpl<Expression> percentages = read_list("10%-5%");
   const Binary_Expression* difference = exact_cast<Binary_Expression>(percentages);
   ASSERT_NE(difference, nullptr);
   EXPECT_EQ(difference->op().kind, OPERATOR_SUBTRACT);
   EXPECT_EQ(exact_cast<Number>(difference->left())->unit_text(), "%");
-  EXPECT_EQ(exact_cast<Binary_Expression>(read("1+2"))->op().kind, OPERATOR_ADD);
+  EXPECT_EQ(exact_cast<Binary_Expression>(read_list("1+2"))->op().kind, OPERATOR_ADD);
 }
 
 TEST(ParserLiterals, NothingThatStartsAValue) {
@@ -238,7 +230,7 @@ TEST(ParserLiterals, NothingThatStartsAValue) {
   for (const Error_Case& c : cases) {
     SCOPED_TRACE(c.input);
     Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_list(Keep_Delayed::Yes); }), c.error);
+    EXPECT_EQ(raised_by([&] { fragment.get().read_list(Keep_Delayed::Yes); }), c.expected);
   }
 }
 
@@ -266,7 +258,7 @@ TEST(ParserStrings, QuotedStringsAndTheirEscapes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const SharedImpl<Expression> node = read(c.input);
+    const SharedImpl<Expression> node = read_list(c.input);
     const String_Quoted* string = exact_cast<String_Quoted>(node);
     ASSERT_NE(string, nullptr);
     EXPECT_EQ(string->value(), c.value);
@@ -294,7 +286,7 @@ TEST(ParserStrings, Interpolation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const SharedImpl<Expression> node = read(c.input);
+    const SharedImpl<Expression> node = read_list(c.input);
     EXPECT_EQ(parts_of(node.ptr()), c.parts);
     EXPECT_TRUE(node->is_interpolant);
   }
@@ -302,7 +294,7 @@ TEST(ParserStrings, Interpolation) {
 
 TEST(ParserStrings, InterpolationInQuotedStringsIsComputed) {
   // «'#{10px/2}'»: the division inside a quoted string is evaluated, not kept.
-  const SharedImpl<Expression> node = read("'#{10px/2}'");
+  const SharedImpl<Expression> node = read_list("'#{10px/2}'");
   const String_Schema* schema = exact_cast<String_Schema>(node);
   ASSERT_NE(schema, nullptr);
   const Expression* division = schema->at(1).ptr();
@@ -322,7 +314,7 @@ TEST(ParserStrings, InterpolationInsideCommentsCountsOnlyForConstants) {
 }
 
 TEST(ParserStrings, InterpolatedExpressionsStandWhereTheSourceHasThem) {
-  const SharedImpl<Expression> node = read("a,\n  'x#{$y}'");
+  const SharedImpl<Expression> node = read_list("a,\n  'x#{$y}'");
   const String_Schema* schema = exact_cast<String_Schema>(exact_cast<List>(node)->at(1));
   ASSERT_NE(schema, nullptr);
   const Source_Range& variable = schema->at(1)->span;
@@ -349,7 +341,7 @@ TEST(ParserStrings, SyntaxErrors) {
     Fragment_Parser fragment(c.input);
     EXPECT_EQ(
         raised_by<Exception::InvalidQuor>([&] { fragment.get().read_list(Keep_Delayed::Yes); }),
-        c.error);
+        c.expected);
   }
 }
 
@@ -369,7 +361,7 @@ TEST(ParserStrings, NothingButTheBraceFollowsAnInterpolatedExpression) {
     Fragment_Parser fragment(c.input);
     EXPECT_EQ(
         raised_by<Exception::InvalidQuor>([&] { fragment.get().read_list(Keep_Delayed::Yes); }),
-        c.error);
+        c.expected);
   }
 }
 
@@ -388,14 +380,14 @@ TEST(ParserNames, InterpolatedNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(parts_of(read(c.input).ptr()), c.parts);
+    EXPECT_EQ(parts_of(read_list(c.input).ptr()), c.parts);
   }
   // An interpolated name before '(' takes the list inside as one more part.
-  EXPECT_EQ(parts_of(read("a#{b} (1, 2)").ptr()), "[[|a|] #{b} |1, 2|]");
+  EXPECT_EQ(parts_of(read_list("a#{b} (1, 2)").ptr()), "[[|a|] #{b} |1, 2|]");
 }
 
 TEST(ParserNames, InterpolationInNamesKeepsItsSlashes) {
-  const SharedImpl<Expression> node = read("a#{10px/2}");
+  const SharedImpl<Expression> node = read_list("a#{10px/2}");
   const Expression* division = exact_cast<String_Schema>(node)->at(1).ptr();
   EXPECT_TRUE(division->is_delayed);
 }
@@ -444,7 +436,7 @@ TEST(ParserValueRuns, SyntaxErrors) {
       parser.lex<Matchers::identifier>();
     }
     EXPECT_EQ(raised_by<Exception::InvalidQuor>([&] { parser.read_value_schema(parser.end); }),
-              c.error);
+              c.expected);
   }
 }
 
@@ -488,7 +480,7 @@ TEST(ParserCustomProperties, SyntaxErrors) {
     Fragment_Parser fragment(c.input);
     EXPECT_EQ(raised_by<Exception::InvalidQuor>(
                   [&] { fragment.get().read_custom_property_value(Top_Level::Yes); }),
-              c.error);
+              c.expected);
   }
   // Brackets nest only as deep as the nesting limit allows.
   Fragment_Parser deep(std::string(100000, '('));

@@ -7,6 +7,7 @@
 
 #include "exceptions.hpp"
 #include "paths.hpp"
+#include "repeated_text.hpp"
 
 namespace Quor {
 namespace {
@@ -15,14 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t none = std::string_view::npos;
 
-std::string repeated(const std::string& text, std::size_t count) {
-  std::string result;
-  result.reserve(text.size() * count);
-  for (std::size_t i = 0; i < count; ++i) {
-    result += text;
-  }
-  return result;
-}
+using Testing::repeated;
 
 TEST(LastSeparatorIndex, FindsTheLaterOfBothSeparatorsUpToTheLimit) {
   struct Case {

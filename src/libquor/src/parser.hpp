@@ -263,6 +263,11 @@ public:
   SharedImpl<Expression> read_map();
   // The inside of «[...]».
   SharedImpl<Expression> read_bracket_list();
+  // One level of a word-operator chain ("or", "and"): operands read by `read_operand`,
+  // joined by the `keyword` tokens and folded from the left into `op` expressions that span
+  // the whole chain; a lone operand is returned as it is. Used by parser_expressions.cpp only.
+  template <Matchers::Matcher keyword, SharedImpl<Expression> (Parser::*read_operand)()>
+  SharedImpl<Expression> read_keyword_chain(Binary_Operator op);
   // Folds a chain of one operator from the left; every node carries `first`'s range.
   static SharedImpl<Expression>
   combine_operands(SharedImpl<Expression> first,

@@ -121,36 +121,29 @@ SharedImpl<Expression> Parser::read_space_list() {
   return list;
 }
 
-SharedImpl<Expression> Parser::read_or() {
+template <Matchers::Matcher keyword, SharedImpl<Expression> (Parser::*read_operand)()>
+SharedImpl<Expression> Parser::read_keyword_chain(Binary_Operator op) {
   Nesting_Guard guard(*this);
   const Source_Range start = expression_start();
-  Expression_Handle first = read_and();
+  Expression_Handle first = (this->*read_operand)();
   std::vector<Expression_Handle> operands;
-  while (lex_after_comments<Matchers::ci_or_word>()) {
-    operands.push_back(read_and());
+  while (lex_after_comments<keyword>()) {
+    operands.push_back((this->*read_operand)());
   }
   if (operands.empty()) {
     return first;
   }
-  Expression_Handle result = combine_operands(std::move(first), operands, {OPERATOR_OR});
+  Expression_Handle result = combine_operands(std::move(first), operands, {op});
   result->span = stretched(start);
   return result;
 }
 
+SharedImpl<Expression> Parser::read_or() {
+  return read_keyword_chain<Matchers::ci_or_word, &Parser::read_and>(OPERATOR_OR);
+}
+
 SharedImpl<Expression> Parser::read_and() {
-  Nesting_Guard guard(*this);
-  const Source_Range start = expression_start();
-  Expression_Handle first = read_comparison();
-  std::vector<Expression_Handle> operands;
-  while (lex_after_comments<Matchers::ci_and_word>()) {
-    operands.push_back(read_comparison());
-  }
-  if (operands.empty()) {
-    return first;
-  }
-  Expression_Handle result = combine_operands(std::move(first), operands, {OPERATOR_AND});
-  result->span = stretched(start);
-  return result;
+  return read_keyword_chain<Matchers::ci_and_word, &Parser::read_comparison>(OPERATOR_AND);
 }
 
 SharedImpl<Expression> Parser::read_comparison() {
