@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "ast_expressions.hpp"
-#include "ast_values.hpp"
+#include "ast/ast_expressions.hpp"
+#include "ast/ast_values.hpp"
 
 namespace Quor {
 namespace Test {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ast_statements.hpp"
-#include "utilities.hpp"
+#include "ast/ast_statements.hpp"
+#include "base/utilities.hpp"
 
 namespace Quor {
 namespace Testing {

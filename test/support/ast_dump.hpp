@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "ast.hpp"
+#include "ast/ast.hpp"
 
 namespace Quor {
 namespace Testing {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "matchers.hpp"
+#include "parse/matchers.hpp"
 
 namespace Quor {
 namespace Testing {

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "exact_text.hpp"
-#include "exceptions.hpp"
-#include "parser.hpp"
+#include "ast/exceptions.hpp"
+#include "parse/parser.hpp"
 #include "test_context.hpp"
 
 namespace Quor {

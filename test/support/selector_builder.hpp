@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "ast_builders.hpp"
-#include "ast_selectors.hpp"
+#include "ast/ast_selectors.hpp"
 
 namespace Quor {
 namespace Test {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "ast_builders.hpp"
-#include "ast_statements.hpp"
+#include "ast/ast_statements.hpp"
 #include "selector_builder.hpp"
 
 namespace Quor {

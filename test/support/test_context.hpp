@@ -1,7 +1,7 @@
 // Test helper: a compile context for tests that make parsers over texts but compile nothing.
 #pragma once
 
-#include "context.hpp"
+#include "driver/context.hpp"
 #include "quor.h"
 
 namespace Quor {

@@ -1,0 +1,89 @@
+// The node base: iterative freeing of child handles, the default equality and the text forms.
+#include "ast/ast.hpp"
+
+#include <new>
+#include <utility>
+
+#include "output/emitter.hpp"
+#include "output/inspect.hpp"
+
+namespace Quor {
+
+namespace {
+
+// The handles waiting to be released by the release loop running on this thread; null when
+// no loop runs.
+thread_local std::vector<SharedPtr>* pending_releases = nullptr;
+
+void queue_release(std::vector<SharedPtr>& queue, SharedPtr& child) noexcept {
+  try {
+    queue.push_back(std::move(child));
+  } catch (const std::bad_alloc&) {
+    // No room to queue it: free it at once, one level deeper on the call stack.
+    child = SharedPtr();
+  }
+}
+
+} // namespace
+
+void release_child(SharedPtr& child) noexcept {
+  if (!child) {
+    return;
+  }
+  // A node that other handles still hold is not freed now: dropping this handle is all.
+  if (child.ptr()->refcount > 1) {
+    child = SharedPtr();
+    return;
+  }
+  if (pending_releases != nullptr) {
+    queue_release(*pending_releases, child);
+    return;
+  }
+  std::vector<SharedPtr> queue;
+  pending_releases = &queue;
+  queue_release(queue, child);
+  // Each node freed here queues its own children instead of freeing them inside its
+  // destructor, so this loop, not the call stack, walks down the tree.
+  while (!queue.empty()) {
+    SharedPtr next = std::move(queue.back());
+    queue.pop_back();
+  }
+  pending_releases = nullptr;
+}
+
+std::string AST_Node::debug_text() const {
+  return to_text(Quor_Print_Options(STYLE_DEBUG));
+}
+
+std::string AST_Node::to_source() const {
+  return to_text(Quor_Print_Options(STYLE_SOURCE));
+}
+
+std::string AST_Node::to_text() const {
+  return to_text(Quor_Print_Options(STYLE_DEPTH_INDENTED));
+}
+
+std::string AST_Node::to_text(const Quor_Print_Options& options) const {
+  Output_Settings settings;
+  settings.output_style = options.output_style;
+  settings.precision = options.precision;
+  settings.in_selector = options.in_selector;
+  Emitter emitter(&settings);
+  Inspect writer(emitter);
+  // Text forms are written as inside a declaration, so nested lists need no parentheses.
+  writer.in_declaration = true;
+  // The writer normalises the units of the numbers it prints, the only change it makes.
+  const_cast<AST_Node*>(this)->accept(&writer);
+  return writer.text();
+}
+
+bool AST_Node::find(const std::function<bool(AST_Node*)>& predicate) {
+  return predicate(this);
+}
+
+bool Expression::operator==(const Expression& other) const {
+  (void)other;
+  return false;
+}
+
+} // namespace Quor

@@ -1,0 +1,90 @@
+// The "@extend" request index: entries in the order they were put, and a map from each simple
+// selector of a key to the keys that hold it.
+#include "ast/extension_index.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+namespace Quor {
+
+namespace {
+
+struct Simple_Hash {
+  std::size_t operator()(const Simple_Selector* selector) const { return selector->hash(); }
+};
+
+struct Simple_Equal {
+  bool operator()(const Simple_Selector* a, const Simple_Selector* b) const {
+    return a->equals_simple(*b);
+  }
+};
+
+using Simple_Set = std::unordered_set<const Simple_Selector*, Simple_Hash, Simple_Equal>;
+
+bool holds_all(const Simple_Set& members, const Compound_Selector& key) {
+  return std::all_of(key.elements().begin(), key.elements().end(),
+                     [&members](const SharedImpl<Simple_Selector>& member) {
+                       return members.count(member.ptr()) > 0;
+                     });
+}
+
+} // namespace
+
+// Every equality of simple selectors requires equal names and matching namespaces, and two
+// namespaces match exactly when their texts are equal. Grouping keys by these two texts alone
+// therefore never separates equal selectors, as the finer selector order could: it orders
+// [a="x"] apart from [a=x], which equals it.
+bool Extension_Index::Same_Name_Order::operator()(const SharedImpl<Simple_Selector>& a,
+                                                  const SharedImpl<Simple_Selector>& b) const {
+  if (a->namespace_name() != b->namespace_name()) {
+    return a->namespace_name() < b->namespace_name();
+  }
+  return a->name() < b->name();
+}
+
+void Extension_Index::put(const SharedImpl<Compound_Selector>& key, const Extension_Entry& entry) {
+  if (!key || key->empty()) {
+    throw std::runtime_error("internal error: subset map keys may not be empty");
+  }
+  const uint32_t index = static_cast<uint32_t>(entries.size());
+  entries.push_back(entry);
+  for (const SharedImpl<Simple_Selector>& member : key->elements()) {
+    key_map[member].push_back(Key_Record{key, index});
+  }
+}
+
+std::vector<Extension_Entry>
+Extension_Index::lookup_subsets(const SharedImpl<Compound_Selector>& compound) const {
+  std::vector<Extension_Entry> found;
+  if (!compound) {
+    return found;
+  }
+  Simple_Set members;
+  for (const SharedImpl<Simple_Selector>& member : compound->elements()) {
+    members.insert(member.ptr());
+  }
+  std::vector<uint32_t> indexes;
+  for (const SharedImpl<Simple_Selector>& member : compound->elements()) {
+    const auto records = key_map.find(member);
+    if (records == key_map.end()) {
+      continue;
+    }
+    for (const Key_Record& record : records->second) {
+      if (holds_all(members, *record.key)) {
+        indexes.push_back(record.entry_index);
+      }
+    }
+  }
+  // A key that shares several members with the compound is found once for each of them;
+  // sorting the positions removes the repeats and gives the order of insertion.
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  found.reserve(indexes.size());
+  for (uint32_t index : indexes) {
+    found.push_back(entries[index]);
+  }
+  return found;
+}
+
+} // namespace Quor

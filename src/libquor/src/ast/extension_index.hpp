@@ -1,0 +1,57 @@
+// The "@extend" requests of one compile: which complex selector extends which compound, and the
+// lookup of the requests whose target lies within a given compound.
+//
+// The expander puts one entry for every extending selector and target, the selector built-ins
+// fill an index of their own, and the extension stage asks, for each compound of the style sheet,
+// which entries have a target made only of simple selectors that the compound holds as well.
+// The index holds handles on every selector it was given and releases them with itself.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "ast/ast_selectors.hpp"
+
+namespace Quor {
+
+// One request: the extender's selectors also apply wherever the target matches. Copies share
+// the two selectors.
+struct Extension_Entry {
+  SharedImpl<Complex_Selector> extender;
+  SharedImpl<Compound_Selector> target;
+};
+
+class Extension_Index {
+public:
+  // Adds the entry under the key compound, which is in every use the entry's target. Throws
+  // std::runtime_error for a key without members (or none at all), adding nothing.
+  void put(const SharedImpl<Compound_Selector>& key, const Extension_Entry& entry);
+
+  // Copies of the entries whose key's members all occur in the compound (equal by
+  // `Simple_Selector::equals_simple`, in any order; the compound may hold more), each once, in
+  // the order in which they were put.
+  std::vector<Extension_Entry> lookup_subsets(const SharedImpl<Compound_Selector>& compound) const;
+
+  bool empty() const { return entries.empty(); }
+
+private:
+  // A key compound and the position of its entry.
+  struct Key_Record {
+    SharedImpl<Compound_Selector> key;
+    uint32_t entry_index;
+  };
+
+  // Groups simple selectors by namespace and name: every two that are equal share a group.
+  struct Same_Name_Order {
+    bool operator()(const SharedImpl<Simple_Selector>& a,
+                    const SharedImpl<Simple_Selector>& b) const;
+  };
+
+  std::vector<Extension_Entry> entries;
+  // For every simple selector of some key, the records of the keys that hold it, in the order
+  // they were put.
+  std::map<SharedImpl<Simple_Selector>, std::vector<Key_Record>, Same_Name_Order> key_map;
+};
+
+} // namespace Quor

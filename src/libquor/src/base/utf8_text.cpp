@@ -1,0 +1,33 @@
+// Conversions between UTF-8 texts, code-point offsets and UTF-16 texts.
+#include "base/utf8_text.hpp"
+
+#include <iterator>
+
+#include <utf8.h>
+
+namespace Quor {
+
+std::size_t utf8_offset_of_char(std::string_view text, std::size_t count) {
+  auto position = text.begin();
+  for (std::size_t i = 0; i < count; ++i) {
+    utf8::next(position, text.end());
+  }
+  return static_cast<std::size_t>(position - text.begin());
+}
+
+std::string wide_to_utf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  utf8::utf16to8(text.begin(), text.end(), std::back_inserter(out));
+  return out;
+}
+
+std::u16string utf8_to_wide(std::string_view text) {
+  std::u16string out;
+  // Never more UTF-16 units than UTF-8 bytes: only four-byte sequences take two units.
+  out.reserve(text.size());
+  utf8::utf8to16(text.begin(), text.end(), std::back_inserter(out));
+  return out;
+}
+
+} // namespace Quor

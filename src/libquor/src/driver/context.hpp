@@ -1,0 +1,194 @@
+// The compile context: the driver of one compile, built by the C interface for every run and
+// destroyed when the run ends.
+//
+// It holds everything a compile needs beyond the syntax tree: the settings of the job, the
+// include and plugin paths, the hooks, the loaded sources and their parsed sheets, the import
+// stack with its loop check, the backtrace list and the included files. The parser, the
+// expander, the evaluator and the built-ins receive it and read or extend its members.
+//
+// Ownership: the context owns its loaded sources, its kept texts, the import records on its
+// stack and its parsed sheets. The hooks in its lists belong to the job and are only
+// referenced. Every Source_Range points into the kept texts and the loaded sources, so no node
+// may be used after its context is gone.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ast/backtrace.hpp"
+#include "driver/import_request.hpp"
+#include "base/memory.hpp"
+#include "base/position.hpp"
+#include "quor.h"
+
+namespace Quor {
+
+class Block;
+class Import;
+
+// One loaded source text and the source map that came with it (null when none), both heap
+// texts released with free. The record itself owns nothing: whoever holds the texts says so.
+struct Loaded_Source {
+  // The length is the text's own, which a NUL byte inside it does not end: the parser refuses
+  // such a byte instead of stopping there, and recognises byte-order marks that hold NULs.
+  Loaded_Source(char* contents, std::size_t length, char* source_map)
+      : contents(contents), length(length), source_map(source_map) {}
+
+  char* contents;
+  std::size_t length;
+  char* source_map;
+};
+
+// A loaded source and its parsed root block.
+struct Parsed_Sheet {
+  Loaded_Source source;
+  SharedImpl<Block> root;
+};
+
+// Whether a list of included files leaves out the entry (a data job's entry is no file).
+enum class Skip_Entry { No, Yes };
+
+// `a` runs before `b`: the higher priority first.
+bool importer_priority_greater(const Quor_Importer_Hook* a, const Quor_Importer_Hook* b);
+
+class Context {
+public:
+  // Throws Exception::OperationError "cwd gone missing" when the current directory is unknown.
+  explicit Context(Quor_Settings& settings);
+  virtual ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  // The entry, parsed and compiled; an empty handle when there is nothing to compile.
+  virtual SharedImpl<Block> parse() = 0;
+  virtual SharedImpl<Block> compile();
+  // The CSS of the root as a new heap text (released with free); null for an empty handle.
+  virtual char* render(const SharedImpl<Block>& root);
+  // The source-map JSON as a new heap text, or null when no source-map file is set.
+  virtual char* render_source_map();
+
+  // The included files for the job: the entry first (left out with Skip_Entry::Yes), then the
+  // other sources in byte order, without the `header_count` sources of header importers.
+  std::vector<std::string> included_files(Skip_Entry skip, std::size_t header_count) const;
+
+  // Registers one source (entry or import) and parses it; the loaded source's texts pass to
+  // the context, also when this throws. Throws Exception::InvalidSyntax on an import loop.
+  void register_stylesheet(const Import_Candidate& candidate, Loaded_Source source);
+  // The same with the importing position on the backtrace list while the source is parsed;
+  // when the registration fails the position stays there, for the error's backtrace.
+  void register_stylesheet_at(const Import_Candidate& candidate, Loaded_Source source,
+                              const Source_Range& position);
+
+  // Split a ';'-separated text into directories ending in '/'; null and empty segments add none.
+  void gather_include_paths(const char* text);
+  void gather_plugin_paths(const char* text);
+
+  // Add a hook after every hook of the same or a higher priority, keeping the list ordered.
+  void add_header_hook(Quor_Importer_Hook* hook);
+  void add_importer_hook(Quor_Importer_Hook* hook);
+
+  // ---- Import resolution -------------------------------------------------------------------
+  //
+  // Every "@import" argument is resolved while its source is parsed: each file found is read,
+  // registered and parsed before the importing parse goes on. Plain CSS imports go to the
+  // Import node's URL list, loaded sources to its candidate list. Failures are
+  // Exception::InvalidSyntax, raised with a backtrace entry for the importing position.
+
+  // Whether every hook is asked and every answer record used, or only the first hook that
+  // answers.
+  enum class First_Match_Only { No, Yes };
+
+  // Offers `load_path` (unquoted) to the hooks in order. A hook that answers takes the
+  // request; with First_Match_Only::No the records are registered under `load_path` + ":" +
+  // their number, else under `load_path`. Returns whether some hook took it. Every answer
+  // list is freed, also when a record's error or a registration throws.
+  bool run_importers(const std::string& load_path, std::string_view context_path,
+                     const Source_Range& position, Import& import,
+                     const std::vector<Quor_Importer_Hook*>& hooks, First_Match_Only first);
+  // Keeps `load_path` (as written, maybe quoted) as a plain CSS import, or resolves, loads and
+  // parses the file and adds its candidate to the node. Throws "File to import not found or
+  // unreadable: " + path + "." when nothing satisfies it.
+  void process_import(Import& import, std::string_view load_path, std::string_view context_path);
+  // The candidate that satisfied the request, loaded and parsed (a file already parsed is not
+  // read again while no importer hooks exist), or the request with an empty absolute path.
+  // Throws the ambiguity error when one directory holds several candidates.
+  Import_Candidate resolve_and_load(const Import_Request& request, const Source_Range& position);
+  // The candidates of the first directory that holds any: the importing source's own, then
+  // each include path in order.
+  std::vector<Import_Candidate> locate_import(const Import_Request& request);
+  // Asks every header hook for the entry and puts what they answer at the top of `root`: one
+  // Import node for plain CSS imports, then one Import_Stub per loaded source.
+  void run_headers(Block& root, std::string_view context_path, const Source_Range& position);
+
+  // ---- End of import resolution ------------------------------------------------------------
+
+  // The current directory at construction, '/'-separated, with a trailing '/'.
+  const std::string cwd;
+  Quor_Settings& settings;
+  // The absolute path of a file job's entry; a data job's input path; "" before the parse.
+  std::string entry_path;
+  // The number of sources loaded by header importers.
+  std::size_t head_import_count = 0;
+  // TODO: the plugin registry, the output writer, the extension index and the callee stack
+  // join these members with the plugin loader, the CSS output and the evaluator.
+
+  // Copies of texts that positions point to (heap texts released with free).
+  std::vector<char*> kept_texts;
+  // Every loaded source in load order, owned; an index here is a file index of positions.
+  std::vector<Loaded_Source> resources;
+  // Each registered source under its absolute path, in byte order of the paths.
+  std::map<std::string, Parsed_Sheet> sheets;
+  // The records of the sources being loaded, innermost last, owned. A record shares its
+  // source and source map with the resources until its source is parsed.
+  std::vector<Quor_Resolved_Import*> import_stack;
+  Backtraces traces;
+  Quor_Run_State* run_state = nullptr;
+  // The absolute path of every registered source, in registration order.
+  std::vector<std::string> included_file_paths;
+  // For every registered source, its path relative to the source-map file.
+  std::vector<std::string> source_map_links;
+  std::vector<std::string> plugin_paths;
+  std::vector<std::string> include_paths;
+  // By descending priority; equal priorities in the order they were added.
+  std::vector<Quor_Importer_Hook*> header_hooks;
+  std::vector<Quor_Importer_Hook*> importer_hooks;
+  // Plugin functions first, then the job's, in their order.
+  std::vector<Quor_Function_Hook*> function_hooks;
+  std::string indent;
+  std::string linefeed;
+  // Normalised; "stdin" when the job has none.
+  std::string input_path;
+  // Normalised; the input path with ".css" for its last extension when the job has none.
+  std::string output_path;
+  // Normalised; "" when none.
+  std::string source_map_file;
+  std::string source_map_root;
+};
+
+// The context of a file job: the entry is read from the input path, or from the first include
+// path that holds it.
+class File_Context : public Context {
+public:
+  using Context::Context;
+  // Throws std::runtime_error "File to read not found or unreadable: " + input path.
+  SharedImpl<Block> parse() override;
+};
+
+// The context of a data job: the entry is the job's source text, known by the input path.
+class Data_Context : public Context {
+public:
+  // Takes over `source_text` and `source_map` (heap texts, the map may be null) once built.
+  Data_Context(Quor_Settings& settings, char* source_text, char* source_map);
+  ~Data_Context() override;
+  SharedImpl<Block> parse() override;
+
+private:
+  // Owned until registered as a resource.
+  char* source_text;
+  char* source_map;
+};
+
+} // namespace Quor

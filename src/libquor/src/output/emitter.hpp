@@ -1,0 +1,121 @@
+// The writer state under every text form and the CSS output: the text with its source map, and
+// the blanks, line breaks and ";" that are scheduled but not yet written.
+//
+// Writers never append white space themselves; they schedule it, and the next text written
+// flushes what is scheduled. A later decision can so cancel or replace it: a closing brace drops
+// the line break planned after a declaration, the minified style drops the last ";" of a block,
+// and consecutive breaks collapse. The emitter reads every output-style rule from its settings,
+// which it does not own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/position.hpp"
+#include "output/print_options.hpp"
+#include "output/source_map.hpp"
+
+namespace Quor {
+
+// The written text and the mappings made for it.
+struct Output_Text {
+  std::string text;
+  Source_Map_Builder source_map;
+};
+
+// Restores a bool flag to the value it had when the guard was made, when the scope ends by return
+// or by an exception.
+class Flag_Guard {
+public:
+  explicit Flag_Guard(bool& flag) : flag(flag), saved(flag) {}
+  ~Flag_Guard() { flag = saved; }
+  Flag_Guard(const Flag_Guard&) = delete;
+  Flag_Guard& operator=(const Flag_Guard&) = delete;
+
+private:
+  bool& flag;
+  const bool saved;
+};
+
+class Emitter {
+public:
+  // `options` must outlive the emitter and every copy of it; of its fields only `in_selector`
+  // may change while writing.
+  explicit Emitter(Output_Settings* options);
+  Emitter(const Emitter&) = default;
+  Emitter& operator=(const Emitter&) = default;
+  virtual ~Emitter() = default;
+
+  Output_Text output;
+  Output_Settings* options;
+  std::uint32_t indentation = 0;
+  std::uint32_t pending_spaces = 0;
+  std::uint32_t pending_linefeeds = 0;
+  // A ";" waits to be written.
+  bool pending_delimiter = false;
+  // A range whose start mapping is made just before the next token's own, then cleared: a rule's
+  // mapping opens at its selector's first token.
+  std::optional<Source_Range> mapped_range;
+
+  // Printing-state flags, set by the writers around the constructs they write.
+  bool in_custom_property = false;
+  bool in_comment = false;
+  bool in_wrapped_selector = false;
+  bool in_media_block = false;
+  bool in_declaration = false;
+  bool in_space_list = false;
+  bool in_comma_list = false;
+
+  std::int32_t output_style() const { return options->output_style; }
+  // The settings' texts, or "  " and "\n" where the settings leave them null.
+  std::string_view indent_text() const;
+  std::string_view linefeed_text() const;
+
+  // Writes what is scheduled: the ";" first, then the line breaks, or else the blanks.
+  void flush_pending();
+  // Flushes, then appends. Inside a comment in the one-line style the text is folded onto one
+  // line first.
+  void put_text(std::string_view text);
+  void put_char(char byte);
+  // Flushes, then writes the text between a mapping to the range's start and one to its end
+  // (after the mapped range's start mapping, if one is set).
+  void put_token(std::string_view text, const Source_Range& range);
+
+  void put_indent();
+  void put_comma();
+  void put_colon();
+  // Starts the next statement of a directive block on its own line (one-line style only).
+  void put_rule_break();
+  // Writes "{" or "}" with the white space the style wants around them; with a range, the
+  // brace gets the range's start (opening) or end (closing) mapping.
+  void open_scope(const Source_Range* range = nullptr);
+  void close_scope(const Source_Range* range = nullptr);
+
+  // Scheduling only changes what is pending; nothing is written.
+  void schedule_space();
+  // A blank where the style allows optional blanks and the text does not already end in white
+  // space or "(".
+  void schedule_optional_space();
+  void schedule_linefeed();
+  void schedule_optional_linefeed();
+  // Schedules the ";" that ends a declaration or a block-less statement, and the break after it.
+  void end_statement();
+
+  // Put `front` (text and mappings) before everything written so far; this output's mappings
+  // move past it. Throws std::runtime_error "prepend sourcemap has illegal line" (or "...
+  // column") when `front` holds mappings beyond its own end; nothing changes then.
+  void insert_front_buffer(const Output_Text& front);
+  // The same for a plain text. A UTF-8 byte-order mark moves no mapping: source-map consumers
+  // do not count it.
+  void insert_front_text(std::string_view text);
+
+private:
+  // A declaration's comma-list value is written inline: no break or block layout inside it.
+  bool in_inline_list() const { return in_declaration && in_comma_list; }
+  void write(std::string_view text);
+  void append(std::string_view text);
+};
+
+} // namespace Quor

@@ -1,0 +1,417 @@
+// The selector readers: rule sets, selector lists, complex and compound selectors, every simple
+// selector form, and selector text with interpolation, kept as a schema until it is evaluated.
+#include "parse/parser.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "ast/ast_selectors.hpp"
+#include "ast/ast_statements.hpp"
+
+namespace Quor {
+
+namespace {
+
+constexpr char interpolation_open[] = "#{";
+constexpr char interpolation_close[] = "}";
+
+// Whether `M` matches right at the read position, with nothing skipped before it.
+template <Matchers::Matcher M> bool starts_here(const Parser& parser) {
+  const char* match = M(parser.position);
+  return match != nullptr && match <= parser.end;
+}
+
+// Moves `span` to the read position with no extent, so that a node made next begins where
+// the text to read begins rather than at the last token.
+void collapse_span(Parser& parser) {
+  parser.point_before = parser.point_after;
+  parser.span = Source_Range(parser.origin.path, parser.source, parser.point_after, Line_Column());
+  parser.span.lexeme = Lexeme{parser.position, parser.position, parser.position};
+}
+
+// Stretches `range` to the end of `span`.
+void widen_to(Source_Range& range, const Source_Range& span) {
+  range.extent = (span.point - range.point) + span.extent;
+}
+
+std::string_view text_between(const char* begin, const char* end) {
+  return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
+
+// "&" after another simple selector of its compound: «a&b» would read as «a» and «&b», which
+// is no selector the language knows.
+[[noreturn]] void misplaced_parent(Parser& parser, const Simple_Selector& before) {
+  const Source_Point at = parser.span.point;
+  std::string found = "&";
+  if (parser.lex<Matchers::identifier>()) {
+    found += parser.last_lexeme.to_string();
+  }
+  parser.error_at("Invalid CSS after \"" + before.to_text() + "\": expected \"{\", was \"" + found +
+                      "\"\n\n\"" + found +
+                      "\" may only be used at the beginning of a compound selector.",
+                  at);
+}
+
+// The combinator of a step, when one follows; a named reference also reads its name. False
+// when a named reference is not complete.
+bool read_combinator(Parser& parser, Complex_Selector& step) {
+  if (parser.lex<Matchers::plus>()) {
+    step.set_combinator(ADJACENT_SIBLING);
+  } else if (parser.lex<Matchers::tilde>()) {
+    step.set_combinator(GENERAL_SIBLING);
+  } else if (parser.lex<Matchers::greater>()) {
+    step.set_combinator(CHILD);
+  } else if (parser.lex<Matchers::slash_not_comment>()) {
+    step.set_combinator(NAMED_REFERENCE);
+    if (!parser.lex<Matchers::reference_name>()) {
+      return false;
+    }
+    step.set_reference(new String_Constant(parser.span, parser.last_lexeme));
+    if (!parser.lex<Matchers::slash>()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// One step of a complex selector: its compound and the combinator after it; null when no step
+// starts here.
+SharedImpl<Complex_Selector> read_selector_step(Parser& parser) {
+  parser.lex<Matchers::block_comment>();
+  parser.lex<Matchers::comment_spacing>();
+  parser.span.point += parser.span.extent;
+  parser.span.extent = Line_Column();
+  SharedImpl<Complex_Selector> step(new Complex_Selector(parser.span, DESCENDANT, {}, {}, {}));
+  if (parser.peek<Matchers::end_of_input>()) {
+    return {};
+  }
+  if (!parser.peek_after_comments<Matchers::sibling_or_child_combinator>()) {
+    step->set_head(parser.read_compound_selector());
+  }
+  if (!read_combinator(parser, *step)) {
+    return {};
+  }
+  if (!step->head() && step->combinator() == DESCENDANT) {
+    return {};
+  }
+  step->enclosing_media = parser.current_media_block;
+  step->break_after = parser.peek_newline();
+  return step;
+}
+
+// A compound holding only the parent reference that a nested selector implies.
+SharedImpl<Compound_Selector> implied_parent(const Parser& parser) {
+  SharedImpl<Compound_Selector> compound(new Compound_Selector(parser.span, 1));
+  compound->enclosing_media = parser.current_media_block;
+  SharedImpl<Parent_Selector> parent(new Parent_Selector(parser.span, Parent_Written::No));
+  parent->enclosing_media = parser.current_media_block;
+  compound->append(parent);
+  return compound;
+}
+
+// Appends the selector text from `begin` to `end` to `text` and moves the span's point over it.
+void append_selector_text(Parser& parser, String_Schema& text, const char* begin, const char* end) {
+  SharedImpl<String_Constant> piece(
+      new String_Constant(parser.span, text_between(begin, end), Css_Text::Yes));
+  piece->span.extent = Line_Column::of_text(begin, end);
+  parser.span.point += piece->span.extent;
+  text.append(piece);
+}
+
+} // namespace
+
+SharedImpl<Ruleset> Parser::read_ruleset(const Scan_Result& scan) {
+  // The guard stays while the block is read, so that nested rule sets count.
+  Nesting_Guard guard(*this);
+  const bool is_root = !open_blocks.empty() && open_blocks.back()->is_root;
+  if (!lex<Matchers::optional_spacing>()) {
+    collapse_span(*this);
+  }
+  SharedImpl<Ruleset> ruleset(new Ruleset(span, {}, {}));
+  if (scan.parsable) {
+    ruleset->selector(read_selector_list(Chroot::No));
+  } else {
+    SharedImpl<Selector_List> list(new Selector_List(span, 0));
+    list->enclosing_media = current_media_block;
+    list->set_schema(read_selector_schema(scan.position, Chroot::No));
+    ruleset->selector(list);
+  }
+  nesting_stack.push_back(Nesting_Kind::Rule_Block);
+  SharedImpl<Block> block = ruleset->set_block(read_braced_block(Root::No));
+  nesting_stack.pop_back();
+  widen_to(ruleset->span, span);
+  widen_to(block->span, span);
+  ruleset->is_root = is_root;
+  return ruleset;
+}
+
+SharedImpl<Selector_Schema> Parser::read_selector_schema(const char* selector_end, Chroot chroot) {
+  Nesting_Guard guard(*this);
+  lex<Matchers::any_spaces>();
+  collapse_span(*this);
+  SharedImpl<String_Schema> text(new String_Schema(span, 0, Css_Text::Yes));
+  SharedImpl<Selector_Schema> schema(new Selector_Schema(span, text));
+  schema->connects_parent = chroot == Chroot::No;
+  schema->enclosing_media = current_media_block;
+  const char* i = position;
+  while (i < selector_end) {
+    const char* found = Matchers::find_interpolant_outside_comments(i, selector_end);
+    if (found == nullptr) {
+      append_selector_text(*this, *text, i, selector_end);
+      i = selector_end;
+      break;
+    }
+    if (i < found) {
+      append_selector_text(*this, *text, i, found);
+    }
+    const char* inside = found + 2;
+    const char* after =
+        Matchers::balanced_within<interpolation_open, interpolation_close>(inside, selector_end);
+    if (after == nullptr || peek<Matchers::spaced_close_brace>(inside) != nullptr) {
+      position = inside;
+      error_with_context("Invalid CSS", " after ", ": expected expression (e.g. 1px, bold), was ");
+    }
+    span.point += Line_Column::of_text(found, inside);
+    text->append(read_interpolation(inside, after, span.point, Keep_Delayed::No));
+    span.point += Line_Column::of_text(inside, after);
+    i = after;
+  }
+  position = i;
+  span.extent = Line_Column();
+  widen_to(schema->span, span);
+  widen_to(text->span, span);
+  point_before = span.point;
+  point_after = span.point;
+  return schema;
+}
+
+SharedImpl<Selector_List> Parser::read_selector_list(Chroot chroot) {
+  Nesting_Guard guard(*this);
+  SharedImpl<Selector_List> list(new Selector_List(span, 0));
+  list->enclosing_media = current_media_block;
+  if (peek_after_comments<Matchers::selector_list_end>()) {
+    error_with_context("Invalid CSS", " after ", ": expected selector, was ");
+  }
+  bool had_line_feed = false;
+  bool reloop = true;
+  while (reloop) {
+    reloop = false;
+    had_line_feed = had_line_feed || peek_newline();
+    // A comma before the block, as in «a, {», ends the list without another selector.
+    if (peek_after_comments<Matchers::selector_stop>()) {
+      break;
+    }
+    SharedImpl<Complex_Selector> selector = read_complex_selector(chroot);
+    if (!selector) {
+      return list;
+    }
+    selector->break_before = had_line_feed;
+    had_line_feed = false;
+    // Commas in a row, as in «a,,b», separate no empty selectors.
+    while (peek_after_comments<Matchers::comma>()) {
+      lex<Matchers::comment_spacing>();
+      reloop = lex<Matchers::comma>() != nullptr;
+      had_line_feed = had_line_feed || peek_newline();
+    }
+    list->append(selector);
+  }
+  while (lex_after_comments<Matchers::optional_flag>()) {
+    list->optional = true;
+  }
+  widen_to(list->span, span);
+  // A line break after the last selector is the one before the block, which starts no line of
+  // its own.
+  if (!list->empty()) {
+    list->at(list->length() - 1)->last()->break_after = false;
+  }
+  return list;
+}
+
+SharedImpl<Complex_Selector> Parser::read_complex_selector(Chroot chroot) {
+  Nesting_Guard guard(*this);
+  // The steps are linked in a loop rather than read by recursion into the tail, so that a
+  // chain of any length reads with the same stack depth and counts once towards the nesting
+  // limit.
+  SharedImpl<Complex_Selector> first = read_selector_step(*this);
+  if (!first) {
+    return {};
+  }
+  Complex_Selector* last = first.ptr();
+  while (!peek_after_comments<Matchers::complex_selector_stop>()) {
+    SharedImpl<Complex_Selector> step = read_selector_step(*this);
+    if (!step) {
+      break;
+    }
+    last = last->set_tail(step).ptr();
+  }
+  SharedImpl<Complex_Selector> result = first;
+  if (chroot == Chroot::No && !first->contains_parent_ref()) {
+    if (first->head()) {
+      result = new Complex_Selector(span, DESCENDANT, implied_parent(*this), first, {});
+      result->enclosing_media = current_media_block;
+    } else {
+      // «> a» nested in a rule reads as «& > a».
+      first->set_head(implied_parent(*this));
+    }
+  }
+  for (Complex_Selector* step = result.ptr(); step != nullptr; step = step->tail().ptr()) {
+    widen_to(step->span, span);
+  }
+  return result;
+}
+
+SharedImpl<Compound_Selector> Parser::read_compound_selector() {
+  SharedImpl<Compound_Selector> compound(new Compound_Selector(span, 0));
+  compound->enclosing_media = current_media_block;
+  lex<Matchers::spacing>();
+  while (true) {
+    lex<Matchers::block_comment, Lazy::No>();
+    if (starts_here<Matchers::function_name_paren>(*this)) {
+      compound->append(read_simple_selector());
+    } else if (lex<Matchers::ampersand, Lazy::No>()) {
+      compound->append(new Parent_Selector(span, Parent_Written::Yes));
+      if (compound->length() > 1) {
+        misplaced_parent(*this, *compound->at(compound->length() - 2));
+      }
+    } else if (lex<Matchers::type_selector, Lazy::No>()) {
+      // Also the text right after "&", as in «&-suffix».
+      compound->append(new Element_Selector(span, last_lexeme.to_string()));
+    } else if (starts_here<Matchers::spaces>(*this) || peek<Matchers::end_of_input>() ||
+               peek_after_comments<Matchers::sibling_or_child_combinator>() ||
+               peek_after_comments<Matchers::complex_selector_stop>()) {
+      break;
+    } else {
+      compound->append(read_simple_selector());
+    }
+  }
+  if (!peek_after_comments<Matchers::end_or_open_brace>()) {
+    compound->break_after = peek_newline();
+  }
+  return compound;
+}
+
+SharedImpl<Simple_Selector> Parser::read_simple_selector() {
+  lex<Matchers::comment_spacing>();
+  if (lex<Matchers::class_name>()) {
+    return new Class_Selector(span, last_lexeme.to_string());
+  }
+  if (lex<Matchers::id_name>()) {
+    return new Id_Selector(span, last_lexeme.to_string());
+  }
+  if (lex<Matchers::variable_number_or_reference>()) {
+    return new Element_Selector(span, last_lexeme.to_string());
+  }
+  // The word boundary after ":not(" leaves «:not(p)» and «:not(#a)» to the pseudo reader,
+  // which wraps their lists all the same.
+  if (peek<Matchers::negation_start>()) {
+    return read_negated_selector();
+  }
+  if (peek<Matchers::function_name_paren>() || peek<Matchers::colon>()) {
+    return read_pseudo_selector();
+  }
+  if (lex<Matchers::open_bracket>()) {
+    return read_attribute_selector();
+  }
+  if (lex<Matchers::placeholder_name>()) {
+    SharedImpl<Placeholder_Selector> placeholder(
+        new Placeholder_Selector(span, last_lexeme.to_string()));
+    placeholder->enclosing_media = current_media_block;
+    return placeholder;
+  }
+  error_with_context("Invalid CSS", " after ", ": expected selector, was ");
+}
+
+SharedImpl<Simple_Selector> Parser::read_negated_selector() {
+  lex<Matchers::negation_start>();
+  const Source_Range at = span;
+  std::string name = last_lexeme.to_string();
+  name.pop_back();
+  SharedImpl<Selector_List> selector = read_selector_list(Chroot::Yes);
+  if (!lex<Matchers::close_paren>()) {
+    error("negated selector is missing ')'");
+  }
+  return new Wrapped_Selector(at, name, selector);
+}
+
+SharedImpl<Simple_Selector> Parser::read_pseudo_selector() {
+  if (lex<Matchers::pseudo_function_start>()) {
+    const Source_Range at = span;
+    std::string name = last_lexeme.to_string();
+    name.pop_back();
+    // An nth expression such as «2n + 1» stays text; anything else is a selector list.
+    if (peek_after_comments<Matchers::pseudo_argument_close>()) {
+      lex_after_comments<Matchers::pseudo_argument>();
+      SharedImpl<String_Constant> argument(new String_Constant(span, last_lexeme));
+      lex_after_comments<Matchers::close_paren>();
+      argument->can_compress_whitespace = true;
+      return new Pseudo_Selector(at, name, argument);
+    }
+    SharedImpl<Selector_List> selector = read_selector_list(Chroot::Yes);
+    if (lex_after_comments<Matchers::close_paren>()) {
+      return new Wrapped_Selector(at, name, selector);
+    }
+    error_with_context("Invalid CSS", " after ", ": expected \")\", was ");
+  }
+  if (lex<Matchers::pseudo_name>()) {
+    return new Pseudo_Selector(span, last_lexeme.to_string(), {});
+  }
+  if (lex<Matchers::pseudo_prefix>()) {
+    error_with_context("Invalid CSS", " after ", ": expected pseudoclass or pseudoelement, was ");
+  }
+  error_with_context("Invalid CSS", " after ", ": expected \")\", was ");
+}
+
+SharedImpl<Simple_Selector> Parser::read_attribute_selector() {
+  const Source_Range at = span;
+  if (!lex_after_comments<Matchers::attribute_name>()) {
+    error("invalid attribute name in attribute selector");
+  }
+  const std::string name = last_lexeme.to_string();
+  if (lex_after_comments<Matchers::bracket_or_slash>()) {
+    return new Attribute_Selector(at, name, "", {}, 0);
+  }
+  if (lex_after_comments<Matchers::case_flag_end>()) {
+    return new Attribute_Selector(at, name, "", {}, *last_lexeme.begin);
+  }
+  if (!lex_after_comments<Matchers::attribute_operator>()) {
+    error("invalid operator in attribute selector for " + name);
+  }
+  const std::string op = last_lexeme.to_string();
+  SharedImpl<String> value;
+  if (lex_after_comments<Matchers::identifier>()) {
+    value = new String_Constant(span, last_lexeme);
+  } else if (lex_after_comments<Matchers::quoted_string>()) {
+    value = read_string_schema(last_lexeme, Search_Comments::Yes, Css_Text::Yes);
+  } else {
+    error("expected a string constant or identifier in attribute selector for " + name);
+  }
+  if (lex_after_comments<Matchers::bracket_or_slash>()) {
+    return new Attribute_Selector(at, name, op, value, 0);
+  }
+  if (lex_after_comments<Matchers::case_flag_end>()) {
+    return new Attribute_Selector(at, name, op, value, *last_lexeme.begin);
+  }
+  error("unterminated attribute selector for " + name);
+}
+
+bool Parser::peek_newline() const {
+  const char* after = Matchers::optional_inline_spacing(position);
+  const bool line_ends = after >= end || *after == '\n' || *after == '\r' || *after == '\0';
+  // A line break right before a block does not count: «a\n{» is one line of selectors.
+  return line_ends && peek_after_comments<Matchers::open_brace>() == nullptr;
+}
+
+SharedImpl<Selector_List> Parser::read_selector(std::string_view text, Context& context,
+                                                const Backtraces& backtraces,
+                                                const Source_Range& span, const char* source) {
+  Parser parser = over_text(text, context, backtraces, source, span);
+  SharedImpl<Selector_List> list = parser.read_selector_list(Chroot::No);
+  // Whatever the list leaves unread («a)», «a {b») would vanish from the result.
+  parser.lex<Matchers::comment_spacing>();
+  if (parser.position < parser.end) {
+    parser.error_with_context("Invalid CSS", " after ", ": expected selector, was ");
+  }
+  return list;
+}
+
+} // namespace Quor

@@ -1,0 +1,536 @@
+// Tests of the statement classes: kinds, their answers to the output and restructuring passes,
+// the at-root exclusion tests, copies, freeing of large trees, and the output tests.
+#include "ast/ast_statements.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ast_builders.hpp"
+#include "statement_builders.hpp"
+
+namespace Quor {
+namespace {
+
+using namespace Test;
+
+SharedImpl<Expression> no_value() {
+  return SharedImpl<Expression>();
+}
+
+SharedImpl<Block> no_block() {
+  return SharedImpl<Block>();
+}
+
+TEST(Statements, EachClassTakesItsKind) {
+  struct Case {
+    const char* name;
+    Statement_Node statement;
+    Statement_Kind kind;
+  };
+  const Case cases[] = {
+      {"Block", block({}), Statement_Kind::NONE},
+      {"Ruleset", rule({}, block({})), Statement_Kind::RULESET},
+      {"Media_Block", media(block({})), Statement_Kind::MEDIA},
+      {"Directive", directive("@font-face"), Statement_Kind::DIRECTIVE},
+      {"Supports_Block", supports(block({})), Statement_Kind::SUPPORTS},
+      {"At_Root_Block", new At_Root_Block(test_span(), no_block(), nullptr),
+       Statement_Kind::AT_ROOT},
+      {"Bubble", new Bubble(test_span(), content()), Statement_Kind::BUBBLE},
+      {"Content", content(), Statement_Kind::CONTENT},
+      {"Keyframe_Rule", new Keyframe_Rule(test_span(), no_block()), Statement_Kind::KEYFRAME_RULE},
+      {"Declaration", declaration("a", unquoted("b")), Statement_Kind::DECLARATION},
+      {"Assignment", new Assignment(test_span(), "$a", number(1), Default::No, Global::No),
+       Statement_Kind::ASSIGNMENT},
+      {"Import_Stub", new Import_Stub(test_span(), {Import_Request("a", "b"), ""}),
+       Statement_Kind::IMPORT_STUB},
+      {"Import", new Import(test_span()), Statement_Kind::IMPORT},
+      {"Comment", comment("/* a */"), Statement_Kind::COMMENT},
+      {"Warning", new Warning(test_span(), unquoted("a")), Statement_Kind::WARNING},
+      {"Return", new Return(test_span(), number(1)), Statement_Kind::RETURN},
+      {"Extension", new Extension(test_span(), selector_list("a")), Statement_Kind::EXTENSION},
+      {"Error", new Error(test_span(), unquoted("a")), Statement_Kind::ERROR},
+      {"Debug", new Debug(test_span(), unquoted("a")), Statement_Kind::DEBUG},
+      {"While", new While(test_span(), boolean(false), block({})), Statement_Kind::WHILE},
+      {"Each", new Each(test_span(), {"$a"}, list(SEPARATOR_SPACE, {}), block({})),
+       Statement_Kind::EACH},
+      {"For", new For(test_span(), "$i", number(1), number(2), block({}), Inclusive::Yes),
+       Statement_Kind::FOR},
+      {"If", new If(test_span(), boolean(true), block({}), no_block()), Statement_Kind::IF},
+      {"Definition",
+       new Definition(test_span(), "m", new Parameters(test_span()), block({}),
+                      Definition_Kind::MIXIN),
+       Statement_Kind::NONE},
+      {"Mixin_Call", new Mixin_Call(test_span(), "m", new Arguments(test_span()), no_block()),
+       Statement_Kind::NONE},
+      {"Trace", new Trace(test_span(), "m", block({})), Statement_Kind::NONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.statement->kind, c.kind);
+    EXPECT_EQ(c.statement->tabs, 0u);
+    EXPECT_FALSE(c.statement->group_end);
+    EXPECT_EQ(c.statement->hash(), 0u);
+  }
+}
+
+TEST(Statements, ConstructorsSetTheirDefaults) {
+  const SharedImpl<Bubble> alone(new Bubble(test_span(), content(), nullptr, 3));
+  EXPECT_TRUE(alone->own_group_end);
+  EXPECT_EQ(alone->tabs, 3u);
+  const SharedImpl<Block> group = block({});
+  const SharedImpl<Bubble> grouped(new Bubble(test_span(), content(), group.ptr()));
+  EXPECT_FALSE(grouped->own_group_end);
+
+  const SharedImpl<Definition> builtin(new Definition(test_span(), "rgb($red, $green, $blue)",
+                                                      "rgb", new Parameters(test_span()), nullptr,
+                                                      Overload_Stub::Yes));
+  EXPECT_EQ(builtin->definition_kind, Definition_Kind::FUNCTION);
+  EXPECT_FALSE(builtin->block());
+  EXPECT_TRUE(builtin->is_overload_stub);
+  EXPECT_STREQ(builtin->signature, "rgb($red, $green, $blue)");
+  EXPECT_EQ(builtin->environment, nullptr);
+  EXPECT_EQ(builtin->c_function, nullptr);
+
+  EXPECT_FALSE(rule({}, block({}))->is_root);
+  EXPECT_FALSE(declaration("a", unquoted("b"))->is_indented);
+  EXPECT_TRUE(block({}, Root::Yes)->is_root);
+}
+
+TEST(Statements, AnswerWhetherTheyPrintMoveOrHoldContent) {
+  struct Case {
+    const char* name;
+    Statement_Node statement;
+    bool prints_nothing;
+    bool moves_outward;
+    bool holds_content_call;
+  };
+  const Case cases[] = {
+      {"a rule without selector", rule({}, block({})), true, false, false},
+      {"a rule of placeholders only", rule(selector_list("%a, %b"), block({})), true, false, false},
+      {"a rule with one real selector", rule(selector_list("%a, b"), block({})), false, false,
+       false},
+      {"a media block with an empty block", media(block({})), true, true, false},
+      {"a media block without block", media(no_block()), true, true, false},
+      {"a media block of null declarations", media(block({declaration("a", null())})), true, true,
+       false},
+      {"a media block with a declaration", media(block({declaration("a", number(1))})), false, true,
+       false},
+      {"nested media blocks that print nothing", media(block({media(block({}))})), true, true,
+       false},
+      {"a declaration with the null value", declaration("a", null()), true, false, false},
+      {"a declaration without value", declaration("a", no_value()), true, false, false},
+      {"a custom property with the null value", declaration("--a", null(), Custom_Property::Yes),
+       false, false, false},
+      {"a declaration with an empty string", declaration("a", unquoted("")), false, false, false},
+      {"a supports block", supports(block({})), false, true, false},
+      {"an at-root block", new At_Root_Block(test_span(), block({}), nullptr), false, true, false},
+      {"a bubble", new Bubble(test_span(), content()), false, true, false},
+      {"@-moz-keyframes", directive("@-moz-keyframes"), false, true, false},
+      {"@keyframes", directive("@keyframes"), false, true, false},
+      {"@media as a directive", directive("@media"), false, true, false},
+      {"@-webkit-media", directive("@-webkit-media"), false, true, false},
+      {"@MEDIA (case-sensitive)", directive("@MEDIA"), false, false, false},
+      {"@font-face", directive("@font-face"), false, false, false},
+      {"@content", content(), false, false, true},
+      {"a block holding @content", block({comment("/**/"), content()}), false, false, true},
+      {"a rule holding @content deep inside",
+       rule({}, block({media(block({directive("@x", block({content()}))}))})), true, false, true},
+      {"a mixin call whose content block holds @content",
+       new Mixin_Call(test_span(), "m", new Arguments(test_span()), block({content()})), false,
+       false, true},
+      {"@if holding @content in its @else only",
+       new If(test_span(), boolean(true), block({}), block({content()})), false, false, true},
+      {"@if holding @content in neither part",
+       new If(test_span(), boolean(true), block({}), block({})), false, false, false},
+      {"a bubble of @content (no block of its own)", new Bubble(test_span(), content()), false,
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.statement->prints_nothing(), c.prints_nothing);
+    EXPECT_EQ(c.statement->moves_outward(), c.moves_outward);
+    EXPECT_EQ(c.statement->holds_content_call(), c.holds_content_call);
+  }
+}
+
+TEST(Statements, KeyframesAreNamedExactly) {
+  struct Case {
+    const char* keyword;
+    bool keyframes;
+  };
+  const Case cases[] = {
+      {"@keyframes", true},    {"@-webkit-keyframes", true}, {"@-moz-keyframes", true},
+      {"@-o-keyframes", true}, {"@Keyframes", false},        {"@-ms-keyframes", false},
+      {"@keyframes-x", false}, {"keyframes", false},         {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    EXPECT_EQ(directive(c.keyword)->names_keyframes(), c.keyframes);
+  }
+}
+
+TEST(Statements, AtRootBlocksExcludeTheStatementsTheirQueryLeaves) {
+  const Statement_Node a_rule = rule({}, block({}));
+  const Statement_Node a_media = media(block({}));
+  const Statement_Node a_supports = supports(block({}));
+  const Statement_Node font_face = directive("@font-face");
+  const Statement_Node a_declaration = declaration("a", number(1));
+  struct Case {
+    const char* name;
+    SharedImpl<At_Root_Query> query;
+    bool rule;
+    bool media;
+    bool supports;
+    bool font_face;
+  };
+  const Case cases[] = {
+      {"no query", nullptr, true, false, false, false},
+      {"(with: media)", at_root_query("with", {"media"}), true, false, true, true},
+      {"(with: all)", at_root_query("with", {"all"}), false, false, false, false},
+      {"(with: rule media)", at_root_query("with", {"rule", "media"}), false, false, true, true},
+      {"(without: all)", at_root_query("without", {"all"}), true, true, true, true},
+      {"(without: media)", at_root_query("without", {"media"}), false, true, false, false},
+      {"(without: font-face)", at_root_query("without", {"font-face"}), false, false, false, true},
+      {"(without: \"media\")", at_root_query("without", {"\"media\""}), false, true, false, false},
+      {"an empty with list", at_root_query("with", {}), false, true, true, true},
+      {"an empty without list", at_root_query("without", {}), true, false, false, false},
+      {"a mode other than with reads as without", at_root_query("within", {"media"}), false, true,
+       false, false},
+      {"the mode is unquoted", at_root_query("\"with\"", {"media"}), true, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SharedImpl<At_Root_Block> at_root(new At_Root_Block(test_span(), block({}), c.query));
+    EXPECT_EQ(at_root->excludes(*a_rule), c.rule);
+    EXPECT_EQ(at_root->excludes(*a_media), c.media);
+    EXPECT_EQ(at_root->excludes(*a_supports), c.supports);
+    EXPECT_EQ(at_root->excludes(*font_face), c.font_face);
+    EXPECT_FALSE(at_root->excludes(*a_declaration));
+  }
+}
+
+TEST(Statements, AtRootQueriesWithoutFeatureOrListReadAsPlainAtRoot) {
+  const SharedImpl<At_Root_Query> bare(new At_Root_Query(test_span(), nullptr, nullptr));
+  EXPECT_TRUE(bare->excludes("rule"));
+  EXPECT_FALSE(bare->excludes("media"));
+  // A directive with an empty keyword is asked about the empty name.
+  const SharedImpl<At_Root_Block> all(
+      new At_Root_Block(test_span(), block({}), at_root_query("without", {""})));
+  EXPECT_TRUE(all->excludes(*directive("")));
+}
+
+// What a copy must share with its source: the nodes it refers to.
+struct Copy_Case {
+  const char* name;
+  Statement_Node statement;
+  std::function<std::vector<const SharedObj*>(const Statement&)> children;
+};
+
+template <class T>
+std::function<std::vector<const SharedObj*>(const Statement&)>
+children_of(std::function<std::vector<const SharedObj*>(const T&)> read) {
+  return [read](const Statement& statement) { return read(dynamic_cast<const T&>(statement)); };
+}
+
+TEST(Copy, StatementCopiesShareTheirChildren) {
+  const Copy_Case cases[] = {
+      {"Block", block({comment("/**/"), content()}), children_of<Block>([](const Block& b) {
+         return std::vector<const SharedObj*>{b.elements()[0].ptr(), b.elements()[1].ptr()};
+       })},
+      {"Ruleset", rule(selector_list("a"), block({})), children_of<Ruleset>([](const Ruleset& r) {
+         return std::vector<const SharedObj*>{r.selector().ptr(), r.block().ptr()};
+       })},
+      {"Media_Block", media(block({})), children_of<Media_Block>([](const Media_Block& m) {
+         return std::vector<const SharedObj*>{m.media_queries().ptr(), m.block().ptr()};
+       })},
+      {"At_Root_Block", new At_Root_Block(test_span(), block({}), at_root_query("with", {"media"})),
+       children_of<At_Root_Block>([](const At_Root_Block& a) {
+         return std::vector<const SharedObj*>{a.query.ptr(), a.block().ptr()};
+       })},
+      {"Directive",
+       new Directive(test_span(), "@page", selector_list("a"), block({}), unquoted("x")),
+       children_of<Directive>([](const Directive& d) {
+         return std::vector<const SharedObj*>{d.selector().ptr(), d.block().ptr(), d.value().ptr()};
+       })},
+      {"Declaration",
+       new Declaration(test_span(), unquoted("a"), number(1), Important::Yes, Custom_Property::No,
+                       block({})),
+       children_of<Declaration>([](const Declaration& d) {
+         return std::vector<const SharedObj*>{d.property.ptr(), d.value.ptr(), d.block().ptr()};
+       })},
+      {"Bubble", new Bubble(test_span(), content()), children_of<Bubble>([](const Bubble& b) {
+         return std::vector<const SharedObj*>{b.node.ptr()};
+       })},
+      {"Comment", comment("/* a */"), children_of<Comment>([](const Comment& c) {
+         return std::vector<const SharedObj*>{c.text.ptr()};
+       })},
+      {"Mixin_Call",
+       new Mixin_Call(test_span(), "m", new Arguments(test_span()), block({content()})),
+       children_of<Mixin_Call>([](const Mixin_Call& m) {
+         return std::vector<const SharedObj*>{m.arguments.ptr(), m.block().ptr()};
+       })},
+      {"If", new If(test_span(), boolean(true), block({}), block({})),
+       children_of<If>([](const If& i) {
+         return std::vector<const SharedObj*>{i.predicate.ptr(), i.block().ptr(),
+                                              i.alternative.ptr()};
+       })},
+      {"For", new For(test_span(), "$i", number(1), number(3), block({}), Inclusive::No),
+       children_of<For>([](const For& f) {
+         return std::vector<const SharedObj*>{f.lower.ptr(), f.upper.ptr(), f.block().ptr()};
+       })},
+      {"Each", new Each(test_span(), {"$k", "$v"}, map({}), block({})),
+       children_of<Each>([](const Each& e) {
+         return std::vector<const SharedObj*>{e.list.ptr(), e.block().ptr()};
+       })},
+      {"Definition",
+       new Definition(test_span(), "f", new Parameters(test_span()), block({}),
+                      Definition_Kind::FUNCTION),
+       children_of<Definition>([](const Definition& d) {
+         return std::vector<const SharedObj*>{d.parameters.ptr(), d.block().ptr()};
+       })},
+      {"Extension", new Extension(test_span(), selector_list("%a")),
+       children_of<Extension>(
+           [](const Extension& e) { return std::vector<const SharedObj*>{e.selector.ptr()}; })},
+  };
+  for (const Copy_Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.statement->tabs = 4;
+    c.statement->group_end = true;
+    const std::vector<const SharedObj*> children = c.children(*c.statement);
+    std::vector<int32_t> counts;
+    for (const SharedObj* child : children) {
+      ASSERT_NE(child, nullptr);
+      counts.push_back(child->refcount);
+    }
+    const Statement_Node copy(c.statement->copy());
+    EXPECT_NE(copy.ptr(), c.statement.ptr());
+    EXPECT_EQ(typeid(*copy), typeid(*c.statement));
+    EXPECT_EQ(copy->kind, c.statement->kind);
+    EXPECT_EQ(copy->tabs, 4u);
+    EXPECT_TRUE(copy->group_end);
+    EXPECT_EQ(copy->refcount, 1);
+    EXPECT_EQ(c.children(*copy), children);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      EXPECT_EQ(children[i]->refcount, counts[i] + 1);
+    }
+    // A statement has no selector parts of its own to duplicate: its clone is a copy.
+    const Statement_Node cloned = clone(*c.statement);
+    EXPECT_EQ(typeid(*cloned), typeid(*c.statement));
+    EXPECT_EQ(c.children(*cloned), children);
+  }
+}
+
+TEST(Copy, ChangingACopyLeavesTheSourceAlone) {
+  const SharedImpl<Ruleset> source = rule(selector_list("a"), block({}));
+  const SharedImpl<Ruleset> copy(source->copy());
+  copy->is_root = true;
+  EXPECT_FALSE(source->is_root);
+
+  const SharedImpl<Block> statements = block({content()});
+  const SharedImpl<Block> more(statements->copy());
+  more->append(comment("/**/"));
+  EXPECT_EQ(statements->length(), 1u);
+  EXPECT_EQ(more->length(), 2u);
+
+  const SharedImpl<Import> import(new Import(test_span()));
+  import->candidates.push_back({Import_Request("a", "b.prux"), "/b/_a.prux"});
+  import->urls.push_back(unquoted("a"));
+  const SharedImpl<Import> import_copy(import->copy());
+  import_copy->candidates[0].absolute_path = "/elsewhere";
+  EXPECT_EQ(import->candidates[0].absolute_path, "/b/_a.prux");
+  EXPECT_EQ(import_copy->urls[0].ptr(), import->urls[0].ptr());
+
+  const SharedImpl<Each> each(new Each(test_span(), {"$a"}, list(SEPARATOR_SPACE, {}), block({})));
+  const SharedImpl<Each> each_copy(each->copy());
+  each_copy->variables.push_back("$b");
+  EXPECT_EQ(each->variables.size(), 1u);
+}
+
+TEST(Copy, ValueCopiesKeepCachesAndOwnTheirTables) {
+  const SharedImpl<String_Constant> text = unquoted("abc");
+  const uint32_t hash = text->hash();
+  const SharedImpl<String_Constant> text_copy(text->copy());
+  EXPECT_EQ(text_copy->hash(), hash);
+  text_copy->set_value("xyz");
+  EXPECT_EQ(text->value(), "abc");
+
+  const SharedImpl<Map> source = map({{unquoted("a"), number(1)}});
+  const SharedImpl<Map> map_copy(source->copy());
+  map_copy->insert(unquoted("b"), number(2));
+  EXPECT_EQ(source->length(), 1u);
+  EXPECT_EQ(map_copy->at(unquoted("a")).ptr(), source->at(unquoted("a")).ptr());
+
+  const SharedImpl<Number> length = number(2, "px/s");
+  const SharedImpl<Number> length_copy(length->copy());
+  EXPECT_TRUE(*length_copy == *length);
+  EXPECT_EQ(length_copy->denominators, length->denominators);
+}
+
+TEST(Release, LongAndDeepTreesAreFreedWithoutDeepRecursion) {
+  constexpr int count = 100000;
+  SharedImpl<Block> flat = block({});
+  for (int i = 0; i < count; ++i) {
+    flat->append(declaration("a", number(i)));
+  }
+  flat = SharedImpl<Block>();
+
+  // Rules inside rules, and an "@else if" chain: each level is a block in a statement.
+  SharedImpl<Block> nested = block({});
+  for (int i = 0; i < count; ++i) {
+    nested = block({rule({}, nested)});
+  }
+  nested = SharedImpl<Block>();
+
+  SharedImpl<Block> chain = block({});
+  for (int i = 0; i < count; ++i) {
+    chain = block({new If(test_span(), boolean(true), block({}), chain)});
+  }
+  chain = SharedImpl<Block>();
+
+  // Bubbles inside bubbles hold no block between the levels.
+  Statement_Node bubbles = content();
+  for (int i = 0; i < count; ++i) {
+    bubbles = new Bubble(test_span(), bubbles);
+  }
+  bubbles = Statement_Node();
+  SUCCEED();
+}
+
+TEST(Output, BlocksHaveOutputWhenAStatementPrints) {
+  const SharedImpl<Block> empty_rule = block({rule(selector_list("a"), block({}))});
+  struct Case {
+    const char* name;
+    SharedImpl<Block> block;
+    int32_t style;
+    bool output;
+  };
+  const Case cases[] = {
+      {"no statement", block({}), STYLE_DEPTH_INDENTED, false},
+      {"a comment", block({comment("/* a */")}), STYLE_DEPTH_INDENTED, true},
+      {"a comment, minified", block({comment("/* a */")}), STYLE_MINIFIED, false},
+      {"an important comment, minified", block({comment("/*! a */", Important::Yes)}),
+       STYLE_MINIFIED, true},
+      {"a declaration, even of null", block({declaration("a", null())}), STYLE_MINIFIED, true},
+      {"a directive", block({directive("@font-face")}), STYLE_MINIFIED, true},
+      {"an empty rule", empty_rule, STYLE_DEPTH_INDENTED, false},
+      {"a rule with a declaration",
+       block({rule(selector_list("a"), block({declaration("b", number(1))}))}),
+       STYLE_DEPTH_INDENTED, true},
+      {"an empty media block", block({media(block({}))}), STYLE_DEPTH_INDENTED, false},
+      {"a media block with a declaration", block({media(block({declaration("a", number(1))}))}),
+       STYLE_DEPTH_INDENTED, true},
+      {"a supports block with only a comment", block({supports(block({comment("/**/")}))}),
+       STYLE_DEPTH_INDENTED, false},
+      {"an at-root block with a comment",
+       block({new At_Root_Block(test_span(), block({comment("/**/")}), nullptr)}),
+       STYLE_DEPTH_INDENTED, true},
+      {"a trace around a declaration",
+       block({new Trace(test_span(), "m", block({declaration("a", number(1))}))}),
+       STYLE_DEPTH_INDENTED, true},
+      {"an assignment",
+       block({new Assignment(test_span(), "$a", number(1), Default::No, Global::No)}),
+       STYLE_DEPTH_INDENTED, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(block_has_output(c.block.ptr(), c.style), c.output);
+  }
+  EXPECT_FALSE(block_has_output(nullptr, STYLE_DEPTH_INDENTED));
+}
+
+TEST(Output, MediaAndSupportsBlocksHaveOutputByTheirContents) {
+  EXPECT_FALSE(media_has_output(nullptr, STYLE_DEPTH_INDENTED));
+  EXPECT_FALSE(media_has_output(media(no_block()).ptr(), STYLE_DEPTH_INDENTED));
+  EXPECT_TRUE(media_has_output(media(block({comment("/**/")})).ptr(), STYLE_DEPTH_INDENTED));
+  EXPECT_FALSE(media_has_output(media(block({comment("/**/")})).ptr(), STYLE_MINIFIED));
+
+  struct Case {
+    const char* name;
+    SharedImpl<Block> block;
+    bool output;
+  };
+  const Case cases[] = {
+      {"a declaration", block({declaration("a", number(1))}), true},
+      {"a directive", block({directive("@page")}), true},
+      {"comments only", block({comment("/**/"), comment("/*! a */", Important::Yes)}), false},
+      {"a rule with a declaration",
+       block({rule(selector_list("a"), block({declaration("b", number(1))}))}), true},
+      {"a rule of placeholders with a declaration",
+       block({rule(selector_list("%a"), block({declaration("b", number(1))}))}), false},
+      {"a media block with a declaration", block({media(block({declaration("a", number(1))}))}),
+       true},
+      {"a media block of null declarations", block({media(block({declaration("a", null())}))}),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(supports_has_output(supports(c.block).ptr(), STYLE_DEPTH_INDENTED), c.output);
+  }
+  EXPECT_FALSE(supports_has_output(nullptr, STYLE_DEPTH_INDENTED));
+  EXPECT_FALSE(supports_has_output(supports(no_block()).ptr(), STYLE_DEPTH_INDENTED));
+}
+
+TEST(Output, RulesHaveOutputWhenAStatementOfTheirsPrints) {
+  struct Case {
+    const char* name;
+    SharedImpl<Ruleset> rule;
+    int32_t style;
+    bool output;
+  };
+  const Case cases[] = {
+      {"no selector", rule({}, block({declaration("a", number(1))})), STYLE_DEPTH_INDENTED, false},
+      {"an empty selector list",
+       rule(SharedImpl<Selector_List>(new Selector_List(test_span(), 0)),
+            block({declaration("a", number(1))})),
+       STYLE_DEPTH_INDENTED, false},
+      {"no block", rule(selector_list("a"), no_block()), STYLE_DEPTH_INDENTED, false},
+      {"an empty block", rule(selector_list("a"), block({})), STYLE_DEPTH_INDENTED, false},
+      {"a declaration", rule(selector_list("a"), block({declaration("b", number(1))})),
+       STYLE_DEPTH_INDENTED, true},
+      {"a declaration without value", rule(selector_list("a"), block({declaration("b", {})})),
+       STYLE_DEPTH_INDENTED, true},
+      {"only an empty unquoted value",
+       rule(selector_list("a"), block({declaration("b", unquoted(""))})), STYLE_DEPTH_INDENTED,
+       false},
+      {"an empty quoted value", rule(selector_list("a"), block({declaration("b", quoted(""))})),
+       STYLE_DEPTH_INDENTED, true},
+      {"an empty unquoted value, then a value",
+       rule(selector_list("a"),
+            block({declaration("b", unquoted("")), declaration("c", number(1))})),
+       STYLE_DEPTH_INDENTED, true},
+      {"an empty unquoted value, then a comment",
+       rule(selector_list("a"), block({declaration("b", unquoted("")), comment("/**/")})),
+       STYLE_DEPTH_INDENTED, true},
+      {"a comment", rule(selector_list("a"), block({comment("/**/")})), STYLE_DEPTH_INDENTED, true},
+      {"a comment, minified", rule(selector_list("a"), block({comment("/**/")})), STYLE_MINIFIED,
+       false},
+      {"an important comment, minified",
+       rule(selector_list("a"), block({comment("/*! a */", Important::Yes)})), STYLE_MINIFIED,
+       true},
+      {"a directive", rule(selector_list("a"), block({directive("@page")})), STYLE_DEPTH_INDENTED,
+       true},
+      {"a nested rule with output",
+       rule(selector_list("a"),
+            block({rule(selector_list("b"), block({declaration("c", number(1))}))})),
+       STYLE_DEPTH_INDENTED, true},
+      {"a nested empty media block", rule(selector_list("a"), block({media(block({}))})),
+       STYLE_DEPTH_INDENTED, false},
+      {"any other statement",
+       rule(selector_list("a"),
+            block({new Assignment(test_span(), "$a", number(1), Default::No, Global::No)})),
+       STYLE_DEPTH_INDENTED, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ruleset_has_output(c.rule.ptr(), c.style), c.output);
+  }
+  EXPECT_FALSE(ruleset_has_output(nullptr, STYLE_DEPTH_INDENTED));
+}
+
+} // namespace
+} // namespace Quor

@@ -1,0 +1,161 @@
+// Tests of the node base: the defaults every expression and statement answers, visitor
+// dispatch, the three text forms, and freeing of shared children.
+#include "ast/ast.hpp"
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ast_builders.hpp"
+#include "ast/ast_queries.hpp"
+#include "ast/ast_selectors.hpp"
+#include "ast/ast_statements.hpp"
+#include "ast/operation.hpp"
+
+namespace Quor {
+namespace {
+
+using namespace Test;
+
+// An expression class with no answers of its own, as the abstract classes are.
+class Plain_Expression : public Expression {
+public:
+  Plain_Expression() : Expression(test_span(), Value_Kind::NONE) {}
+  Plain_Expression* copy() const override { return new Plain_Expression(*this); }
+};
+
+class Plain_Statement : public Statement {
+public:
+  explicit Plain_Statement(Statement_Kind kind) : Statement(test_span(), kind) {}
+  Plain_Statement* copy() const override { return new Plain_Statement(*this); }
+};
+
+TEST(NodeBase, ExpressionDefaults) {
+  SharedImpl<Plain_Expression> node(new Plain_Expression());
+  EXPECT_TRUE(node->as_bool());
+  EXPECT_EQ(node->kind_text(), "");
+  EXPECT_FALSE(node->prints_nothing());
+  EXPECT_FALSE(node->is_falsy());
+  EXPECT_FALSE(*node == *node);
+  EXPECT_FALSE(node->equals(*node));
+  EXPECT_EQ(node->hash(), 0u);
+  EXPECT_FALSE(node->is_delayed || node->is_expanded || node->is_interpolant);
+  node->mark_delayed(true);
+  EXPECT_TRUE(node->is_delayed);
+  EXPECT_FALSE(node->carries_interpolant());
+  node->is_interpolant = true;
+  EXPECT_TRUE(node->carries_interpolant());
+  EXPECT_TRUE(node->has_left_interpolant());
+  EXPECT_TRUE(node->has_right_interpolant());
+  EXPECT_EQ(node->to_text(), "");
+}
+
+TEST(NodeBase, StatementDefaults) {
+  SharedImpl<Plain_Statement> rule(new Plain_Statement(Statement_Kind::RULESET));
+  EXPECT_EQ(rule->tabs, 0u);
+  EXPECT_FALSE(rule->group_end);
+  EXPECT_FALSE(rule->prints_nothing());
+  EXPECT_FALSE(rule->moves_outward());
+  EXPECT_FALSE(rule->holds_content_call());
+  EXPECT_TRUE(SharedImpl<Plain_Statement>(new Plain_Statement(Statement_Kind::CONTENT))
+                  ->holds_content_call());
+}
+
+TEST(NodeBase, TextFormsDifferOnlyInOutputStyle) {
+  const Node red = color(255, 0, 0);
+  EXPECT_EQ(red->to_text(), "red");
+  EXPECT_EQ(red->to_source(), "red");
+  EXPECT_EQ(red->debug_text(), "#ff0000");
+  const Node empty = list(SEPARATOR_COMMA, {});
+  EXPECT_EQ(empty->to_text(), "");
+  EXPECT_EQ(empty->to_source(), "()");
+  Quor_Print_Options precise(STYLE_DEPTH_INDENTED);
+  precise.precision = 8;
+  EXPECT_EQ(number(1.0 / 3)->to_text(), "0.33333");
+  EXPECT_EQ(number(1.0 / 3)->to_text(precise), "0.33333333");
+}
+
+TEST(NodeBase, FindAsksThePredicateAboutTheNode) {
+  const Node node = number(1);
+  std::vector<AST_Node*> asked;
+  EXPECT_TRUE(node->find([&](AST_Node* candidate) {
+    asked.push_back(candidate);
+    return true;
+  }));
+  EXPECT_FALSE(node->find([](AST_Node*) { return false; }));
+  EXPECT_EQ(asked, std::vector<AST_Node*>{node.ptr()});
+  EXPECT_EQ(node->source_range().path, test_span().path);
+}
+
+// Answers the class a node reached its visitor as: the handler's own class for the classes the
+// visitor leaves to `unhandled`, AST_Node for the generic handler.
+class Class_Namer : public Operation_CRTP<void, Class_Namer> {
+public:
+  using Operation_CRTP<void, Class_Namer>::operator();
+  void operator()(Number* number) override {
+    (void)number;
+    seen = "own Number handler";
+  }
+  template <class U> void unhandled(U* node) {
+    (void)node;
+    seen = typeid(U).name();
+  }
+  std::string seen;
+};
+
+TEST(Visitors, NodesReachTheHandlerOfTheirOwnClass) {
+  struct Case {
+    Node node;
+    std::string seen;
+  };
+  const Case cases[] = {
+      {number(1), "own Number handler"},
+      {quoted("a"), typeid(String_Quoted).name()},
+      {unquoted("a"), typeid(String_Constant).name()},
+      {list(SEPARATOR_SPACE, {}), typeid(List).name()},
+      {binary(OPERATOR_ADD, number(1), number(2)), typeid(Binary_Expression).name()},
+      {new Supports_Negation(test_span(), SharedImpl<Supports_Condition>()),
+       typeid(Supports_Negation).name()},
+      {new Plain_Expression(), typeid(AST_Node).name()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seen);
+    Class_Namer namer;
+    c.node->accept(&namer);
+    EXPECT_EQ(namer.seen, c.seen);
+  }
+}
+
+// A visitor of a result type: numbers answer themselves, everything else null.
+class Number_Finder : public Operation_CRTP<Expression*, Number_Finder> {
+public:
+  using Operation_CRTP<Expression*, Number_Finder>::operator();
+  Expression* operator()(Number* number) override { return number; }
+  Expression* unhandled(AST_Node* node) {
+    (void)node;
+    return nullptr;
+  }
+};
+
+TEST(Visitors, ReturnTheHandlersResult) {
+  const Node one = number(1);
+  Number_Finder finder;
+  EXPECT_EQ(one->accept(&finder), one.ptr());
+  EXPECT_EQ(unquoted("a")->accept(&finder), nullptr);
+  EXPECT_EQ(SharedImpl<Plain_Expression>(new Plain_Expression())->accept(&finder), nullptr);
+}
+
+TEST(Freeing, SharedChildrenSurviveTheirParent) {
+  const Node shared = number(1);
+  {
+    const Node parent = list(SEPARATOR_SPACE, {shared, binary(OPERATOR_ADD, shared, shared)});
+    EXPECT_EQ(shared->refcount, 4);
+  }
+  EXPECT_EQ(shared->refcount, 1);
+  EXPECT_EQ(shared->to_text(), "1");
+}
+
+} // namespace
+} // namespace Quor

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "base/position.hpp"
+
+namespace Quor {
+namespace {
+
+using Pair = std::pair<std::uint32_t, std::uint32_t>;
+
+Pair pair_of(const Line_Column& value) {
+  return {value.line, value.column};
+}
+Pair pair_of(const Source_Point& point) {
+  return {point.line, point.column};
+}
+
+Line_Column of_text(const std::string& text) {
+  return Line_Column::of_text(text.data(), text.data() + text.size());
+}
+
+TEST(LineColumn, CountsBytesByTheColumnRule) {
+  struct Case {
+    std::string text;
+    Pair expected;
+  };
+  const Case cases[] = {
+      {"", {0, 0}},
+      {"abc", {0, 3}},
+      {"a\r\nb", {1, 1}},
+      {"a\rb", {0, 3}},
+      {"ab\n", {1, 0}},
+      {"\n\n", {2, 0}},
+      {"\xC3\xA9", {0, 1}},
+      {"\xE2\x82\xAC", {0, 2}},
+      {"\xF0\x9F\x98\x80", {0, 3}},
+      {"x\xC3\xA9y\n\xE2\x82\xAC", {1, 2}},
+      // Invalid bytes count by the same rule: a lone lead byte not at all, a stray
+      // continuation byte as one column.
+      {"\xFF", {0, 0}},
+      {"\x80", {0, 1}},
+      {std::string("ab\0cd", 5), {0, 2}},
+      {std::string("\0\n", 2), {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(pair_of(of_text(c.text)), c.expected);
+  }
+}
+
+TEST(LineColumn, StopsAtTheEndOfTheRange) {
+  const char text[] = "ab\ncd";
+  EXPECT_EQ(pair_of(Line_Column::of_text(text, text + 2)), Pair(0, 2));
+  EXPECT_EQ(pair_of(Line_Column::of_text(text + 1, text + 1)), Pair(0, 0));
+  EXPECT_EQ(pair_of(Line_Column::of_text(nullptr, nullptr)), Pair(0, 0));
+}
+
+TEST(LineColumn, AdvanceContinuesFromTheValue) {
+  const std::string text = "ab";
+  const std::string broken = "a\nb";
+  Line_Column value(2, 5);
+  EXPECT_EQ(pair_of(value.advance_offset(text.data(), text.data() + text.size())), Pair(2, 7));
+  EXPECT_EQ(pair_of(value), Pair(2, 7));
+  EXPECT_EQ(pair_of(value.advance_offset(broken.data(), broken.data() + broken.size())),
+            Pair(3, 1));
+}
+
+const std::string mixed_text = "a{\r\n  b: \xC3\xA9\xE2\x82\xAC;\n\n}\xF0\x9F\x98\x80z\n";
+
+// Walking a text piece by piece, as the token layer does, splitting anywhere (even inside a
+// character), gives what one walk over the whole gives.
+TEST(LineColumn, WalkingInPiecesEqualsOneWalk) {
+  const char* begin = mixed_text.data();
+  const char* end = begin + mixed_text.size();
+  const Pair whole = pair_of(Line_Column::of_text(begin, end));
+  for (std::size_t split = 0; split <= mixed_text.size(); ++split) {
+    SCOPED_TRACE(split);
+    Line_Column value = Line_Column::of_text(begin, begin + split);
+    EXPECT_EQ(pair_of(value.advance_offset(begin + split, end)), whole);
+  }
+}
+
+TEST(SourcePoint, MadeFromLineAndColumnBelongsToNoFile) {
+  const Source_Point point(2, 4);
+  EXPECT_EQ(pair_of(point), Pair(2, 4));
+  EXPECT_EQ(point.file, 0xFFFFFFFFu);
+  EXPECT_EQ(Source_Point::none, 0xFFFFFFFFu);
+}
+
+TEST(SourcePoint, AddsAndSubtractsExtents) {
+  struct Case {
+    Pair point;
+    Pair extent;
+    Pair expected;
+  };
+  const Case sums[] = {
+      {{3, 7}, {0, 5}, {3, 12}},
+      {{3, 7}, {2, 5}, {5, 5}},
+      {{3, 7}, {0, 0}, {3, 7}},
+      {{0, 0}, {1, 0}, {1, 0}},
+  };
+  for (const Case& c : sums) {
+    SCOPED_TRACE(std::to_string(c.point.first) + ":" + std::to_string(c.point.second) + " + " +
+                 std::to_string(c.extent.first) + ":" + std::to_string(c.extent.second));
+    Source_Point point(c.point.first, c.point.second, 6);
+    const Line_Column extent(c.extent.first, c.extent.second);
+    EXPECT_EQ(pair_of(point += extent), c.expected);
+    EXPECT_EQ(point.file, 6u);
+    EXPECT_EQ(pair_of(Line_Column(c.point.first, c.point.second) + extent), c.expected);
+  }
+
+  EXPECT_EQ(pair_of(Source_Point(5, 5) - Source_Point(3, 7)), Pair(2, 5));
+  EXPECT_EQ(pair_of(Source_Point(3, 12) - Source_Point(3, 7)), Pair(0, 5));
+  EXPECT_EQ(pair_of(Source_Point(3, 7, 1) - Source_Point(3, 7, 2)), Pair(0, 0));
+}
+
+// For any two places of one text: the extent between them is the count of the text between
+// them, and adding it to the earlier point gives the later one back.
+TEST(SourcePoint, ExtentBetweenPlacesOfOneText) {
+  const char* text = mixed_text.data();
+  for (std::size_t from = 0; from <= mixed_text.size(); ++from) {
+    for (std::size_t to = from; to <= mixed_text.size(); ++to) {
+      SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+      const Line_Column a = Line_Column::of_text(text, text + from);
+      const Line_Column b = Line_Column::of_text(text, text + to);
+      Source_Point earlier(a.line, a.column, 0);
+      const Source_Point later(b.line, b.column, 0);
+      const Line_Column extent = later - earlier;
+      ASSERT_EQ(pair_of(extent), pair_of(Line_Column::of_text(text + from, text + to)));
+      ASSERT_EQ(pair_of(earlier += extent), pair_of(later));
+      ASSERT_EQ(pair_of(a + extent), pair_of(b));
+    }
+  }
+}
+
+TEST(SourceRange, Construction) {
+  const char* path = "a.prux";
+  const char* source = "a{}";
+
+  const Source_Range start(path, source, 3);
+  EXPECT_EQ(std::make_tuple(start.point.line, start.point.column, start.point.file),
+            std::make_tuple(0u, 0u, 3u));
+  EXPECT_EQ(start.path, path);
+  EXPECT_EQ(start.source, source);
+  EXPECT_EQ(pair_of(start.extent), Pair(0, 0));
+  EXPECT_EQ(start.lexeme.prefix, nullptr);
+  EXPECT_EQ(start.lexeme.begin, nullptr);
+  EXPECT_EQ(start.lexeme.end, nullptr);
+
+  const Source_Range placed(path, source, Source_Point(1, 2, 4), Line_Column(0, 3));
+  EXPECT_EQ(std::make_tuple(placed.point.line, placed.point.column, placed.point.file),
+            std::make_tuple(1u, 2u, 4u));
+  EXPECT_EQ(pair_of(placed.extent), Pair(0, 3));
+  EXPECT_EQ(placed.lexeme.begin, nullptr);
+}
+
+TEST(Lexeme, TokenTexts) {
+  const char text[] = "  ab \t\n;";
+  const Lexeme token{text, text + 2, text + 7};
+  EXPECT_EQ(token.to_string(), "ab \t\n");
+  EXPECT_EQ(token.trimmed_text(), "ab");
+  EXPECT_TRUE(token.equals("ab \t\n"));
+  EXPECT_FALSE(token.equals("ab"));
+  EXPECT_FALSE(token.equals("ab \t\n;"));
+
+  const Lexeme blank{text, text, text + 2};
+  EXPECT_EQ(blank.to_string(), "  ");
+  EXPECT_EQ(blank.trimmed_text(), "");
+
+  const Lexeme empty;
+  EXPECT_EQ(empty.to_string(), "");
+  EXPECT_EQ(empty.trimmed_text(), "");
+  EXPECT_TRUE(empty.equals(""));
+}
+
+} // namespace
+} // namespace Quor

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <utf8.h>
+
+#include "base/utf8_text.hpp"
+
+using namespace Quor;
+
+namespace {
+
+const std::string grinning_face = "\xF0\x9F\x98\x80"; // U+1F600
+const std::u16string grinning_face_units = {0xD83D, 0xDE00};
+
+TEST(Utf8OffsetOfChar, CountsCodePointsNotBytes) {
+  const std::string text = "a\xC3\xA9 b" + grinning_face; // a, é, blank, b, U+1F600
+  struct Case {
+    std::size_t count;
+    std::size_t offset;
+  };
+  const Case cases[] = {{0, 0}, {1, 1}, {2, 3}, {4, 5}, {5, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    EXPECT_EQ(utf8_offset_of_char(text, c.count), c.offset);
+  }
+}
+
+TEST(Utf8OffsetOfChar, FailsPastTheEndAndOnMalformedText) {
+  EXPECT_THROW(utf8_offset_of_char("ab", 3), utf8::not_enough_room);
+  EXPECT_THROW(utf8_offset_of_char("a\xFF"
+                                   "b",
+                                   2),
+               utf8::invalid_utf8);
+  // Malformed bytes after the wanted code point are never read.
+  EXPECT_EQ(utf8_offset_of_char("a\xFF", 1), 1u);
+}
+
+TEST(Utf8ToWide, EncodesCodePointsAsUtf16) {
+  EXPECT_EQ(utf8_to_wide(grinning_face), grinning_face_units);
+  EXPECT_EQ(utf8_to_wide("a\xC3\xA9\xE2\x82\xAC"), (std::u16string{u'a', 0x00E9, 0x20AC}));
+  EXPECT_EQ(utf8_to_wide("\xEF\xBF\xBF"), std::u16string{0xFFFF});
+  EXPECT_EQ(utf8_to_wide(""), u"");
+}
+
+TEST(Utf8ToWide, RefusesMalformedUtf8) {
+  EXPECT_THROW(utf8_to_wide("a\xFF"), utf8::invalid_utf8);
+  EXPECT_THROW(utf8_to_wide("\xC0\x80"), utf8::invalid_utf8);               // overlong NUL
+  EXPECT_THROW(utf8_to_wide("\xF0\x9F\x98"), utf8::not_enough_room);        // cut off
+  EXPECT_THROW(utf8_to_wide("\xED\xA0\x80"), utf8::invalid_code_point);     // surrogate D800
+  EXPECT_THROW(utf8_to_wide("\xF4\x90\x80\x80"), utf8::invalid_code_point); // above U+10FFFF
+}
+
+TEST(WideToUtf8, DecodesSurrogatePairs) {
+  EXPECT_EQ(wide_to_utf8(grinning_face_units), grinning_face);
+  EXPECT_EQ(wide_to_utf8(u"a\u00E9"), "a\xC3\xA9");
+  EXPECT_EQ(wide_to_utf8(u""), "");
+}
+
+TEST(WideToUtf8, RefusesUnpairedSurrogatesNamingTheUnit) {
+  struct Case {
+    std::u16string text;
+    std::uint16_t offending;
+  };
+  const Case cases[] = {
+      {{0xDC00}, 0xDC00},
+      {{0xD83D}, 0xD83D},
+      {{u'a', 0xD83D, u'b'}, u'b'},
+      {{0xD83D, 0xD83D, 0xDE00}, 0xD83D},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.offending);
+    try {
+      wide_to_utf8(c.text);
+      ADD_FAILURE() << "no exception";
+    } catch (const utf8::invalid_utf16& error) {
+      EXPECT_EQ(error.utf16_word(), c.offending);
+    }
+  }
+}
+
+TEST(Utf8AndWide, RoundTrip) {
+  const std::string text = "plain \xC3\xA9\xE2\x82\xAC" + grinning_face + "\xF4\x8F\xBF\xBF";
+  EXPECT_EQ(wide_to_utf8(utf8_to_wide(text)), text);
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// Tests of the run stages behind quor_run_file_job and quor_run_data_job: preparing a run
+// (hooks, reset results), the order of its stages, and the settings as the writer reads them.
+#include "driver/c_interface.hpp"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/c_values.hpp"
+#include "driver/context.hpp"
+
+namespace Quor {
+namespace {
+
+template <class Hook> Hook** hook_list(std::vector<Hook*> hooks) {
+  auto** list = static_cast<Hook**>(std::calloc(hooks.size() + 1, sizeof(Hook*)));
+  std::copy(hooks.begin(), hooks.end(), list);
+  return list;
+}
+
+// A data job and a context over its source, as quor_run_data_job makes them.
+class RunStages : public testing::Test {
+protected:
+  RunStages()
+      : job(quor_new_data_job(quor_copy_c_string("$a: b;"))),
+        context(std::make_unique<Data_Context>(job->job.settings, job->source_text, nullptr)) {
+    job->source_text = nullptr;
+  }
+  ~RunStages() override {
+    delete run;
+    context.reset();
+    quor_free_data_job(job);
+  }
+
+  void prepare() {
+    run = quor_prepare_job(&job->job, context.get());
+    ASSERT_NE(run, nullptr);
+  }
+
+  Quor_Data_Job* job;
+  std::unique_ptr<Context> context;
+  Quor_Run_State* run = nullptr;
+};
+
+TEST_F(RunStages, PrepareAddsTheJobsHooksAfterThoseOfEqualPriority) {
+  // As the plugin loader adds them, before the job's.
+  Quor_Importer_Hook plugin_1{nullptr, 1, nullptr};
+  Quor_Importer_Hook plugin_3{nullptr, 3, nullptr};
+  context->add_importer_hook(&plugin_1);
+  context->add_importer_hook(&plugin_3);
+  Quor_Importer_Hook* job_3 = quor_new_importer_hook(nullptr, 3, nullptr);
+  Quor_Importer_Hook* job_2 = quor_new_importer_hook(nullptr, 2, nullptr);
+  quor_settings_set_importer_hooks(&job->job.settings,
+                                   hook_list<Quor_Importer_Hook>({job_3, job_2}));
+
+  Quor_Importer_Hook* header_1 = quor_new_importer_hook(nullptr, 1, nullptr);
+  Quor_Importer_Hook* first_5 = quor_new_importer_hook(nullptr, 5, nullptr);
+  Quor_Importer_Hook* second_5 = quor_new_importer_hook(nullptr, 5, nullptr);
+  quor_settings_set_header_hooks(&job->job.settings,
+                                 hook_list<Quor_Importer_Hook>({header_1, first_5, second_5}));
+
+  Quor_Function_Hook* f = quor_new_function_hook("f()", nullptr, nullptr);
+  Quor_Function_Hook* g = quor_new_function_hook("g()", nullptr, nullptr);
+  quor_settings_set_function_hooks(&job->job.settings, hook_list<Quor_Function_Hook>({f, g}));
+
+  prepare();
+  EXPECT_EQ(context->importer_hooks,
+            (std::vector<Quor_Importer_Hook*>{&plugin_3, job_3, job_2, &plugin_1}));
+  EXPECT_EQ(context->header_hooks, (std::vector<Quor_Importer_Hook*>{first_5, second_5, header_1}));
+  EXPECT_EQ(context->function_hooks, (std::vector<Quor_Function_Hook*>{f, g}));
+  EXPECT_EQ(context->run_state, run);
+  EXPECT_EQ(run->job, &job->job);
+  EXPECT_EQ(run->context, context.get());
+  EXPECT_EQ(run->state, RUN_CREATED);
+}
+
+TEST_F(RunStages, PrepareResetsTheResultsOfAnEarlierRun) {
+  job->job.output_text = quor_copy_string("a{}");
+  job->job.included_files = static_cast<char**>(std::calloc(2, sizeof(char*)));
+  job->job.included_files[0] = quor_copy_string("/a.prux");
+  prepare();
+  EXPECT_EQ(job->job.output_text, nullptr);
+  EXPECT_EQ(job->job.included_files, nullptr);
+  EXPECT_EQ(job->job.error_line, -1);
+  EXPECT_EQ(job->job.error_column, -1);
+}
+
+TEST_F(RunStages, ParsingRecordsItsFailureAndIsNotRepeated) {
+  prepare();
+  EXPECT_EQ(quor_run_state_parse(run), 0);
+  EXPECT_EQ(run->state, RUN_PARSED);
+  EXPECT_EQ(job->job.error_status, 3);
+  // The source parses; the stage that follows it within the parse step fails.
+  EXPECT_STREQ(job->job.error_text, "Compiling style sheets is not available in this build yet");
+  EXPECT_FALSE(run->root);
+  EXPECT_EQ(quor_run_state_parse(run), 0);
+  // Without a root there is nothing to execute.
+  EXPECT_EQ(quor_run_state_execute(run), 1);
+  EXPECT_EQ(run->state, RUN_PARSED);
+}
+
+TEST_F(RunStages, StagesOutOfOrderFailTheRun) {
+  prepare();
+  EXPECT_EQ(quor_run_state_execute(run), -1);
+  EXPECT_EQ(job->job.error_status, 3);
+  EXPECT_STREQ(job->job.error_text, "Compile stage run out of order: execute before parse");
+  EXPECT_STREQ(job->job.error_json,
+               "{\n  \"status\": 3,\n  \"message\": \"Compile stage run out of order: execute "
+               "before parse\",\n  \"formatted\": \"Internal Error: Compile stage run out of "
+               "order: execute before parse\\n\"\n}");
+
+  // A later refusal keeps the first error.
+  run->state = RUN_EXECUTED;
+  EXPECT_EQ(quor_run_state_execute(run), 0);
+  EXPECT_EQ(quor_run_state_parse(run), -1);
+  EXPECT_STREQ(job->job.error_text, "Compile stage run out of order: execute before parse");
+}
+
+TEST_F(RunStages, AParseAfterExecuteFailsTheRun) {
+  prepare();
+  run->state = RUN_EXECUTED;
+  EXPECT_EQ(quor_run_state_parse(run), -1);
+  EXPECT_STREQ(job->job.error_text, "Compile stage run out of order: parse after execute");
+}
+
+TEST_F(RunStages, RecordsWithoutJobOrContextAreRefused) {
+  EXPECT_EQ(quor_run_state_parse(nullptr), 1);
+  EXPECT_EQ(quor_run_state_execute(nullptr), 1);
+  prepare();
+  run->context = nullptr;
+  EXPECT_EQ(quor_run_state_parse(run), 1);
+  EXPECT_STREQ(job->job.error_text, "Compile run has no context");
+}
+
+TEST_F(RunStages, ARunReturnsTheJobsStatus) {
+  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), 3);
+  EXPECT_EQ(job->job.error_status, 3);
+}
+
+TEST(OutputSettings, TheWriterReadsTheJobsSettings) {
+  static const char indent[] = "\t";
+  Quor_File_Job* job = quor_new_file_job("a.prux");
+  Quor_Settings& settings = job->job.settings;
+  quor_settings_set_output_style(&settings, STYLE_ONE_LINE);
+  quor_settings_set_precision(&settings, 8);
+  quor_settings_set_in_selector(&settings, true);
+  quor_settings_set_indent(&settings, indent);
+  quor_settings_set_source_comments(&settings, true);
+
+  const Output_Settings& output = output_settings(settings);
+  EXPECT_EQ(output.output_style, STYLE_ONE_LINE);
+  EXPECT_EQ(output.precision, 8);
+  EXPECT_TRUE(output.in_selector);
+  EXPECT_EQ(output.indent, indent);
+  EXPECT_STREQ(output.linefeed, "\n");
+  EXPECT_TRUE(output.source_comments);
+  quor_free_file_job(job);
+}
+
+} // namespace
+} // namespace Quor

@@ -1,0 +1,323 @@
+// Tests of the compile context: its paths and hook order from the settings, the registration
+// of sources with the import loop check, the included files, and the entry of file and data
+// jobs.
+#include "driver/context.hpp"
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/c_values.hpp"
+#include "ast/exceptions.hpp"
+#include "base/paths.hpp"
+#include "temp_directory.hpp"
+
+namespace Quor {
+namespace {
+
+// What parsing the source "}" raises: nothing opened the brace.
+const char* const stray_brace = "Invalid CSS after \"\": expected selector or at-rule, was \"}\"";
+
+// Settings as a new job has them; the owned texts are freed at the end.
+class ContextTest : public testing::Test {
+protected:
+  ContextTest() {
+    settings.precision = 5;
+    settings.indent = "  ";
+    settings.linefeed = "\n";
+  }
+  ~ContextTest() override { quor_clear_settings(&settings); }
+
+  // The message of the runtime error that `action` throws.
+  template <class Action> static std::string runtime_error_of(Action action) {
+    try {
+      action();
+    } catch (const std::runtime_error& error) {
+      return error.what();
+    }
+    return "no error";
+  }
+
+  Quor_Settings settings{};
+};
+
+TEST_F(ContextTest, DefaultPaths) {
+  struct Case {
+    const char* input_path;
+    const char* output_path;
+    const char* expected_input;
+    const char* expected_output;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "stdin", "stdin.css"},
+      {"", "", "stdin", "stdin.css"},
+      {"style", nullptr, "style", "style.css"},
+      // The last '.' of the whole text counts, even inside a directory name.
+      {"dir.old/style", nullptr, "dir.old/style", "dir.css"},
+      {"./a/./b.prux", nullptr, "a/b.prux", "a/b.css"},
+      {"a.prux", "./out/./x.css", "a.prux", "out/x.css"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input_path == nullptr ? "(null)" : c.input_path);
+    quor_settings_set_input_path(&settings, c.input_path);
+    quor_settings_set_output_path(&settings, c.output_path);
+    const File_Context context(settings);
+    EXPECT_EQ(context.input_path, c.expected_input);
+    EXPECT_EQ(context.output_path, c.expected_output);
+  }
+}
+
+TEST_F(ContextTest, SettingsTextsAndTheirDefaults) {
+  {
+    const File_Context context(settings);
+    EXPECT_EQ(context.source_map_file, "");
+    EXPECT_EQ(context.source_map_root, "");
+    EXPECT_EQ(context.cwd, current_directory());
+    EXPECT_EQ(context.entry_path, "");
+  }
+  settings.indent = nullptr;
+  settings.linefeed = nullptr;
+  quor_settings_set_source_map_file(&settings, "./maps/./a.map");
+  quor_settings_set_source_map_root(&settings, "./root/./");
+  const File_Context context(settings);
+  EXPECT_EQ(context.indent, "  ");
+  EXPECT_EQ(context.linefeed, "\n");
+  EXPECT_EQ(context.source_map_file, "maps/a.map");
+  EXPECT_EQ(context.source_map_root, "root/");
+}
+
+Quor_Path_Node* path_node(const char* path, Quor_Path_Node* next) {
+  auto* node = static_cast<Quor_Path_Node*>(std::calloc(1, sizeof(Quor_Path_Node)));
+  node->path = quor_copy_c_string(path);
+  node->next = next;
+  return node;
+}
+
+TEST_F(ContextTest, PathListsSplitOnSemicolons) {
+  quor_settings_set_include_path(&settings, "a;;b/;c\\");
+  quor_settings_set_include_path_list(&settings, path_node("d;e", path_node("f", nullptr)));
+  quor_settings_set_plugin_path(&settings, ";p;");
+  quor_settings_set_plugin_path_list(&settings, path_node("q/", nullptr));
+  const File_Context context(settings);
+  // A segment ending in a backslash still gets its '/'.
+  EXPECT_EQ(context.include_paths,
+            (std::vector<std::string>{"a/", "b/", "c\\/", "d/", "e/", "f/"}));
+  EXPECT_EQ(context.plugin_paths, (std::vector<std::string>{"p/", "q/"}));
+}
+
+TEST_F(ContextTest, HooksByDescendingPriorityTiesInOrderOfAddition) {
+  Quor_Importer_Hook hooks[] = {{nullptr, 1, nullptr},
+                                {nullptr, 5, nullptr},
+                                {nullptr, 5, nullptr},
+                                {nullptr, -2, nullptr},
+                                {nullptr, 5, nullptr}};
+  File_Context context(settings);
+  for (Quor_Importer_Hook& hook : hooks) {
+    context.add_header_hook(&hook);
+    context.add_importer_hook(&hook);
+  }
+  const std::vector<Quor_Importer_Hook*> expected{&hooks[1], &hooks[2], &hooks[4], &hooks[0],
+                                                  &hooks[3]};
+  EXPECT_EQ(context.header_hooks, expected);
+  EXPECT_EQ(context.importer_hooks, expected);
+}
+
+// Sources registered with absolute paths below the current directory, and import records for
+// the sources being loaded, as the parse of each would leave them on the stack.
+class Registration : public ContextTest {
+protected:
+  static std::string path(const Context& context, const char* name) { return context.cwd + name; }
+
+  static void loading(Context& context, const char* name) {
+    context.import_stack.push_back(
+        quor_new_resolved_import(name, path(context, name).c_str(), nullptr, nullptr));
+  }
+
+  static void register_source(Context& context, const char* name) {
+    const Import_Candidate candidate{Import_Request(name, "."), path(context, name)};
+    context.register_stylesheet(candidate, Loaded_Source(quor_copy_c_string("}"), 1, nullptr));
+  }
+
+  // The message of the import loop error that registering `name` raises.
+  static std::string loop_message_of(Context& context, const char* name) {
+    try {
+      register_source(context, name);
+    } catch (const Exception::InvalidSyntax& error) {
+      EXPECT_EQ(std::string(error.span().path), path(context, name));
+      EXPECT_EQ(error.span().point.line, 0u);
+      EXPECT_EQ(error.span().point.column, 0u);
+      EXPECT_EQ(error.span().point.file, context.resources.size() - 1);
+      return error.what();
+    }
+    return "no loop";
+  }
+};
+
+TEST_F(Registration, ImportLoopMessages) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> stack;
+    const char* registered;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // The entry's two records sit at the bottom; the lower one closes the loop.
+      {"entry imports itself",
+       {"a.prux", "a.prux"},
+       "a.prux",
+       "An @import loop has been found:\n    a.prux imports a.prux"},
+      {"a imports b imports a",
+       {"a.prux", "a.prux", "b.prux"},
+       "a.prux",
+       "An @import loop has been found:\n    a.prux imports b.prux"},
+      {"loop below the entry",
+       {"a.prux", "a.prux", "b.prux", "c.prux"},
+       "b.prux",
+       "An @import loop has been found:\n    a.prux imports b.prux\n    b.prux imports c.prux\n"
+       "    c.prux imports b.prux"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    File_Context context(settings);
+    for (const char* name : c.stack) {
+      loading(context, name);
+    }
+    EXPECT_EQ(loop_message_of(context, c.registered), c.expected);
+    // The failing record stays on the stack, to be freed with the context.
+    EXPECT_EQ(context.import_stack.size(), c.stack.size() + 1);
+  }
+}
+
+TEST_F(Registration, ASourceIsRecordedBeforeItIsParsed) {
+  File_Context context(settings);
+  loading(context, "a.prux");
+  loading(context, "a.prux");
+  EXPECT_EQ(runtime_error_of([&] { register_source(context, "b.prux"); }), stray_brace);
+  ASSERT_EQ(context.resources.size(), 1u);
+  EXPECT_STREQ(context.resources[0].contents, "}");
+  EXPECT_EQ(context.included_file_paths, std::vector<std::string>{path(context, "b.prux")});
+  EXPECT_EQ(context.source_map_links.size(), 1u);
+  ASSERT_EQ(context.kept_texts.size(), 1u);
+  EXPECT_EQ(context.kept_texts[0], path(context, "b.prux"));
+  ASSERT_EQ(context.import_stack.size(), 3u);
+  EXPECT_EQ(context.import_stack.back()->source, nullptr);
+  EXPECT_TRUE(context.sheets.empty());
+}
+
+TEST_F(Registration, AFailedRegistrationLeavesTheImportingPositionOnTheBacktrace) {
+  File_Context context(settings);
+  const Source_Range position("a.prux", "@import 'b';", Source_Point(0, 8, 0), Line_Column());
+  const Import_Candidate candidate{Import_Request("b.prux", "a.prux"), path(context, "b.prux")};
+  EXPECT_THROW(context.register_stylesheet_at(
+                   candidate, Loaded_Source(quor_copy_c_string("}"), 1, nullptr), position),
+               std::runtime_error);
+  ASSERT_EQ(context.traces.size(), 1u);
+  EXPECT_EQ(context.traces[0].span.point.column, 8u);
+  EXPECT_EQ(context.traces[0].caller, "");
+}
+
+TEST_F(ContextTest, IncludedFiles) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> registered;
+    Skip_Entry skip;
+    std::size_t header_count;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"entry first, the others sorted",
+       {"/e", "/c", "/b", "/b"},
+       Skip_Entry::No,
+       0,
+       {"/e", "/b", "/c"}},
+      {"header sources left out",
+       {"/e", "/h1", "/h2", "/z", "/a"},
+       Skip_Entry::No,
+       2,
+       {"/e", "/a", "/z"}},
+      {"data job without its entry", {"stdin", "/h", "/z", "/a"}, Skip_Entry::Yes, 1, {"/a", "/z"}},
+      {"a source registered twice",
+       {"/e", "/z", "/a", "/z", "/a"},
+       Skip_Entry::No,
+       0,
+       {"/e", "/a", "/z"}},
+      {"more header sources than sources", {"/e", "/h"}, Skip_Entry::No, 5, {"/e"}},
+      {"only the entry of a data job", {"stdin"}, Skip_Entry::Yes, 0, {}},
+      {"nothing registered", {}, Skip_Entry::No, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    File_Context context(settings);
+    context.included_file_paths = c.registered;
+    EXPECT_EQ(context.included_files(c.skip, c.header_count), c.expected);
+  }
+}
+
+class EntryFiles : public ContextTest {
+protected:
+  const Testing::Temp_Directory directory;
+};
+
+TEST_F(EntryFiles, AFileJobFindsItsEntryInTheFirstIncludePathThatHoldsIt) {
+  const std::string entry = directory.write("inc2/entry.prux", "}");
+  directory.write("inc3/entry.prux", "other");
+  directory.make_directory("inc1");
+  const Testing::Current_Directory inside(directory.path());
+  quor_settings_set_input_path(&settings, "entry.prux");
+  quor_settings_set_include_path(&settings, "inc1;inc2;inc3");
+  File_Context context(settings);
+
+  EXPECT_EQ(runtime_error_of([&] { context.parse(); }), stray_brace);
+  EXPECT_EQ(context.entry_path, entry);
+  EXPECT_EQ(context.included_file_paths, std::vector<std::string>{entry});
+  ASSERT_EQ(context.resources.size(), 1u);
+  EXPECT_STREQ(context.resources[0].contents, "}");
+  // The parse's own record stays at the bottom, below the entry's registration.
+  ASSERT_EQ(context.import_stack.size(), 2u);
+  EXPECT_STREQ(context.import_stack[0]->import_path, "entry.prux");
+  EXPECT_EQ(context.import_stack[0]->absolute_path, entry);
+}
+
+TEST_F(EntryFiles, AMissingEntryIsNotFoundOrUnreadable) {
+  const Testing::Current_Directory inside(directory.path());
+  directory.make_directory("dir.prux");
+  for (const char* input : {"missing.prux", "dir.prux"}) {
+    SCOPED_TRACE(input);
+    quor_settings_set_input_path(&settings, input);
+    File_Context context(settings);
+    EXPECT_EQ(runtime_error_of([&] { context.parse(); }),
+              std::string("File to read not found or unreadable: ") + input);
+    EXPECT_TRUE(context.import_stack.empty());
+  }
+}
+
+TEST_F(ContextTest, ADataJobsEntryIsItsSourceKnownByTheInputPath) {
+  struct Case {
+    bool indented_syntax;
+    bool converted;
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.indented_syntax);
+    settings.indented_syntax = c.indented_syntax;
+    Data_Context context(settings, quor_copy_c_string("a&b\n  c: d\n"), nullptr);
+    // The parse fails at the "&" inside its compound; the entry is registered by then.
+    EXPECT_THROW(context.parse(), std::runtime_error);
+    EXPECT_EQ(context.entry_path, "stdin");
+    EXPECT_EQ(context.included_file_paths, std::vector<std::string>{"stdin"});
+    ASSERT_EQ(context.resources.size(), 1u);
+    EXPECT_EQ(std::strchr(context.resources[0].contents, '{') != nullptr, c.converted);
+    ASSERT_EQ(context.import_stack.size(), 2u);
+    EXPECT_EQ(context.import_stack[0]->absolute_path, context.cwd + "stdin");
+  }
+}
+
+TEST_F(ContextTest, ADataContextFreesASourceItNeverParsed) {
+  const Data_Context context(settings, quor_copy_c_string("a {}"), quor_copy_c_string("{}"));
+  EXPECT_TRUE(context.resources.empty());
+}
+
+} // namespace
+} // namespace Quor

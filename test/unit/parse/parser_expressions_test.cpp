@@ -1,0 +1,351 @@
+// Tests of the value grammar's precedence chain: operators and their precedence, the spacing
+// rules of '-', delayed and computed slashes, comma, space and bracketed lists, maps, operator
+// positions, the nesting limit and very long flat inputs.
+#include "parse/parser.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fragment_parser.hpp"
+
+namespace Quor {
+namespace {
+
+using Testing::Error_Case;
+using Testing::Fragment_Parser;
+using Testing::Raised;
+using Testing::raised_by;
+using Testing::read_list;
+
+std::string_view symbol_of(Binary_Operator op) {
+  static constexpr std::string_view symbols[] = {"and", "or", "==", "!=", ">", ">=", "<",
+                                                 "<=",  "+",  "-",  "*",  "/", "%"};
+  return symbols[op];
+}
+
+std::string_view unary_name(Unary_Operator op) {
+  static constexpr std::string_view names[] = {"pos", "neg", "not", "slash"};
+  return names[op];
+}
+
+// The grouping of an expression: every operation in parentheses, unary operators by name,
+// lists with their separators and brackets, and every other node in its source form.
+std::string grouping(const Expression* node) {
+  if (const Binary_Expression* binary = exact_cast<const Binary_Expression>(node)) {
+    return "(" + grouping(binary->left().ptr()) + " " + std::string(symbol_of(binary->op().kind)) +
+           " " + grouping(binary->right().ptr()) + ")";
+  }
+  if (const Unary_Expression* unary = exact_cast<const Unary_Expression>(node)) {
+    return std::string(unary_name(unary->op())) + "(" + grouping(unary->operand().ptr()) + ")";
+  }
+  const List* list = exact_cast<const List>(node);
+  if (list == nullptr) {
+    return node->to_source();
+  }
+  std::string text = list->is_bracketed() ? "[" : "(";
+  for (std::size_t i = 0; i < list->length(); ++i) {
+    if (i > 0) {
+      switch (list->separator()) {
+      case SEPARATOR_SPACE:
+        text += " ";
+        break;
+      case SEPARATOR_COMMA:
+        text += ", ";
+        break;
+      case SEPARATOR_HASH:
+        text += i % 2 == 1 ? ": " : ", ";
+        break;
+      }
+    }
+    text += grouping(list->at(i).ptr());
+  }
+  if (list->separator() == SEPARATOR_COMMA && list->length() == 1) {
+    text += ",";
+  }
+  return text + (list->is_bracketed() ? "]" : ")");
+}
+
+struct Case {
+  const char* input;
+  const char* grouping;
+};
+
+void expect_groupings(const Case* begin, const Case* end) {
+  for (const Case* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->input);
+    EXPECT_EQ(grouping(read_list(c->input).ptr()), c->grouping);
+  }
+}
+
+TEST(ParserExpressions, Precedence) {
+  const Case cases[] = {
+      {"1 + 2 * 3", "(1 + (2 * 3))"},
+      {"1 * 2 + 3", "((1 * 2) + 3)"},
+      {"1 + 2 - 3", "((1 + 2) - 3)"},
+      {"10 % 3 * 2", "((10 % 3) * 2)"},
+      {"(1 + 2) * 3", "((1 + 2) * 3)"},
+      {"a == b == c", "((a == b) == c)"},
+      {"a != b", "(a != b)"},
+      {"a >= b", "(a >= b)"},
+      {"a<=b", "(a <= b)"},
+      {"1 < 2 and 3 > 2 or false", "(((1 < 2) and (3 > 2)) or false)"},
+      {"a or b and c", "(a or (b and c))"},
+      {"a OR b AnD c", "(a or (b and c))"},
+      {"not true", "not(true)"},
+      {"NOT true", "not(true)"},
+      {"Not true", "not(true)"},
+      {"nottrue", "nottrue"},
+      {"not a == b", "(not(a) == b)"},
+      {"/2", "slash(2)"},
+      {"+a", "pos(a)"},
+      {"a /* c */ * b", "(a * b)"},
+  };
+  expect_groupings(std::begin(cases), std::end(cases));
+}
+
+// Whitespace decides between a subtraction and a list element that begins with '-'.
+TEST(ParserExpressions, MinusAndItsSpacing) {
+  const Case cases[] = {
+      {"a -b", "(a neg(b))"},
+      {"a - b", "(a - b)"},
+      {"a-b", "a-b"},
+      {"a -1", "(a neg(1))"},
+      {"1 -1", "(1 neg(1))"},
+      {"1-1", "(1 - 1)"},
+      {"1 - -1", "(1 - neg(1))"},
+      {"-$x", "neg($x)"},
+      {"$a -$b", "($a - $b)"},
+      {"$a - $b", "($a - $b)"},
+      {"$a-1", "$a-1"},
+      // The spacing is tested before the first operator only.
+      {"1 - 2 -3", "((1 - 2) - 3)"},
+      {"1 - 2 -b", "((1 - 2) neg(b))"},
+      {"a +b", "(a + b)"},
+      {"a + b", "(a + b)"},
+      {"-moz-box", "neg(moz-box)"},
+      {"10px- 5px", "(10px- 5px)"},
+  };
+  expect_groupings(std::begin(cases), std::end(cases));
+}
+
+TEST(ParserExpressions, Lists) {
+  const Case cases[] = {
+      {"a b c", "(a b c)"},
+      {"a, b c", "(a, (b c))"},
+      {"a, b,", "(a, b)"},
+      {"a b, c d", "((a b), (c d))"},
+      {"()", "()"},
+      {"[]", "[]"},
+      {"[a b]", "[a b]"},
+      {"[(a b)]", "[(a b)]"},
+      {"[a]", "[a]"},
+      {"[a, b]", "[a, b]"},
+      {"[a, b,]", "[a, b]"},
+      {"(a,)", "(a,)"},
+      {"(a, b)", "(a, b)"},
+      {"(a b) c", "((a b) c)"},
+      {"a /* c */ b", "(a b)"},
+      {"a !default", "a"},
+      {"", "()"},
+  };
+  expect_groupings(std::begin(cases), std::end(cases));
+}
+
+// A map is read as a hash list of keys and values; the evaluator makes the map.
+TEST(ParserExpressions, MapsAgainstParenthesisedLists) {
+  const Case cases[] = {
+      {"(a: 1, b: 2)", "(a: 1, b: 2)"},
+      {"(a: 1, b: 2,)", "(a: 1, b: 2)"},
+      {"(a: 1 2, b: (c: d))", "(a: (1 2), b: (c: d))"},
+      {"((a b): c)", "((a b): c)"},
+      {"(a b)", "(a b)"},
+      {"(a)", "a"},
+      {"(a: 1) (b: 2)", "((a: 1) (b: 2))"},
+  };
+  expect_groupings(std::begin(cases), std::end(cases));
+  const SharedImpl<Expression> map = read_list("(a: 1, b: 2)");
+  EXPECT_EQ(exact_cast<List>(map)->separator(), SEPARATOR_HASH);
+}
+
+// An interpolated operand keeps every operator of the source in its place.
+TEST(ParserExpressions, InterpolatedOperands) {
+  const Case cases[] = {
+      {"1 + #{$a} - 2", "(1 + (#{$a} - 2))"},
+      {"#{$a} + #{$b} - c - d", "(#{$a} + ((#{$b} - c) - d))"},
+      {"#{$a} - b + c", "((#{$a} - b) + c)"},
+      {"#{$a} * b * c", "(#{$a} * (b * c))"},
+      {"a + #{$b}", "(a + #{$b})"},
+      {"#{$a} + #{$b} + #{$c}", "(#{$a} + (#{$b} + #{$c}))"},
+  };
+  expect_groupings(std::begin(cases), std::end(cases));
+}
+
+TEST(ParserExpressions, OperatorsRecordTheirSpacing) {
+  struct Spacing_Case {
+    const char* input;
+    bool before;
+    bool after;
+  };
+  const Spacing_Case cases[] = {
+      {"a - b", true, true},     {"1-1", false, false},     {"a +b", true, false},
+      {"a* b", false, true},     {"a /**/* b", true, true}, {"a ==b", true, false},
+      {"a and b", false, false},
+  };
+  for (const Spacing_Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const SharedImpl<Expression> node = read_list(c.input);
+    const Binary_Expression* binary = exact_cast<Binary_Expression>(node);
+    ASSERT_NE(binary, nullptr);
+    EXPECT_EQ(binary->op().space_before, c.before);
+    EXPECT_EQ(binary->op().space_after, c.after);
+  }
+}
+
+bool any_division_delayed(const Expression* node) {
+  const Binary_Expression* binary = exact_cast<const Binary_Expression>(node);
+  if (binary == nullptr) {
+    return false;
+  }
+  return binary->is_delayed || any_division_delayed(binary->left().ptr()) ||
+         any_division_delayed(binary->right().ptr());
+}
+
+// A slash between two literal numbers that stands alone stays as written; every other
+// division is computed.
+TEST(ParserExpressions, DelayedAndComputedDivisions) {
+  struct Delayed_Case {
+    const char* input;
+    Keep_Delayed keep;
+    bool delayed;
+  };
+  const Delayed_Case cases[] = {
+      {"10px/8px", Keep_Delayed::Yes, true},      {"1/2", Keep_Delayed::Yes, true},
+      {"10px/8px", Keep_Delayed::No, false},      {"(10px/8px)", Keep_Delayed::Yes, false},
+      {"$a/8px", Keep_Delayed::Yes, false},       {"10px/$b", Keep_Delayed::Yes, false},
+      {"fn()/2", Keep_Delayed::Yes, false},       {"10px/8px/2", Keep_Delayed::Yes, false},
+      {"10px/8px + 1", Keep_Delayed::Yes, false}, {"1 + 10px/8px", Keep_Delayed::Yes, false},
+      {"10px*8px", Keep_Delayed::Yes, false},
+  };
+  for (const Delayed_Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(any_division_delayed(read_list(c.input, c.keep).ptr()), c.delayed);
+  }
+  // Inside a list the slash stays as written: «font: 12px/1.5 serif».
+  const SharedImpl<Expression> font = read_list("12px/1.5 serif", Keep_Delayed::Yes);
+  EXPECT_TRUE(any_division_delayed(exact_cast<List>(font)->at(0).ptr()));
+  // A unary operator carries its operand's mark.
+  EXPECT_FALSE(read_list("-(1/2)", Keep_Delayed::Yes)->is_delayed);
+  EXPECT_TRUE(read_list("-1", Keep_Delayed::Yes)->is_delayed);
+}
+
+TEST(ParserExpressions, OperationsSpanFromTheirFirstOperandToTheirLastToken) {
+  const SharedImpl<Expression> sum = read_list("  1 + 2 ;");
+  EXPECT_EQ(sum->span.point.line, 0u);
+  EXPECT_EQ(sum->span.point.column, 2u);
+  EXPECT_EQ(sum->span.extent.line, 0u);
+  EXPECT_EQ(sum->span.extent.column, 5u);
+  // The operations around a parenthesis stretch it over the ')'.
+  const SharedImpl<Expression> map = read_list("(a: 1,\n b: 2) ;");
+  EXPECT_EQ(map->span.point.column, 0u);
+  EXPECT_EQ(map->span.extent.line, 1u);
+  EXPECT_EQ(map->span.extent.column, 6u);
+}
+
+TEST(ParserExpressions, SyntaxErrors) {
+  const Error_Case cases[] = {
+      {"(1 + 2", {"unclosed parenthesis", 1, 6}},
+      {"a\n  (1 + 2 ;", {"unclosed parenthesis", 2, 8}},
+      {"[1, 2", {"unclosed squared bracket", 1, 5}},
+      {"(a, b: 1)", {"Invalid CSS after \"(a, b:\": expected \")\", was \"1)\"", 1, 6}},
+      {"(a: 1, b 2)", {"Invalid CSS after \"(a: 1, b 2\": expected \":\", was \")\"", 1, 10}},
+      {"1 +", {"Invalid CSS after \"1 +\": expected expression (e.g. 1px, bold), was \"\"", 1, 3}},
+      {"a /* c */ == b",
+       {"Invalid CSS after \"a /* c */\": expected expression (e.g. 1px, bold), was \"== b\"", 1,
+        2}},
+  };
+  for (const Error_Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Fragment_Parser fragment(c.input);
+    EXPECT_EQ(
+        raised_by<Exception::InvalidQuor>([&] { fragment.get().read_list(Keep_Delayed::Yes); }),
+        c.expected);
+  }
+}
+
+std::string nested_parentheses(int levels, const std::string& inside) {
+  return std::string(levels, '(') + inside + std::string(levels, ')');
+}
+
+// Each parenthesis passes ten guarded readers, and a value starts nine deep.
+TEST(ParserExpressions, NestingIsLimited) {
+  EXPECT_EQ(grouping(read_list(nested_parentheses(50, "1")).ptr()), "1");
+  Fragment_Parser fragment(nested_parentheses(51, "1"));
+  const std::optional<Raised> error =
+      raised_by<Exception::NestingLimitError>([&] { fragment.get().read_list(Keep_Delayed::Yes); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->message, "Code too deeply neested");
+  EXPECT_EQ(fragment.get().nesting_depth, 0u);
+  // Unary operators nest too.
+  Fragment_Parser minus(std::string(1000, '-') + "1");
+  raised_by<Exception::NestingLimitError>([&] { minus.get().read_list(Keep_Delayed::Yes); });
+}
+
+// Flat inputs are read in loops, however long they are.
+TEST(ParserExpressions, LongChainsAndLists) {
+  std::string sum = "1";
+  for (int i = 0; i < 10000; ++i) {
+    sum += " + 1";
+  }
+  const SharedImpl<Expression> chain = read_list(sum);
+  std::size_t depth = 0;
+  for (const Expression* node = chain.ptr();
+       const Binary_Expression* binary = exact_cast<const Binary_Expression>(node);
+       node = binary->left().ptr()) {
+    ++depth;
+  }
+  EXPECT_EQ(depth, 10000u);
+
+  std::string interpolated = "#{1}";
+  for (int i = 0; i < 10000; ++i) {
+    interpolated += " * #{1}";
+  }
+  std::size_t right_depth = 0;
+  const SharedImpl<Expression> right_chain = read_list(interpolated);
+  for (const Expression* node = right_chain.ptr();
+       const Binary_Expression* binary = exact_cast<const Binary_Expression>(node);
+       node = binary->right().ptr()) {
+    ++right_depth;
+  }
+  EXPECT_EQ(right_depth, 10000u);
+
+  std::string commas = "a";
+  std::string spaces = "a";
+  for (int i = 0; i < 99999; ++i) {
+    commas += ", a";
+    spaces += " a";
+  }
+  const SharedImpl<Expression> comma_list = read_list(commas);
+  EXPECT_EQ(exact_cast<List>(comma_list)->length(), 100000u);
+  const SharedImpl<Expression> space_list = read_list(spaces);
+  EXPECT_EQ(exact_cast<List>(space_list)->length(), 100000u);
+  EXPECT_EQ(comma_list->to_source(), commas);
+}
+
+// What the text writer makes of a value reads back as the same value.
+TEST(ParserExpressions, TextFormsReadBack) {
+  const char* const inputs[] = {
+      "1 + 2 * 3", "a b, c d", "[a b]", "[a, b]", "10px/8px",
+      "a == b",    "-$x",      "(a,)",  "()",     "#{$a} + #{$b} - c",
+  };
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    const SharedImpl<Expression> first = read_list(input);
+    const std::string text = first->to_source();
+    EXPECT_EQ(grouping(read_list(text).ptr()), grouping(first.ptr())) << text;
+  }
+}
+
+} // namespace
+} // namespace Quor
