@@ -92,7 +92,7 @@ TEST_F(RunStages, ParsingRecordsItsFailureAndIsNotRepeated) {
   prepare();
   EXPECT_EQ(quor_run_state_parse(run), 0);
   EXPECT_EQ(run->state, RUN_PARSED);
-  EXPECT_EQ(job->job.error_status, 3);
+  EXPECT_EQ(job->job.error_status, STATUS_INTERNAL_ERROR);
   // The source parses; the stage that follows it within the parse step fails.
   EXPECT_STREQ(job->job.error_text, "Compiling style sheets is not available in this build yet");
   EXPECT_FALSE(run->root);
@@ -105,7 +105,7 @@ TEST_F(RunStages, ParsingRecordsItsFailureAndIsNotRepeated) {
 TEST_F(RunStages, StagesOutOfOrderFailTheRun) {
   prepare();
   EXPECT_EQ(quor_run_state_execute(run), -1);
-  EXPECT_EQ(job->job.error_status, 3);
+  EXPECT_EQ(job->job.error_status, STATUS_INTERNAL_ERROR);
   EXPECT_STREQ(job->job.error_text, "Compile stage run out of order: execute before parse");
   EXPECT_STREQ(job->job.error_json,
                "{\n  \"status\": 3,\n  \"message\": \"Compile stage run out of order: execute "
@@ -137,7 +137,7 @@ TEST_F(RunStages, RecordsWithoutJobOrContextAreRefused) {
 
 TEST_F(RunStages, ARunReturnsTheJobsStatus) {
   EXPECT_EQ(quor_run_job(&job->job, std::move(context)), 3);
-  EXPECT_EQ(job->job.error_status, 3);
+  EXPECT_EQ(job->job.error_status, STATUS_INTERNAL_ERROR);
 }
 
 TEST(OutputSettings, TheWriterReadsTheJobsSettings) {

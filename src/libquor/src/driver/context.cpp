@@ -21,11 +21,6 @@
 namespace Quor {
 namespace {
 
-struct Free_Text {
-  void operator()(char* text) const { std::free(text); }
-};
-using Owned_Text = std::unique_ptr<char, Free_Text>;
-
 std::string text_or_empty(const char* text) {
   return text == nullptr ? std::string() : std::string(text);
 }
@@ -295,7 +290,7 @@ SharedImpl<Block> Data_Context::parse() {
     return {};
   }
   if (settings.indented_syntax) {
-    char* converted = convert_indented_text(source_text);
+    char* converted = quor_copy_string(convert_indented_text(source_text));
     std::free(source_text);
     source_text = converted;
   }

@@ -2,24 +2,11 @@
 // generated positions its source map advances over.
 #include "output/emitter.hpp"
 
+#include "base/characters.hpp"
 #include "base/utilities.hpp"
 
 namespace Quor {
 namespace {
-
-bool is_white_space(char byte) {
-  switch (byte) {
-  case ' ':
-  case '\t':
-  case '\n':
-  case '\v':
-  case '\f':
-  case '\r':
-    return true;
-  default:
-    return false;
-  }
-}
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
