@@ -86,6 +86,23 @@ char* quor_copy_string(std::string_view text) {
   return copy;
 }
 
+char* quor_join_result_text(std::initializer_list<std::string_view> pieces, Allocate_Fn allocate) {
+  std::size_t length = 0;
+  for (const std::string_view piece : pieces) {
+    length += piece.size();
+  }
+  auto* text = static_cast<char*>(allocate(length + 1));
+  if (text == nullptr) {
+    throw Out_Of_Memory();
+  }
+  char* end = text;
+  for (const std::string_view piece : pieces) {
+    end = std::copy(piece.begin(), piece.end(), end);
+  }
+  *end = '\0';
+  return text;
+}
+
 void free_function_hooks(Quor_Function_Hook_List hooks) {
   if (hooks == nullptr) {
     return;

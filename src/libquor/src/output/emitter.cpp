@@ -2,6 +2,7 @@
 // generated positions its source map advances over.
 #include "output/emitter.hpp"
 
+#include "base/constants.hpp"
 #include "base/utilities.hpp"
 
 namespace Quor {
@@ -20,8 +21,6 @@ bool is_white_space(char byte) {
     return false;
   }
 }
-
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 } // namespace
 
@@ -240,7 +239,7 @@ void Emitter::insert_front_buffer(const Output_Text& front) {
 }
 
 void Emitter::insert_front_text(std::string_view text) {
-  if (text != byte_order_mark) {
+  if (text != Constants::byte_order_mark) {
     output.source_map.shift_by(Line_Column::of_text(text.data(), text.data() + text.size()));
   }
   output.text.insert(0, text);
