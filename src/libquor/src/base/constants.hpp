@@ -17,5 +17,9 @@ inline constexpr std::string_view default_operation_message = "Undefined operati
 inline constexpr std::string_view default_null_operation_message = "Invalid null operation";
 inline constexpr std::string_view nesting_limit_message = "Code too deeply neested";
 
+// The UTF-8 byte-order mark, which the minified output puts in front of text
+// beyond ASCII in place of a charset rule.
+inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
 } // namespace Constants
 } // namespace Quor

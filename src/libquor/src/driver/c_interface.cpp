@@ -108,6 +108,10 @@ const Output_Settings& output_settings(const Quor_Settings& settings) {
   return *reinterpret_cast<const Output_Settings*>(&settings);
 }
 
+Output_Settings& output_settings(Quor_Settings& settings) {
+  return *reinterpret_cast<Output_Settings*>(&settings);
+}
+
 int32_t quor_run_job(Quor_Job* job, std::unique_ptr<Context> context) {
   std::unique_ptr<Quor_Run_State> run(quor_prepare_job(job, context.get()));
   quor_run_state_parse(run.get());

@@ -3,12 +3,12 @@
 #include "output/emitter.hpp"
 
 #include "base/characters.hpp"
+#include "base/constants.hpp"
 #include "base/utilities.hpp"
 
 namespace Quor {
 namespace {
 
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 } // namespace
 
@@ -227,7 +227,7 @@ void Emitter::insert_front_buffer(const Output_Text& front) {
 }
 
 void Emitter::insert_front_text(std::string_view text) {
-  if (text != byte_order_mark) {
+  if (text != Constants::byte_order_mark) {
     output.source_map.shift_by(Line_Column::of_text(text.data(), text.data() + text.size()));
   }
   output.text.insert(0, text);
