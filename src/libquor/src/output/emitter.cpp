@@ -7,10 +7,6 @@
 #include "base/utilities.hpp"
 
 namespace Quor {
-namespace {
-
-
-} // namespace
 
 Emitter::Emitter(Output_Settings* options) : options(options) {}
 
