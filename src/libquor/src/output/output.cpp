@@ -26,8 +26,7 @@ std::string without_white_space(std::string_view text) {
 }
 
 bool has_non_ascii_byte(std::string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     is_non_ascii);
+  return std::any_of(text.begin(), text.end(), is_non_ascii);
 }
 
 // A declaration whose value CSS would show as nothing: an unquoted empty text, or a list without
