@@ -2,11 +2,12 @@
 // Checks the Debian packages a build needs, then configures and builds the
 // project with CMake and Ninja. Nothing here downloads anything but those
 // packages.
-//   node scripts/build.js [install|release|asan]
+//   node scripts/build.js [install|release|asan|fuzz]
 //     install  the library and the add-on, into build/release (`npm install`)
 //     release  the same with the tests and the benchmark (`npm test`)
 //     asan     the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
 //              warnings as errors, into build/asan
+//     fuzz     the libFuzzer target, built with clang, into build/fuzz
 const { execFileSync } = require('child_process');
 const path = require('path');
 const packages = require('./packages');
@@ -33,6 +34,18 @@ const flavours = {
       '-DQUOR_BUILD_ADDON=OFF',
     ],
   },
+  fuzz: {
+    directory: 'fuzz',
+    groups: ['install', 'fuzz'],
+    options: [
+      '-DCMAKE_BUILD_TYPE=RelWithDebInfo',
+      '-DCMAKE_C_COMPILER=clang',
+      '-DCMAKE_CXX_COMPILER=clang++',
+      '-DQUOR_FUZZ=ON',
+      '-DQUOR_BUILD_ADDON=OFF',
+      '-DQUOR_BUILD_TESTS=OFF',
+    ],
+  },
 };
 
 function run(command, args) {
@@ -50,14 +63,17 @@ function build(name) {
   return buildDir;
 }
 
-module.exports = { build };
-
-if (require.main === module) {
+// The form for scripts: a failed build ends the process.
+function buildOrExit(name) {
   try {
-    build(process.argv[2] || 'release');
+    return build(name);
   } catch (error) {
     // A failed command has already printed why.
     if (error.status === undefined) console.error(error.message);
     process.exit(error.status || 2);
   }
 }
+
+module.exports = { buildOrExit };
+
+if (require.main === module) buildOrExit(process.argv[2] || 'release');

@@ -1,8 +1,8 @@
 'use strict';
 // Checks the Debian packages a step of the build needs, listed by group in
 // packages.json: "install" for `npm install`, "test" for the tests and the
-// benchmark, "ci" for the rest of the CI run. Run as root, it installs
-// the missing ones; otherwise it stops and names them.
+// benchmark, "fuzz" for the fuzz target, "ci" for the rest of the CI run. Run
+// as root, it installs the missing ones; otherwise it stops and names them.
 //   node scripts/packages.js GROUP...
 const { execFileSync, spawnSync } = require('child_process');
 const lists = require('./packages.json');
