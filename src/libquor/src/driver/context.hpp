@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ast/backtrace.hpp"
+#include "base/heap_text.hpp"
 #include "driver/import_request.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
@@ -81,6 +82,11 @@ public:
   // when the registration fails the position stays there, for the error's backtrace.
   void register_stylesheet_at(const Import_Candidate& candidate, Loaded_Source source,
                               const Source_Range& position);
+
+  // The source file at `path` as a heap text closed by two NUL bytes, converted from the
+  // indented syntax when its name says so (see is_indented_syntax_path); its length, NUL bytes
+  // inside it counted, goes to `length`. Null when the file cannot be read.
+  Owned_Text read_source(std::string_view path, std::size_t& length) const;
 
   // Split a ';'-separated text into directories ending in '/'; null and empty segments add none.
   void gather_include_paths(const char* text);
