@@ -15,6 +15,8 @@
 #include "base/paths.hpp"
 #include "driver/c_values.hpp"
 #include "quor.h"
+#include "repeated_text.hpp"
+#include "small_stack.hpp"
 #include "temp_directory.hpp"
 #include "vlq_decode.hpp"
 
@@ -357,6 +359,26 @@ TEST(CompilePipeline, EveryLineBreakUsesTheLinefeedText) {
   EXPECT_EQ(*result.css,
             "@charset \"UTF-8\";\r\na {\r\n  b: c; }\r\n\r\nd {\r\n  e: \"\xC3\xA9\"; }\r\n"
             "\r\n/*# sourceMappingURL=out.css.map */");
+}
+
+// Compiles run on thread-pool threads: neither a long sheet nor blocks nested as deep as the
+// parser allows may run their stack out.
+TEST(CompilePipeline, LongAndDeepSheetsCompileOnASmallStack) {
+  const std::size_t rules = 100000;
+  const std::size_t depth = 500;
+  Result flat;
+  Result deep;
+  Testing::run_with_stack(1024 * 1024, [&] {
+    flat = compile_data(Testing::repeated("a{b:c}", rules), in_style(STYLE_MINIFIED));
+    deep = compile_data(Testing::repeated("@supports (a: b) {", depth) + "a{b:c}" +
+                            Testing::repeated("}", depth),
+                        in_style(STYLE_MINIFIED));
+  });
+  ASSERT_TRUE(flat.css) << flat.error;
+  EXPECT_EQ(*flat.css, Testing::repeated("a{b:c}", rules) + "\n");
+  ASSERT_TRUE(deep.css) << deep.error;
+  EXPECT_EQ(*deep.css, Testing::repeated("@supports (a: b){", depth) + "a{b:c}" +
+                           Testing::repeated("}", depth) + "\n");
 }
 
 } // namespace
