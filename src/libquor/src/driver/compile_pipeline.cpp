@@ -2,7 +2,6 @@
 // the CSS with its closing source-map comment, and the source-map JSON.
 #include "driver/context.hpp"
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,17 +42,6 @@ std::string source_map_json(const Context& context) {
   return context.writer->output.source_map.to_json(settings, map_sources(context));
 }
 
-// Settles what the last statement left pending: no blank or ";" after the last rule of a
-// minified sheet, and at most one line break.
-void finish_pending(Emitter& writer) {
-  writer.pending_spaces = 0;
-  if (writer.output_style() == STYLE_MINIFIED) {
-    writer.pending_delimiter = false;
-  }
-  writer.pending_linefeeds = std::min(writer.pending_linefeeds, 1u);
-  writer.flush_pending();
-}
-
 } // namespace
 
 SharedImpl<Block> Context::compile() {
@@ -84,7 +72,6 @@ char* Context::render(const SharedImpl<Block>& root) {
     return nullptr;
   }
   root->accept(writer.get());
-  finish_pending(*writer);
   const std::string& css = writer->take_result().text;
   if (settings.omit_source_map_url) {
     return quor_join_result_text({css});
