@@ -101,8 +101,8 @@ void compile_work(uv_work_t* request) {
 }
 
 void on_render_done(uv_work_t* request, int work_status) {
-  std::unique_ptr<quor_context_wrapper> record(static_cast<quor_context_wrapper*>(request->data));
   Nan::HandleScope scope;
+  std::unique_ptr<quor_context_wrapper> record(static_cast<quor_context_wrapper*>(request->data));
   // The host cancels no work of ours, but a request that did not run has no result to give.
   const v8::Local<v8::String> error_json =
       work_status != 0
