@@ -5,9 +5,15 @@ const test = require('node:test');
 const assert = require('node:assert');
 const asyncHooks = require('node:async_hooks');
 const path = require('node:path');
-const { spawnSync } = require('node:child_process');
 
-const { quor, entryPoints, compile, compileText, temporaryDirectory, settle } = require('./support/quor');
+const {
+  quor,
+  entryPoints,
+  compile,
+  compileText,
+  settle,
+  runScript,
+} = require('./support/quor');
 
 test('the module exports the four entry points, the version query and the types', () => {
   assert.deepStrictEqual(Object.keys(quor), [
@@ -235,36 +241,23 @@ test('requests started back to back each call their own callbacks once', async (
   assert.deepStrictEqual(second, [3]);
 });
 
-test('50 concurrent asynchronous compiles each deliver their own outcome', async () => {
-  const directory = temporaryDirectory({});
-  try {
-    const outcomes = await Promise.all(
-      Array.from({ length: 50 }, (_, i) => {
-        // The error's line tells which request it came from.
-        const text = '\n'.repeat(i) + `.item-${i} {`;
-        return i % 2 === 0
-          ? compile('render', { data: text })
-          : compileText(entryPoints[3], text, {}, `input-${i}.prux`);
-      }),
-    );
-    await settle();
-    outcomes.forEach((outcome, i) => {
-      assert.deepStrictEqual(outcome.calls, ['error']);
-      assert.strictEqual(outcome.error.line, i + 1);
-      assert.strictEqual(outcome.error.message, `Invalid CSS after ".item-${i} {": expected "}", was ""`);
-    });
-  } finally {
-    require('fs').rmSync(directory, { recursive: true, force: true });
-  }
-});
-
-// Runs a script in a new process with the module loaded as `quor`.
-function runScript(script) {
-  const modulePath = JSON.stringify(path.resolve(__dirname, '../..'));
-  return spawnSync(process.execPath, ['-e', `const quor = require(${modulePath});\n${script}`], {
-    encoding: 'utf8',
+test('50 concurrent failing compiles each deliver their own error', async () => {
+  const outcomes = await Promise.all(
+    Array.from({ length: 50 }, (_, i) => {
+      // The error's line tells which request it came from.
+      const text = '\n'.repeat(i) + `.item-${i} {`;
+      return i % 2 === 0
+        ? compile('render', { data: text })
+        : compileText(entryPoints[3], text, {}, `input-${i}.prux`);
+    }),
+  );
+  await settle();
+  outcomes.forEach((outcome, i) => {
+    assert.deepStrictEqual(outcome.calls, ['error']);
+    assert.strictEqual(outcome.error.line, i + 1);
+    assert.strictEqual(outcome.error.message, `Invalid CSS after ".item-${i} {": expected "}", was ""`);
   });
-}
+});
 
 test('an exception thrown by an asynchronous callback reaches the host as uncaught', () => {
   const failing = runScript(`

@@ -4,6 +4,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { spawnSync } = require('child_process');
 
 const quor = require('../../..');
 
@@ -73,4 +74,13 @@ function settle() {
   return new Promise((resolve) => setTimeout(resolve, 50));
 }
 
-module.exports = { quor, entryPoints, compile, compileText, temporaryDirectory, settle };
+// Runs a script in a new Node.js process with the module loaded as `quor`; answers its exit
+// status, standard output and standard error.
+function runScript(script) {
+  const modulePath = JSON.stringify(path.resolve(__dirname, '../../..'));
+  return spawnSync(process.execPath, ['-e', `const quor = require(${modulePath});\n${script}`], {
+    encoding: 'utf8',
+  });
+}
+
+module.exports = { quor, entryPoints, compile, compileText, temporaryDirectory, settle, runScript };
