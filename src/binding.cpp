@@ -49,9 +49,13 @@ std::unique_ptr<quor_context_wrapper> new_request(v8::Local<v8::Object> options,
   return nullptr;
 }
 
-int32_t run_job(const quor_context_wrapper& record) {
-  return record.data_job != nullptr ? quor_run_data_job(record.data_job)
-                                    : quor_run_file_job(record.file_job);
+// The outcome stays in the job, for fill_result.
+void run_job(const quor_context_wrapper& record) {
+  if (record.data_job != nullptr) {
+    quor_run_data_job(record.data_job);
+  } else {
+    quor_run_file_job(record.file_job);
+  }
 }
 
 void render_sync(const Nan::FunctionCallbackInfo<v8::Value>& info, Request_Kind kind) {

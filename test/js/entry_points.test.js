@@ -34,11 +34,12 @@ test('the module exports the four entry points, the version query and the types'
 test('the asynchronous entry points return undefined and the synchronous ones a boolean', async () => {
   assert.strictEqual(quor.renderSync({ data: 'a {', result: {} }), false);
   assert.strictEqual(quor.renderFileSync({ result: {} }), false);
-  let calls = 0;
-  assert.strictEqual(quor.render({ data: 'a {', result: {}, error: () => calls++ }), undefined);
-  assert.strictEqual(quor.renderFile({ result: {}, error: () => calls++ }), undefined);
-  await settle();
-  assert.strictEqual(calls, 2);
+  const returned = [];
+  await Promise.all([
+    new Promise((error) => returned.push(quor.render({ data: 'a {', result: {}, error }))),
+    new Promise((error) => returned.push(quor.renderFile({ result: {}, error }))),
+  ]);
+  assert.deepStrictEqual(returned, [undefined, undefined]);
 });
 
 test('a missing or empty input is reported as the error JSON of status 3', async (t) => {
