@@ -187,7 +187,7 @@ TEST(CheckNesting, DeepNestingFitsASmallStack) {
       }
     }
     const std::optional<Raised> raised = Testing::raised_by<Exception::InvalidQuor>(
-        [&] { Testing::run_with_stack(1 << 20, [&] { check(root); }); });
+        [&] { Testing::run_with_stack(Testing::thread_pool_stack, [&] { check(root); }); });
     ASSERT_TRUE(raised);
     EXPECT_EQ(raised->message, "@return may only be used within a function.");
   }

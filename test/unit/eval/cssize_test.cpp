@@ -284,7 +284,7 @@ TEST(Cssize, DeepNestingFitsASmallStack) {
       }
     }
     std::string result;
-    Testing::run_with_stack(1 << 20, [&] { result = restructured(root); });
+    Testing::run_with_stack(Testing::thread_pool_stack, [&] { result = restructured(root); });
     EXPECT_NE(result.find(c.found), std::string::npos) << result.substr(0, 200);
   }
 }
@@ -294,7 +294,7 @@ TEST(Cssize, LongFlatSheetsNeedNoDeepStack) {
   const std::string text = Testing::repeated("a { b: c } ", 100000);
   std::string result;
   const SharedImpl<Block> root = read_resolved(text);
-  Testing::run_with_stack(1 << 20, [&] { result = restructured(root); });
+  Testing::run_with_stack(Testing::thread_pool_stack, [&] { result = restructured(root); });
   EXPECT_EQ(result.size(), 100000 * 7 + 1);
 }
 

@@ -144,7 +144,9 @@ Statement* Cssize::operator()(Ruleset* rule) {
   flat->is_root = rule->is_root;
   flat->tabs = rule->tabs;
 
-  const Block& body = *flat->block();
+  // Held: the rule takes a new body below.
+  const SharedImpl<Block> restructured = flat->block();
+  const Block& body = *restructured;
   SharedImpl<Block> props(new Block(body.span));
   SharedImpl<Block> rules(new Block(body.span));
   for (const SharedImpl<Statement>& statement : body.elements()) {
