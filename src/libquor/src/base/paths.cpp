@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ast/exceptions.hpp"
+#include "base/characters.hpp"
 #include "base/platform.hpp"
 
 namespace Quor {
@@ -11,14 +12,6 @@ namespace Quor {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-
-bool is_ascii_letter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_ascii_letter_or_digit(char c) {
-  return is_ascii_letter(c) || (c >= '0' && c <= '9');
-}
 
 std::string with_forward_slashes(std::string_view path) {
   std::string result(path);
@@ -30,11 +23,11 @@ std::string with_forward_slashes(std::string_view path) {
 // them (whatever it is), and a ':' more when one follows. 0 for a text that does not start
 // with a letter. This passes a drive ("C:") and a protocol name ("http:") alike.
 std::size_t end_of_leading_name(std::string_view path) {
-  if (path.empty() || !is_ascii_letter(path[0])) {
+  if (path.empty() || !is_letter(path[0])) {
     return 0;
   }
   std::size_t end = 0;
-  while (end < path.size() && is_ascii_letter_or_digit(path[end])) {
+  while (end < path.size() && is_letter_or_digit(path[end])) {
     ++end;
   }
   if (end < path.size()) {
@@ -48,18 +41,18 @@ std::size_t end_of_leading_name(std::string_view path) {
 
 // Where a protocol prefix ("name:") ends, or 0 when the text has none.
 std::size_t end_of_protocol(std::string_view path) {
-  if (path.empty() || !is_ascii_letter(path[0])) {
+  if (path.empty() || !is_letter(path[0])) {
     return 0;
   }
   std::size_t end = 1;
-  while (end < path.size() && is_ascii_letter_or_digit(path[end])) {
+  while (end < path.size() && is_letter_or_digit(path[end])) {
     ++end;
   }
   return end < path.size() && path[end] == ':' ? end + 1 : 0;
 }
 
 bool is_absolute(std::string_view path) {
-  if (path.size() >= 2 && is_ascii_letter(path[0]) && path[1] == ':') {
+  if (path.size() >= 2 && is_letter(path[0]) && path[1] == ':') {
     return true;
   }
   const std::size_t start = end_of_protocol(path);

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/version.h"
 #include "driver/c_values.hpp"
 #include "driver/context.hpp"
 #include "driver/error_capture.hpp"
@@ -51,42 +52,13 @@ void free_path_nodes(Quor_Path_Node* node) {
   }
 }
 
-void free_text_array(char** texts) {
-  if (texts == nullptr) {
-    return;
-  }
-  for (char** text = texts; *text != nullptr; ++text) {
-    std::free(*text);
-  }
-  std::free(texts);
-}
-
 void free_results(Quor_Job& job) {
   std::free(job.output_text);
   std::free(job.source_map_text);
-  free_text_array(job.included_files);
+  quor_free_text_array(job.included_files);
   job.output_text = nullptr;
   job.source_map_text = nullptr;
   job.included_files = nullptr;
-}
-
-// A null-terminated heap array of heap copies. A failed allocation frees what was made and
-// counts as exhausted memory.
-char** copy_text_array(const std::vector<std::string>& texts) {
-  auto** array = static_cast<char**>(std::calloc(texts.size() + 1, sizeof(char*)));
-  if (array == nullptr) {
-    throw std::bad_alloc();
-  }
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    array[i] = static_cast<char*>(std::malloc(texts[i].size() + 1));
-    if (array[i] == nullptr) {
-      free_text_array(array);
-      throw std::bad_alloc();
-    }
-    texts[i].copy(array[i], texts[i].size());
-    array[i][texts[i].size()] = '\0';
-  }
-  return array;
 }
 
 template <class Job> Job* allocate_job(int32_t kind, const char* failure_message) {
@@ -134,6 +106,10 @@ template <class Hook, class Add> void add_hooks(Hook** hooks, Add add) {
 
 const Output_Settings& output_settings(const Quor_Settings& settings) {
   return *reinterpret_cast<const Output_Settings*>(&settings);
+}
+
+Output_Settings& output_settings(Quor_Settings& settings) {
+  return *reinterpret_cast<Output_Settings*>(&settings);
 }
 
 int32_t quor_run_job(Quor_Job* job, std::unique_ptr<Context> context) {
@@ -236,7 +212,7 @@ SharedImpl<Block> quor_parse_root(Quor_Run_State* run) {
     // A data job's entry is its own source text, which is no file it read.
     const Skip_Entry skip = job->kind == QUOR_DATA_JOB ? Skip_Entry::Yes : Skip_Entry::No;
     job->included_files =
-        copy_text_array(context->included_files(skip, context->head_import_count));
+        quor_copy_text_array(context->included_files(skip, context->head_import_count));
     return root;
   } catch (...) {
     capture_error_status_guarded(job);
@@ -293,7 +269,7 @@ int32_t quor_run_file_job(Quor_File_Job* file_job) {
     return 1;
   }
   Quor_Job* job = &file_job->job;
-  if (job->error_status != Quor::STATUS_OK) {
+  if (job->error_status != STATUS_OK) {
     return job->error_status;
   }
   try {
@@ -314,7 +290,7 @@ int32_t quor_run_data_job(Quor_Data_Job* data_job) {
     return 1;
   }
   Quor_Job* job = &data_job->job;
-  if (job->error_status != Quor::STATUS_OK) {
+  if (job->error_status != STATUS_OK) {
     return job->error_status;
   }
   try {
@@ -624,7 +600,7 @@ char** quor_job_get_included_files(const Quor_Job* job) {
 }
 
 const char* quor_version_text(void) {
-  return "3.5.5";
+  return QUOR_VERSION_TEXT;
 }
 
 } // extern "C"

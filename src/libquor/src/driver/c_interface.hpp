@@ -27,6 +27,7 @@ enum Run_Stage : int32_t {
 
 // The settings through the output writer's eyes: the record opens with the same fields.
 const Output_Settings& output_settings(const Quor_Settings& settings);
+Output_Settings& output_settings(Quor_Settings& settings);
 
 } // namespace Quor
 

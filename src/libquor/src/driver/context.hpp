@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@ namespace Quor {
 
 class Block;
 class Import;
+class Output;
 
 // One loaded source text and the source map that came with it (null when none), both heap
 // texts released with free. The record itself owns nothing: whoever holds the texts says so.
@@ -69,6 +71,8 @@ public:
   virtual char* render(const SharedImpl<Block>& root);
   // The source-map JSON as a new heap text, or null when no source-map file is set.
   virtual char* render_source_map();
+  // The closing comment that carries the source map as a base64 data URL.
+  std::string embedded_source_map() const;
 
   // The included files for the job: the entry first (left out with Skip_Entry::Yes), then the
   // other sources in byte order, without the `header_count` sources of header importers.
@@ -132,8 +136,8 @@ public:
   std::string entry_path;
   // The number of sources loaded by header importers.
   std::size_t head_import_count = 0;
-  // TODO: the plugin registry, the output writer, the extension index and the callee stack
-  // join these members with the plugin loader, the CSS output and the evaluator.
+  // TODO: the plugin registry, the extension index and the callee stack join these members
+  // with the plugin loader and the evaluator.
 
   // Copies of texts that positions point to (heap texts released with free).
   std::vector<char*> kept_texts;
@@ -166,6 +170,9 @@ public:
   // Normalised; "" when none.
   std::string source_map_file;
   std::string source_map_root;
+  // The CSS writer of this compile, over the job's settings; its source map lists every
+  // registered source.
+  const std::unique_ptr<Output> writer;
 };
 
 // The context of a file job: the entry is read from the input path, or from the first include

@@ -1,13 +1,11 @@
 // Source files on the file system: existence, whole-file reads and import candidates.
 #include "driver/file_access.hpp"
 
-#include <cstdlib>
-#include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 
 #include "base/constants.hpp"
+#include "base/heap_text.hpp"
 #include "ast/exceptions.hpp"
 #include "parse/indent_converter.hpp"
 #include "base/paths.hpp"
@@ -60,17 +58,6 @@ std::string platform_path(std::string_view path) {
   return resolved;
 }
 
-char* heap_text_with_two_nuls(const std::string& contents) {
-  auto* text = static_cast<char*>(std::malloc(contents.size() + 2));
-  if (text == nullptr) {
-    throw std::bad_alloc();
-  }
-  std::memcpy(text, contents.data(), contents.size());
-  text[contents.size()] = '\0';
-  text[contents.size() + 1] = '\0';
-  return text;
-}
-
 void add_if_exists(std::vector<Import_Candidate>& candidates, std::string_view root,
                    std::string_view directory, const std::string& trial) {
   const std::string relative = join_paths(directory, trial);
@@ -91,13 +78,12 @@ char* read_file(std::string_view path, std::size_t* length) {
   if (!contents) {
     return nullptr;
   }
-  if (is_indented_syntax_path(path)) {
-    return convert_indented_text(*contents, length);
-  }
+  const std::string text =
+      is_indented_syntax_path(path) ? convert_indented_text(*contents) : *contents;
   if (length != nullptr) {
-    *length = contents->size();
+    *length = text.size();
   }
-  return heap_text_with_two_nuls(*contents);
+  return quor_copy_source_text(text);
 }
 
 std::vector<Import_Candidate> import_candidates(std::string_view root,

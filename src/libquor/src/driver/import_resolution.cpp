@@ -22,11 +22,6 @@
 namespace Quor {
 namespace {
 
-struct Free_Text {
-  void operator()(char* text) const { std::free(text); }
-};
-using Owned_Text = std::unique_ptr<char, Free_Text>;
-
 struct Free_Import_List {
   void operator()(Quor_Resolved_Import** list) const { quor_free_resolved_import_list(list); }
 };

@@ -2,28 +2,11 @@
 // generated positions its source map advances over.
 #include "output/emitter.hpp"
 
+#include "base/characters.hpp"
+#include "base/constants.hpp"
 #include "base/utilities.hpp"
 
 namespace Quor {
-namespace {
-
-bool is_white_space(char byte) {
-  switch (byte) {
-  case ' ':
-  case '\t':
-  case '\n':
-  case '\v':
-  case '\f':
-  case '\r':
-    return true;
-  default:
-    return false;
-  }
-}
-
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-
-} // namespace
 
 Emitter::Emitter(Output_Settings* options) : options(options) {}
 
@@ -240,7 +223,7 @@ void Emitter::insert_front_buffer(const Output_Text& front) {
 }
 
 void Emitter::insert_front_text(std::string_view text) {
-  if (text != byte_order_mark) {
+  if (text != Constants::byte_order_mark) {
     output.source_map.shift_by(Line_Column::of_text(text.data(), text.data() + text.size()));
   }
   output.text.insert(0, text);

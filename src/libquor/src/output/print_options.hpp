@@ -5,18 +5,11 @@
 
 #include <cstdint>
 
+#include "quor.h"
+
 namespace Quor {
 
-// Output styles 0 to 3 are the style-sheet styles; 4 and 5 only serve the text
-// forms of nodes in messages and in source-like form.
-enum Output_Style : int32_t {
-  STYLE_DEPTH_INDENTED = 0,
-  STYLE_BLOCK = 1,
-  STYLE_ONE_LINE = 2,
-  STYLE_MINIFIED = 3,
-  STYLE_DEBUG = 4,
-  STYLE_SOURCE = 5,
-};
+// The output styles are quor.h's Quor_Output_Style.
 
 struct Quor_Print_Options {
   explicit Quor_Print_Options(int32_t output_style = STYLE_DEPTH_INDENTED)
