@@ -24,6 +24,7 @@
 #include "driver/import_request.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
+#include "output/print_options.hpp"
 #include "quor.h"
 
 namespace Quor {
