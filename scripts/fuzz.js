@@ -43,9 +43,11 @@ function main(args) {
   const corpusDir = path.join(buildDir, 'corpus');
   const seedDir = path.join(buildDir, 'seeds');
   const findingsDir = path.join(buildDir, 'findings');
-  // An empty working directory, so that relative imports in the inputs find nothing.
-  const sandboxDir = path.join(buildDir, 'sandbox');
-  for (const directory of [corpusDir, findingsDir, sandboxDir]) {
+  // The inputs' relative imports find the files of fuzz/imports (a partial, a
+  // loop, an ambiguous name, a syntax error, ...) and nothing else; a finding
+  // reproduces with the target run in that folder.
+  const importsDir = path.join(root, 'fuzz', 'imports');
+  for (const directory of [corpusDir, findingsDir]) {
     fs.mkdirSync(directory, { recursive: true });
   }
   console.log(`fuzzing for ${seconds} s from ${writeSeeds(seedDir)} seeds`);
@@ -63,7 +65,7 @@ function main(args) {
       corpusDir,
       seedDir,
     ],
-    { stdio: 'inherit', cwd: sandboxDir },
+    { stdio: 'inherit', cwd: importsDir },
   );
   if (fuzzer.status !== 0) {
     console.error(`fuzzing found a fault: see ${findingsDir}`);
