@@ -1,8 +1,9 @@
 'use strict';
 // Builds the fuzz target and runs it for a number of seconds (60 by default)
 // over the seed corpus: the style sheets in fuzz/corpus and the inputs of the
-// compile fixtures. Further arguments go to libFuzzer (such as -fork=4).
-// It fails on the first finding, saved under build/fuzz/findings.
+// compile fixtures. Further arguments go to libFuzzer (such as -fork=4). It
+// fails on the first finding, saved under build/fuzz/findings; the corpus it
+// grows stays in build/fuzz/corpus for the next run.
 //   npm run fuzz -- [SECONDS] [LIBFUZZER_ARGUMENT...]
 const { spawnSync } = require('child_process');
 const fs = require('fs');
