@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace Quor {
@@ -16,6 +17,11 @@ inline constexpr std::string_view default_error_message = "Invalid quor detected
 inline constexpr std::string_view default_operation_message = "Undefined operation";
 inline constexpr std::string_view default_null_operation_message = "Invalid null operation";
 inline constexpr std::string_view nesting_limit_message = "Code too deeply neested";
+
+// Every import is parsed inside the parse of the source that imports it, so a chain of imports
+// nests as deep as it is long: beyond this many levels it is refused with this message.
+inline constexpr std::size_t import_depth_limit = 100;
+inline constexpr std::string_view import_depth_message = "Imports are nested too deeply";
 
 } // namespace Constants
 } // namespace Quor

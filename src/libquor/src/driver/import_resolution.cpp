@@ -113,9 +113,7 @@ bool Context::run_importers(const std::string& load_path, std::string_view conte
           raise_syntax_error_traced(traces, record.error_message, position);
         }
         // The error's range names the importing file, which must outlive the compile's error.
-        kept_texts.reserve(kept_texts.size() + 1);
-        kept_texts.push_back(quor_copy_string(context_path));
-        const Source_Range at(kept_texts.back(), source,
+        const Source_Range at(keep_text(context_path), source,
                               Source_Point(static_cast<std::uint32_t>(record.error_line),
                                            static_cast<std::uint32_t>(record.error_column)),
                               Line_Column());

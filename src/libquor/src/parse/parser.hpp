@@ -87,8 +87,9 @@ public:
     At_Root_Body = 7,
   };
 
-  // A parser with no text yet, at `span`: both points start at the span's point, the
-  // backtrace list is copied, and the document kind is pushed.
+  // A parser with no text yet, at `span`: both points start at the span's point and the
+  // document kind is pushed. The backtrace list is the caller's, who keeps it alive and
+  // unchanged while the parser is in use; every error raised carries a copy of it.
   Parser(Context& context, const Source_Range& span, const Backtraces& backtraces);
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
@@ -101,7 +102,8 @@ public:
   static Parser over_text(std::string_view text, Context& context, const Backtraces& backtraces,
                           const char* source, const Source_Range& span);
   // A parser over the bytes of `lexeme` (from its begin, or from `source` when the lexeme is
-  // empty, up to its end, or up to the NUL when it has none); `span` is kept as given.
+  // empty, up to its end, or up to the NUL when it has none); `span` is kept as given. It has
+  // no open block: it reads expressions, not statements.
   static Parser over_range(const Lexeme& lexeme, Context& context, const Backtraces& backtraces,
                            const char* source, const Source_Range& span);
 
@@ -141,8 +143,8 @@ public:
   // "Invalid NUL byte" at a NUL, between the read position and `end`.
   void check_encoding();
 
-  // Syntax errors. Each appends one entry to the backtrace list and raises
-  // Exception::InvalidQuor with a copy of the list.
+  // Syntax errors. Each raises Exception::InvalidQuor with a copy of the backtrace list and
+  // one entry more, at the failure.
 
   // At the point of `span`.
   [[noreturn]] void error(std::string message);
@@ -154,6 +156,8 @@ public:
   // cut short on its line.
   [[noreturn]] void error_with_context(std::string_view message, std::string_view prefix,
                                        std::string_view middle, Trim trim = Trim::Yes);
+  // At `range`: the one place that raises a syntax error.
+  [[noreturn]] void raise_at(const Source_Range& range, std::string message) const;
 
   // Look-ahead scans; none changes the state.
 
@@ -361,9 +365,10 @@ public:
   SharedImpl<String> read_string_schema(const Lexeme& token, const Source_Point& at,
                                         Search_Comments search, Css_Text css,
                                         std::string_view container);
-  // read_value_schema from `from`, as if the read position stood there; the token state is
-  // put back afterwards.
-  SharedImpl<String_Schema> read_value_schema_at(const char* from, const char* stop);
+  // read_value_schema from `from`, at `at`, as if the read position stood there; the token
+  // state is put back afterwards.
+  SharedImpl<String_Schema> read_value_schema_at(const char* from, const Source_Point& at,
+                                                 const char* stop);
 
   // ---- End of values and expressions -------------------------------------------------------
 
@@ -403,7 +408,8 @@ public:
   // "@include": the name, the arguments and an optional content block, at the name's span.
   SharedImpl<Mixin_Call> read_include();
   // Whether the read position lies in the body of a mixin, with no function body in between:
-  // only there may content-exists() be called, also inside a control directive or a rule.
+  // only there may content-exists() be called, also inside a control directive, a rule or an
+  // interpolation.
   bool in_mixin_body() const;
 
   // "@if" with its "@else if" chain and "@else"; each "@else if" is an If alone in the
@@ -501,7 +507,10 @@ public:
   Source_Point point_after;
   // The last token's range and lexeme, copied into every node the readers build.
   Source_Range span;
-  Backtraces backtraces;
+  const Backtraces& backtraces;
+  // The parser whose interpolation this one reads, or null: the bodies it is inside enclose
+  // this parser's too.
+  const Parser* enclosing = nullptr;
   // The depth of nested-property blocks, copied into each declaration's tabs.
   std::uint32_t indentation = 0;
   // The recursion depth of the guarded readers.

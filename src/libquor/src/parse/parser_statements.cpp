@@ -213,7 +213,7 @@ void Parser::read_block_comments() {
 }
 
 SharedImpl<Assignment> Parser::read_assignment() {
-  std::string name = normalized_name(last_lexeme.to_string());
+  std::string name = normalized_name(last_lexeme.view());
   const Source_Range start = span;
   if (!lex<Matchers::colon>()) {
     error("expected ':' after " + name + " in assignment statement");
