@@ -134,10 +134,10 @@ void check_import_depth(const std::vector<Quor_Resolved_Import*>& stack,
 // The source is parsed with the context's backtrace list, which holds the importing position
 // while an imported file is read.
 SharedImpl<Block> parse_document(Context& context, const Loaded_Source& source,
-                                 const Source_Range& position) {
+                                 const Source_Range& position, Header_Imports headers) {
   Parser parser = Parser::over_text(std::string_view(source.contents, source.length), context,
                                     context.traces, nullptr, position);
-  return parser.read_document();
+  return parser.read_document(headers);
 }
 
 } // namespace
@@ -235,7 +235,9 @@ void Context::register_stylesheet(const Import_Candidate& candidate, Loaded_Sour
   // From here the texts are the resources' alone.
   import_stack.back()->source = nullptr;
   import_stack.back()->source_map = nullptr;
-  SharedImpl<Block> root = parse_document(*this, source, position);
+  // The first source registered is the entry, the one source the header importers answer for.
+  const Header_Imports headers = index == 0 ? Header_Imports::Yes : Header_Imports::No;
+  SharedImpl<Block> root = parse_document(*this, source, position, headers);
 
   quor_free_resolved_import(import_stack.back());
   import_stack.pop_back();

@@ -201,12 +201,7 @@ void Context::run_headers(Block& root, std::string_view context_path,
   run_importers(entry_path, context_path, position, *import, header_hooks, First_Match_Only::No);
   // Everything registered so far but the entry came from the header importers.
   head_import_count += resources.empty() ? 0 : resources.size() - 1;
-  if (!import->urls.empty()) {
-    root.append(import);
-  }
-  for (const Import_Candidate& candidate : import->candidates) {
-    root.append(new Import_Stub(position, candidate));
-  }
+  append_import(root, import, position);
 }
 
 } // namespace Quor

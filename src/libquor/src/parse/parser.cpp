@@ -170,13 +170,11 @@ Parser Parser::over_range(const Lexeme& lexeme, Context& context, const Backtrac
   return parser;
 }
 
-SharedImpl<Block> Parser::read_document() {
+SharedImpl<Block> Parser::read_document(Header_Imports headers) {
   check_byte_order_mark();
   check_encoding();
   SharedImpl<Block> root = new_root_block(span);
-  // The header importers put their imports ahead of the text's own statements, for the entry
-  // text only: while it is the one loaded source.
-  if (context.resources.size() == 1) {
+  if (headers == Header_Imports::Yes) {
     context.run_headers(*root, origin.path == nullptr ? "" : origin.path, span);
   }
   open_blocks.push_back(root);

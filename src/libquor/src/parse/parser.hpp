@@ -48,6 +48,10 @@ struct Scan_Result {
   bool may_be_declaration = false;
 };
 
+// Whether the header importers put their imports ahead of a document's own statements: for the
+// entry of a compile only.
+enum class Header_Imports { No, Yes };
+
 // Whether a token may stand after spacing (whitespace and line comments), which is skipped
 // first, or must begin at the read position.
 enum class Lazy { No, Yes };
@@ -381,8 +385,8 @@ public:
   // The root block of a whole style sheet, which the compile context reads for every loaded
   // source: a UTF-8 byte-order mark is skipped and any other refused, the encoding is checked
   // before anything is read, and text left after the statements (a "}" that closes nothing)
-  // is an error.
-  SharedImpl<Block> read_document();
+  // is an error. With Header_Imports::Yes the context's header importers are asked first.
+  SharedImpl<Block> read_document(Header_Imports headers = Header_Imports::No);
   // "{", the statements, "}". The new block is the innermost open block while it is read.
   SharedImpl<Block> read_braced_block(Root root);
   // The statements up to the end of the text or a "}", which stays unread; stray ";" are
@@ -447,9 +451,6 @@ public:
   SharedImpl<Import> read_import();
   // The url() call of an "@import", after its "url(".
   SharedImpl<Function_Call> read_import_url();
-  // What an import leaves in `block`: the Import itself when it keeps plain CSS imports, then
-  // one Import_Stub per loaded source, at the current span.
-  void append_import(Block& block, const SharedImpl<Import>& import);
 
   // ---- End of imports ----------------------------------------------------------------------
 
