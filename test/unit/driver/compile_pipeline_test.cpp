@@ -361,24 +361,25 @@ TEST(CompilePipeline, EveryLineBreakUsesTheLinefeedText) {
             "\r\n/*# sourceMappingURL=out.css.map */");
 }
 
-// Compiles run on thread-pool threads: neither a long sheet nor blocks nested as deep as the
-// parser allows may run their stack out.
+// Compiles run on thread-pool threads: neither a long sheet nor blocks nested about as deep as
+// the parser allows may run their stack out.
 TEST(CompilePipeline, LongAndDeepSheetsCompileOnASmallStack) {
   const std::size_t rules = 100000;
-  const std::size_t depth = 500;
+  // Each level is two blocks, so the parser's nesting limit lets about 250 of them pass.
+  const std::size_t depth = 240;
   Result flat;
   Result deep;
   Testing::run_with_stack(1024 * 1024, [&] {
     flat = compile_data(Testing::repeated("a{b:c}", rules), in_style(STYLE_MINIFIED));
-    deep = compile_data(Testing::repeated("@supports (a: b) {", depth) + "a{b:c}" +
-                            Testing::repeated("}", depth),
+    deep = compile_data(Testing::repeated("@media print {@foo {", depth) + "a{b:c}" +
+                            Testing::repeated("}}", depth),
                         in_style(STYLE_MINIFIED));
   });
   ASSERT_TRUE(flat.css) << flat.error;
   EXPECT_EQ(*flat.css, Testing::repeated("a{b:c}", rules) + "\n");
   ASSERT_TRUE(deep.css) << deep.error;
-  EXPECT_EQ(*deep.css, Testing::repeated("@supports (a: b){", depth) + "a{b:c}" +
-                           Testing::repeated("}", depth) + "\n");
+  EXPECT_EQ(*deep.css, Testing::repeated("@media print{@foo{", depth) + "a{b:c}" +
+                           Testing::repeated("}}", depth) + "\n");
 }
 
 } // namespace
