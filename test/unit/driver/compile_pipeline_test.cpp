@@ -305,6 +305,18 @@ TEST(CompilePipeline, TheMapJsonNamesTheFilesRelativeToTheMap) {
   EXPECT_EQ(result.map->find("sourcesContent"), std::string::npos);
 }
 
+TEST(CompilePipeline, SourceCommentsNameTheFileRelativeToTheCurrentDirectory) {
+  Temp_Directory directory;
+  const Current_Directory inside(directory.path());
+  directory.write("src/in.prux", "a { b: c; }\n\nd { e: f; }\n");
+  const Result result = compile_file(directory.path() + "src/in.prux", [](Quor_Settings& settings) {
+    quor_settings_set_source_comments(&settings, true);
+  });
+  EXPECT_EQ(result.css, "/* line 1, src/in.prux */\na {\n  b: c; }\n\n"
+                        "/* line 3, src/in.prux */\nd {\n  e: f; }\n")
+      << result.error;
+}
+
 TEST(CompilePipeline, TheMapJsonHonoursRootContentsAndFileUrls) {
   const Result result = compile_data("a { b: c; }", [](Quor_Settings& settings) {
     quor_settings_set_input_path(&settings, "in.prux");
