@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/version.h"
 #include "quor.h"
 
 static int passed;
@@ -72,8 +73,8 @@ static void check_internal_error(const Quor_Job* job, const char* text, int line
   char* json;
   sprintf(formatted, "Internal Error: %s\n", text);
   sprintf(escaped, "Internal Error: %s\\n", text);
-  json = status_json(3, text, escaped);
-  check(quor_job_get_error_status(job) == 3, "error_status is 3", line);
+  json = status_json(STATUS_INTERNAL_ERROR, text, escaped);
+  check(quor_job_get_error_status(job) == STATUS_INTERNAL_ERROR, "error_status is 3", line);
   check_text(quor_job_get_error_text(job), text, "error_text", line);
   check_text(quor_job_get_error_message(job), formatted, "error_message", line);
   check_text(quor_job_get_error_json(job), json, "error_json", line);
@@ -84,7 +85,7 @@ static void check_internal_error(const Quor_Job* job, const char* text, int line
 }
 
 static void test_version(void) {
-  CHECK_TEXT(quor_version_text(), "3.5.5");
+  CHECK_TEXT(quor_version_text(), QUOR_VERSION_TEXT);
 }
 
 static void check_default_settings(const Quor_Settings* settings) {
@@ -112,7 +113,7 @@ static void check_default_settings(const Quor_Settings* settings) {
 }
 
 static void check_no_results(const Quor_Job* job) {
-  CHECK(quor_job_get_error_status(job) == 0);
+  CHECK(quor_job_get_error_status(job) == STATUS_OK);
   CHECK(quor_job_get_output_text(job) == NULL);
   CHECK(quor_job_get_source_map_text(job) == NULL);
   CHECK(quor_job_get_error_json(job) == NULL);

@@ -180,7 +180,7 @@ Outcome compile_case(const std::string& dir, const std::string& entry, const Sty
   if (const char* css = quor_job_get_output_text(&job->job)) {
     outcome.css = css;
   }
-  if (quor_job_get_error_status(&job->job) != 0) {
+  if (quor_job_get_error_status(&job->job) != STATUS_OK) {
     const char* message = quor_job_get_error_message(&job->job);
     outcome.error = message ? message : "(no message)";
   }

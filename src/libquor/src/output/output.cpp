@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ast/exceptions.hpp"
+#include "base/characters.hpp"
 #include "base/constants.hpp"
 #include "base/paths.hpp"
 #include "base/utilities.hpp"
@@ -17,7 +18,7 @@ std::string without_white_space(std::string_view text) {
   std::string compressed;
   compressed.reserve(text.size());
   for (const char byte : text) {
-    if (Constants::whitespace_chars.find(byte) == std::string_view::npos) {
+    if (!is_white_space(byte)) {
       compressed += byte;
     }
   }
@@ -25,8 +26,7 @@ std::string without_white_space(std::string_view text) {
 }
 
 bool has_non_ascii_byte(std::string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+  return std::any_of(text.begin(), text.end(), is_non_ascii);
 }
 
 // A declaration whose value CSS would show as nothing: an unquoted empty text, or a list without
