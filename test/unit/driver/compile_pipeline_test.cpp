@@ -201,6 +201,30 @@ TEST(CompilePipeline, PlainCssCompilesInEveryStyle) {
   }
 }
 
+// Nesting checks, restructuring and placeholder removal run on the parsed tree.
+TEST(CompilePipeline, TheStagesAfterParsingRunInOrder) {
+  struct Case {
+    const char* source;
+    const char* css;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"@return 1;", nullptr, "Error: @return may only be used within a function."},
+      {"a { @media print { b: c; } }", "@media print {\n  a {\n    b: c; } }\n", nullptr},
+      {"%p { a: b; }\n.x, %q { c: d; }", ".x {\n  c: d; }\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const Result result = compile_data(c.source);
+    if (c.css != nullptr) {
+      EXPECT_EQ(result.css, c.css) << result.error;
+    } else {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.error.substr(0, std::string_view(c.error).size()), c.error);
+    }
+  }
+}
+
 TEST(CompilePipeline, AnEmptySheetGivesAnEmptyTextInEveryStyle) {
   for (const int32_t style : sheet_styles) {
     SCOPED_TRACE(style);
