@@ -10,6 +10,9 @@
 #include "base/base64.hpp"
 #include "base/paths.hpp"
 #include "driver/c_values.hpp"
+#include "eval/check_nesting.hpp"
+#include "eval/cssize.hpp"
+#include "extend/remove_placeholders.hpp"
 #include "output/output.hpp"
 
 namespace Quor {
@@ -42,6 +45,19 @@ std::string source_map_json(const Context& context) {
   return context.writer->output.source_map.to_json(settings, map_sources(context));
 }
 
+// Throws at the first statement that stands where the language does not allow it.
+void check_nesting(const SharedImpl<Block>& root) {
+  if (root) {
+    CheckNesting checker;
+    root->accept(&checker);
+  }
+}
+
+SharedImpl<Block> restructured(const SharedImpl<Block>& root, Cssize& cssize) {
+  const SharedImpl<Statement> result(root->accept(&cssize));
+  return SharedImpl<Block>(exact_cast<Block>(result.ptr()));
+}
+
 } // namespace
 
 SharedImpl<Block> Context::compile() {
@@ -54,16 +70,21 @@ SharedImpl<Block> Context::compile() {
   }
   SharedImpl<Block> root = entry->second.root;
   // The stages run in this order, each on what the one before gave; the first error ends the
-  // compile. Until the evaluator lands the parsed tree is written as it stands, which is the
-  // CSS of a plain CSS sheet.
+  // compile. Until the evaluator lands the parsed tree goes through the other stages as it
+  // stands, which is enough for plain CSS.
   // TODO: the global scope, with the built-in functions and then every function hook
   // installed by install_c_function, once the evaluator defines functions.
-  // TODO: the nesting check of every parsed sheet, in the order of `sheets`.
-  // TODO: root = the expansion of root over the global scope.
-  // TODO: the nesting check of the expanded root.
-  // TODO: root = the restructuring of root (media and other blocks moved out of rules).
-  // TODO: the extension of root's selectors, when the extension index holds an entry.
-  // TODO: the removal of placeholder selectors from root.
+  for (const auto& sheet : sheets) {
+    check_nesting(sheet.second.root);
+  }
+  // TODO: root = the expansion of root over the global scope, once the evaluator lands.
+  check_nesting(root);
+  Cssize cssize(*this);
+  root = restructured(root, cssize);
+  // TODO: the extension of root's selectors when the extension index holds an entry, once
+  // the evaluator collects the requests into the context.
+  Remove_Placeholders placeholders;
+  root->accept(&placeholders);
   return root;
 }
 
