@@ -90,14 +90,10 @@ void report_error(const quor_context_wrapper& record, v8::Local<v8::String> json
 v8::Local<v8::String> deliver_result(quor_context_wrapper& record) {
   Nan::TryCatch failure;
   const Nan::Maybe<int32_t> status = fill_result(record);
-  if (status.IsNothing()) {
-    return add_on_error_json(exception_message(failure.Exception()));
-  }
   v8::Local<v8::String> json;
-  if (status.FromJust() != 0 && !job_error_json(record.job(), json)) {
-    return add_on_error_json(exception_message(failure.Exception()));
-  }
-  return json;
+  const bool delivered =
+      status.IsJust() && (status.FromJust() == 0 || job_error_json(record.job(), json));
+  return delivered ? json : add_on_error_json(exception_message(failure.Exception()));
 }
 
 void compile_work(uv_work_t* request) {
@@ -140,6 +136,7 @@ void render_async(const Nan::FunctionCallbackInfo<v8::Value>& info, Request_Kind
   record->work_request.data = record.get();
   const int queued = uv_queue_work(Nan::GetCurrentEventLoop(), &record->work_request, compile_work,
                                    on_render_done);
+  // Reported at once, from within the call: no compile is under way to report it later.
   if (queued != 0) {
     report_error(*record, add_on_error_json(std::string("Compile could not be queued: ") +
                                             uv_strerror(queued)));
