@@ -23,7 +23,7 @@ std::unique_ptr<quor_context_wrapper> new_request(v8::Local<v8::Object> options,
   const bool data = kind == Request_Kind::Data;
   v8::Local<v8::Value> value;
   C_Text text;
-  if (!Nan::Get(options, Nan::New(data ? "data" : "file").ToLocalChecked()).ToLocal(&value) ||
+  if (!Nan::Get(options, js_name(data ? "data" : "file")).ToLocal(&value) ||
       !js_string_copy(value, text)) {
     return nullptr;
   }
@@ -167,7 +167,7 @@ NAN_METHOD(libquorVersion) {
 }
 
 void export_function(v8::Local<v8::Object> target, const char* name, Nan::FunctionCallback call) {
-  v8::Local<v8::String> name_text = Nan::New(name).ToLocalChecked();
+  v8::Local<v8::String> name_text = js_name(name);
   v8::Local<v8::FunctionTemplate> function = Nan::New<v8::FunctionTemplate>(call);
   function->SetClassName(name_text);
   Nan::Set(target, name_text, Nan::GetFunction(function).ToLocalChecked());
@@ -179,7 +179,7 @@ NAN_MODULE_INIT(register_module_exports) {
   export_function(target, "renderFile", renderFile);
   export_function(target, "renderFileSync", renderFileSync);
   export_function(target, "libquorVersion", libquorVersion);
-  Nan::Set(target, Nan::New("types").ToLocalChecked(), register_types());
+  Nan::Set(target, js_name("types"), register_types());
 }
 
 } // namespace
