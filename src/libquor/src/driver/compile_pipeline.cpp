@@ -11,6 +11,9 @@
 #include "base/base64.hpp"
 #include "base/paths.hpp"
 #include "driver/c_values.hpp"
+#include "eval/check_nesting.hpp"
+#include "eval/cssize.hpp"
+#include "extend/remove_placeholders.hpp"
 #include "output/output.hpp"
 
 namespace Quor {
@@ -54,6 +57,14 @@ void finish_pending(Emitter& writer) {
   writer.flush_pending();
 }
 
+// A fresh checker for every tree: it keeps the state of one walk.
+void check_nesting(const SharedImpl<Block>& root) {
+  if (root) {
+    CheckNesting checker;
+    root->accept(&checker);
+  }
+}
+
 } // namespace
 
 SharedImpl<Block> Context::compile() {
@@ -66,16 +77,21 @@ SharedImpl<Block> Context::compile() {
   }
   SharedImpl<Block> root = entry->second.root;
   // The stages run in this order, each on what the one before gave; the first error ends the
-  // compile. Until the evaluator lands the parsed tree is written as it stands, which is the
-  // CSS of a plain CSS sheet.
+  // compile. Until the evaluator lands the parsed tree is restructured as it stands: the CSS
+  // of a plain CSS sheet, and of nested rules whose selectors are not resolved yet.
   // TODO: the global scope, with the built-in functions and then every function hook
   // installed by install_c_function, once the evaluator defines functions.
-  // TODO: the nesting check of every parsed sheet, in the order of `sheets`.
+  for (const auto& [path, sheet] : sheets) {
+    check_nesting(sheet.root);
+  }
   // TODO: root = the expansion of root over the global scope.
-  // TODO: the nesting check of the expanded root.
-  // TODO: root = the restructuring of root (media and other blocks moved out of rules).
+  check_nesting(root);
+  // The restructuring pass answers its Block operation with a new block.
+  Cssize cssize(*this);
+  root = SharedImpl<Block>(static_cast<Block*>(root->accept(&cssize)));
   // TODO: the extension of root's selectors, when the extension index holds an entry.
-  // TODO: the removal of placeholder selectors from root.
+  Remove_Placeholders remover;
+  root->accept(&remover);
   return root;
 }
 
