@@ -2,7 +2,6 @@
 // the CSS with its closing source-map comment, and the source-map JSON.
 #include "driver/context.hpp"
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,17 +43,6 @@ std::string source_map_json(const Context& context) {
       context.settings.source_map_contents ? Source_Contents::Embed : Source_Contents::Omit;
   settings.current_directory = context.cwd;
   return context.writer->output.source_map.to_json(settings, map_sources(context));
-}
-
-// Settles what the last statement left pending: no blank or ";" after the last rule of a
-// minified sheet, and at most one line break.
-void finish_pending(Emitter& writer) {
-  writer.pending_spaces = 0;
-  if (writer.output_style() == STYLE_MINIFIED) {
-    writer.pending_delimiter = false;
-  }
-  writer.pending_linefeeds = std::min(writer.pending_linefeeds, 1u);
-  writer.flush_pending();
 }
 
 // A fresh checker for every tree: it keeps the state of one walk.
@@ -100,7 +88,6 @@ char* Context::render(const SharedImpl<Block>& root) {
     return nullptr;
   }
   root->accept(writer.get());
-  finish_pending(*writer);
   const std::string& css = writer->take_result().text;
   if (settings.omit_source_map_url) {
     return quor_join_result_text({css});
