@@ -26,7 +26,7 @@ template <class Hook> Hook** hook_list(std::vector<Hook*> hooks) {
 class RunStages : public testing::Test {
 protected:
   RunStages()
-      : job(quor_new_data_job(quor_copy_c_string("$a: b;"))),
+      : job(quor_new_data_job(quor_copy_c_string("a { b: c; }"))),
         context(std::make_unique<Data_Context>(job->job.settings, job->source_text, nullptr)) {
     job->source_text = nullptr;
   }
@@ -34,6 +34,14 @@ protected:
     delete run;
     context.reset();
     quor_free_data_job(job);
+  }
+
+  // A fresh context over another source.
+  void replace_source(const char* source) {
+    delete run;
+    run = nullptr;
+    context =
+        std::make_unique<Data_Context>(job->job.settings, quor_copy_c_string(source), nullptr);
   }
 
   void prepare() {
@@ -84,18 +92,56 @@ TEST_F(RunStages, PrepareResetsTheResultsOfAnEarlierRun) {
   EXPECT_EQ(job->job.error_column, -1);
 }
 
-TEST_F(RunStages, ParsingRecordsItsFailureAndIsNotRepeated) {
+TEST_F(RunStages, EachStageRunsOnce) {
   prepare();
   EXPECT_EQ(quor_run_state_parse(run), 0);
   EXPECT_EQ(run->state, RUN_PARSED);
-  EXPECT_EQ(job->job.error_status, STATUS_INTERNAL_ERROR);
-  // The source parses; the stage that follows it within the parse step fails.
-  EXPECT_STREQ(job->job.error_text, "Compiling style sheets is not available in this build yet");
+  EXPECT_EQ(job->job.error_status, 0);
+  const SharedImpl<Block> root = run->root;
+  ASSERT_TRUE(root);
+  EXPECT_EQ(quor_run_state_parse(run), 0);
+  EXPECT_EQ(run->root, root);
+
+  EXPECT_EQ(quor_run_state_execute(run), 0);
+  EXPECT_EQ(run->state, RUN_EXECUTED);
+  EXPECT_STREQ(job->job.output_text, "a {\n  b: c; }\n");
+  const char* css = job->job.output_text;
+  EXPECT_EQ(quor_run_state_execute(run), 0);
+  EXPECT_EQ(job->job.output_text, css);
+}
+
+TEST_F(RunStages, AFailedParseLeavesNothingToExecute) {
+  replace_source("a { b: c; ");
+  prepare();
+  EXPECT_EQ(quor_run_state_parse(run), 0);
+  EXPECT_EQ(run->state, RUN_PARSED);
+  EXPECT_EQ(job->job.error_status, 1);
   EXPECT_FALSE(run->root);
   EXPECT_EQ(quor_run_state_parse(run), 0);
-  // Without a root there is nothing to execute.
   EXPECT_EQ(quor_run_state_execute(run), 1);
   EXPECT_EQ(run->state, RUN_PARSED);
+  EXPECT_EQ(job->job.output_text, nullptr);
+}
+
+// A context whose CSS does not fit in the memory left.
+class Exhausted_Context : public Data_Context {
+public:
+  using Data_Context::Data_Context;
+  char* render(const SharedImpl<Block>&) override {
+    return quor_join_result_text({"a"}, [](std::size_t) -> void* { return nullptr; });
+  }
+};
+
+TEST_F(RunStages, AResultTooLargeForMemoryFailsTheJobOnly) {
+  context = std::make_unique<Exhausted_Context>(job->job.settings,
+                                                quor_copy_c_string("a { b: c; }"), nullptr);
+  prepare();
+  EXPECT_EQ(quor_run_state_parse(run), 0);
+  EXPECT_EQ(quor_run_state_execute(run), 2);
+  EXPECT_EQ(job->job.error_status, 2);
+  EXPECT_STREQ(job->job.error_text, "Out of memory");
+  EXPECT_STREQ(job->job.error_message, "Unable to allocate memory: Out of memory\n");
+  EXPECT_EQ(job->job.output_text, nullptr);
 }
 
 TEST_F(RunStages, StagesOutOfOrderFailTheRun) {
@@ -132,8 +178,13 @@ TEST_F(RunStages, RecordsWithoutJobOrContextAreRefused) {
 }
 
 TEST_F(RunStages, ARunReturnsTheJobsStatus) {
-  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), 3);
-  EXPECT_EQ(job->job.error_status, STATUS_INTERNAL_ERROR);
+  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), 0);
+  EXPECT_STREQ(job->job.output_text, "a {\n  b: c; }\n");
+
+  replace_source("a {");
+  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), 1);
+  EXPECT_EQ(job->job.error_status, 1);
+  EXPECT_EQ(job->job.output_text, nullptr);
 }
 
 TEST(UnsupportedSettings, AJobThatAsksForPluginsOrCustomFunctionsIsRefused) {

@@ -1,6 +1,7 @@
 // Copies of texts and text arrays on the C heap.
 #include "base/heap_text.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -62,6 +63,23 @@ void quor_free_text_array(char** texts) {
     std::free(*text);
   }
   std::free(texts);
+}
+
+char* quor_join_result_text(std::initializer_list<std::string_view> pieces, Allocate_Fn allocate) {
+  std::size_t length = 0;
+  for (const std::string_view piece : pieces) {
+    length += piece.size();
+  }
+  auto* text = static_cast<char*>(allocate(length + 1));
+  if (text == nullptr) {
+    throw Out_Of_Memory();
+  }
+  char* end = text;
+  for (const std::string_view piece : pieces) {
+    end = std::copy(piece.begin(), piece.end(), end);
+  }
+  *end = '\0';
+  return text;
 }
 
 } // namespace Quor

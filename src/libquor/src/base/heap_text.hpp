@@ -10,7 +10,9 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,21 @@ char** quor_copy_text_array(const std::vector<std::string>& texts);
 
 // Frees every text of a null-terminated array, then the array; null is ignored.
 void quor_free_text_array(char** texts);
+
+// The failure of a result text too large for the memory left: the job records it (status 2)
+// and the host goes on.
+class Out_Of_Memory : public std::bad_alloc {
+public:
+  const char* what() const noexcept override { return "Out of memory"; }
+};
+
+using Allocate_Fn = void* (*)(std::size_t size);
+
+// A heap text of the pieces one after another, NUL bytes included. The input decides how large
+// a result (the CSS, the map) gets, so unlike the copies above a failed allocation throws
+// Out_Of_Memory. `allocate` stands in for malloc.
+char* quor_join_result_text(std::initializer_list<std::string_view> pieces,
+                            Allocate_Fn allocate = std::malloc);
 
 struct Free_Heap {
   void operator()(void* memory) const noexcept { std::free(memory); }

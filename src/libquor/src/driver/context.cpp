@@ -13,10 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "driver/c_interface.hpp"
 #include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
 #include "base/constants.hpp"
 #include "driver/file_access.hpp"
+#include "output/output.hpp"
 #include "parse/indent_converter.hpp"
 #include "parse/parser.hpp"
 #include "base/paths.hpp"
@@ -153,7 +155,9 @@ Context::Context(Quor_Settings& settings)
       input_path(normalize_path(default_input_path(settings.input_path))),
       output_path(normalize_path(default_output_path(settings.output_path, input_path))),
       source_map_file(normalize_path(text_or_empty(settings.source_map_file))),
-      source_map_root(normalize_path(text_or_empty(settings.source_map_root))) {
+      source_map_root(normalize_path(text_or_empty(settings.source_map_root))),
+      output_options(output_settings(settings)), writer(std::make_unique<Output>(&output_options)) {
+  writer->output.source_map.file = make_relative_path(output_path, source_map_file, cwd);
   gather_include_paths(settings.include_path);
   for (const Quor_Path_Node* node = settings.include_path_list; node != nullptr;
        node = node->next) {
@@ -164,9 +168,7 @@ Context::Context(Quor_Settings& settings)
     gather_plugin_paths(node->path);
   }
   // TODO: with the plugin loader, every plugin path is scanned here and the plugins' hooks
-  // go before the job's (add_header_hook, add_importer_hook, function_hooks); with the
-  // output writer, its source-map file name becomes the source map's path relative to the
-  // output path.
+  // go before the job's (add_header_hook, add_importer_hook, function_hooks).
 }
 
 Context::~Context() {
@@ -180,21 +182,6 @@ Context::~Context() {
   for (Quor_Resolved_Import* record : import_stack) {
     free_import_record(record);
   }
-}
-
-SharedImpl<Block> Context::compile() {
-  // TODO: the evaluation, nesting, restructuring and extension stages are not built yet.
-  throw std::runtime_error("Compiling style sheets is not available in this build yet");
-}
-
-char* Context::render(const SharedImpl<Block>&) {
-  // TODO: the CSS writer is not built yet.
-  throw std::runtime_error("Writing CSS is not available in this build yet");
-}
-
-char* Context::render_source_map() {
-  // TODO: the source-map writer is not built yet.
-  throw std::runtime_error("Writing source maps is not available in this build yet");
 }
 
 std::vector<std::string> Context::included_files(Skip_Entry skip, std::size_t header_count) const {
@@ -221,6 +208,7 @@ void Context::register_stylesheet(const Import_Candidate& candidate, Loaded_Sour
     std::free(source.source_map);
     throw;
   }
+  writer->output.source_map.source_indexes.push_back(index);
   included_file_paths.push_back(absolute_path);
   source_map_links.push_back(make_relative_path(absolute_path, source_map_file, cwd));
 

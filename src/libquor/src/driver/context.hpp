@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +24,14 @@
 #include "driver/import_request.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
+#include "output/print_options.hpp"
 #include "quor.h"
 
 namespace Quor {
 
 class Block;
 class Import;
+class Output;
 
 // One loaded source text and the source map that came with it (null when none), both heap
 // texts released with free. The record itself owns nothing: whoever holds the texts says so.
@@ -70,6 +73,8 @@ public:
   virtual char* render(const SharedImpl<Block>& root);
   // The source-map JSON as a new heap text, or null when no source-map file is set.
   virtual char* render_source_map();
+  // The closing comment that carries the source map as a base64 data URL.
+  std::string embedded_source_map() const;
 
   // The included files for the job: the entry first (left out with Skip_Entry::Yes), then the
   // other sources in byte order, without the `header_count` sources of header importers.
@@ -141,8 +146,8 @@ public:
   std::string entry_path;
   // The number of sources loaded by header importers.
   std::size_t head_import_count = 0;
-  // TODO: the plugin registry, the output writer, the extension index and the callee stack
-  // join these members with the plugin loader, the CSS output and the evaluator.
+  // TODO: the plugin registry, the extension index and the callee stack join these members
+  // with the plugin loader and the evaluator.
 
   // Copies of texts that positions point to (heap texts released with free).
   std::vector<char*> kept_texts;
@@ -175,6 +180,11 @@ public:
   // Normalised; "" when none.
   std::string source_map_file;
   std::string source_map_root;
+  // The job's output settings as the compile starts; the writer reads them.
+  Output_Settings output_options;
+  // The CSS writer of this compile, over those settings; its source map lists every
+  // registered source.
+  const std::unique_ptr<Output> writer;
 };
 
 // The context of a file job: the entry is read from the input path, or from the first include
