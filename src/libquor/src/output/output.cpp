@@ -67,7 +67,7 @@ public:
 
 private:
   Emitter& emitter;
-  const std::uint32_t tabs;
+  const std::int32_t tabs;
 };
 
 } // namespace
