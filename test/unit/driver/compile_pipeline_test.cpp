@@ -405,7 +405,7 @@ TEST(CompilePipeline, LongAndDeepSheetsCompileOnASmallStack) {
   const std::size_t depth = 240;
   Result flat;
   Result deep;
-  Testing::run_with_stack(1024 * 1024, [&] {
+  Testing::run_with_stack(Testing::thread_pool_stack, [&] {
     flat = compile_data(Testing::repeated("a{b:c}", rules), in_style(STYLE_MINIFIED));
     deep = compile_data(Testing::repeated("@media print {@foo {", depth) + "a{b:c}" +
                             Testing::repeated("}}", depth),

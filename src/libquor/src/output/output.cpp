@@ -129,7 +129,7 @@ void Output::operator()(Comment* comment) {
       comment->text->accept(this);
     }
   }
-  if (indentation == 0) {
+  if (indent_level() == 0) {
     if (output_style() != STYLE_MINIFIED) {
       schedule_linefeed();
     }
