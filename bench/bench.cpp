@@ -57,6 +57,26 @@ std::string long_values(int items) {
   return text + ";\n";
 }
 
+// Hundreds of "@extend" requests over thousands of rules: classes, chains and placeholders
+// extended by rules of their own, most rules matching some request.
+std::string extending_quor(int rules, int requests) {
+  std::string text;
+  for (int k = 0; k < requests; ++k) {
+    const std::string n = std::to_string(k);
+    text += "%tone-" + n + " { color: #" + std::to_string(100 + k % 900) + "; }\n";
+    text += ".ext-" + n + " .inner { @extend .item-" + n + "; margin: 1px; }\n";
+    text += ".btn-" + n + " { @extend %tone-" + n + "; }\n";
+    text += ".lnk-" + n + ":focus { @extend .link-" + n + "; }\n";
+  }
+  for (int i = 0; i < rules; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string m = std::to_string(i % requests);
+    text += ".block-" + n + " > .item-" + m + ":hover, #main .list-" + n + " a.link-" + m +
+            " {\n  padding: 2px;\n  .title-" + n + " { font-weight: bold; }\n}\n";
+  }
+  return text;
+}
+
 uint32_t fnv1a(const char* text) {
   uint32_t hash = 0x811c9dc5u;
   for (; text && *text; ++text) {
@@ -97,6 +117,7 @@ int main(int argc, char** argv) {
       {"plain-css", plain_css(20000)},
       {"nested", nested_quor(5000)},
       {"long-values", long_values(100000)},
+      {"extending", extending_quor(3000, 300)},
   };
   std::printf("quor %s, best of %d runs\n", quor_version_text(), repetitions);
   for (const Sheet& sheet : sheets) {

@@ -248,7 +248,8 @@ SharedImpl<Selector_List> Extend::extend_list_fresh(const SharedImpl<Selector_Li
 SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& list,
                                               Replace replace, bool& extended,
                                               const Seen_Compound_Set& seen) {
-  const auto kept = list_memo.find(list);
+  const Memo_Key<Selector_List> key(list);
+  const auto kept = list_memo.find(key);
   if (kept != list_memo.end()) {
     extended = true;
     return kept->second;
@@ -276,7 +277,7 @@ SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& l
   }
   result = without_placeholders(*result);
   extend_wrapped_selectors(*result, seen);
-  list_memo.emplace(list, result);
+  list_memo.emplace(key, result);
   return result;
 }
 
@@ -373,7 +374,8 @@ bool Extend::has_extension_for(const Complex_Selector& selector) {
 
 Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
                             const Seen_Compound_Set& seen, Replace replace, bool top) {
-  const auto kept = complex_memo.find(selector);
+  const Memo_Key<Complex_Selector> key(selector);
+  const auto kept = complex_memo.find(key);
   if (kept != complex_memo.end()) {
     return kept->second;
   }
@@ -417,7 +419,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
     members(weaves).push_back(woven);
   }
   Node result = flatten(drop_redundant(weaves, replace), 1);
-  complex_memo.emplace(selector, result);
+  complex_memo.emplace(key, result);
   return result;
 }
 
