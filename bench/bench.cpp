@@ -77,6 +77,24 @@ std::string extending_quor(int rules, int requests) {
   return text;
 }
 
+// N pieces of «#{$a}y», inside a quoted string or glued into one property name: the cost of
+// every piece must not grow with the pieces before it.
+std::string interpolated_string(int pieces) {
+  std::string text = "$a: x;\na { b: \"";
+  for (int i = 0; i < pieces; ++i) {
+    text += "#{$a}y";
+  }
+  return text + "\"; }\n";
+}
+
+std::string interpolated_name(int pieces) {
+  std::string text = "$a: x;\na { n";
+  for (int i = 0; i < pieces; ++i) {
+    text += "#{$a}y";
+  }
+  return text + ": c; }\n";
+}
+
 uint32_t fnv1a(const char* text) {
   uint32_t hash = 0x811c9dc5u;
   for (; text && *text; ++text) {
@@ -118,6 +136,12 @@ int main(int argc, char** argv) {
       {"nested", nested_quor(5000)},
       {"long-values", long_values(100000)},
       {"extending", extending_quor(3000, 300)},
+      {"string-25k", interpolated_string(25000)},
+      {"string-50k", interpolated_string(50000)},
+      {"string-100k", interpolated_string(100000)},
+      {"name-25k", interpolated_name(25000)},
+      {"name-50k", interpolated_name(50000)},
+      {"name-100k", interpolated_name(100000)},
   };
   std::printf("quor %s, best of %d runs\n", quor_version_text(), repetitions);
   for (const Sheet& sheet : sheets) {

@@ -232,7 +232,7 @@ bool Declaration::prints_nothing() const {
 }
 
 Bubble::Bubble(const Source_Range& span, SharedImpl<Statement> node, const Statement* group,
-               uint32_t tabs)
+               int32_t tabs)
     : Statement(span, Statement_Kind::BUBBLE), node(std::move(node)),
       own_group_end(group == nullptr) {
   this->tabs = tabs;
@@ -261,6 +261,15 @@ SharedImpl<List> Import::set_import_queries(SharedImpl<List> queries) {
 
 Import_Stub::Import_Stub(const Source_Range& span, Import_Candidate candidate)
     : Statement(span, Statement_Kind::IMPORT_STUB), candidate(std::move(candidate)) {}
+
+void append_import(Block& block, const SharedImpl<Import>& import, const Source_Range& stub_span) {
+  if (!import->urls.empty()) {
+    block.append(import);
+  }
+  for (const Import_Candidate& candidate : import->candidates) {
+    block.append(new Import_Stub(stub_span, candidate));
+  }
+}
 
 Assignment::Assignment(const Source_Range& span, std::string variable, SharedImpl<Expression> value,
                        Default is_default, Global is_global)

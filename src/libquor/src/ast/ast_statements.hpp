@@ -228,7 +228,7 @@ class Bubble : public Statement {
 public:
   // The bubble ends its group exactly when it belongs to no group statement.
   Bubble(const Source_Range& span, SharedImpl<Statement> node, const Statement* group = nullptr,
-         uint32_t tabs = 0);
+         int32_t tabs = 0);
   ~Bubble() override;
 
   QUOR_ACCEPT_VISITORS
@@ -286,6 +286,10 @@ public:
 
   Import_Candidate candidate;
 };
+
+// What an import leaves in `block`: the Import itself when it keeps plain CSS imports, then one
+// Import_Stub at `stub_span` per loaded source.
+void append_import(Block& block, const SharedImpl<Import>& import, const Source_Range& stub_span);
 
 class Assignment : public Statement {
 public:

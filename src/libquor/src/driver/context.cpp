@@ -8,23 +8,24 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
+#include "driver/c_interface.hpp"
 #include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
+#include "base/constants.hpp"
 #include "driver/file_access.hpp"
+#include "output/output.hpp"
 #include "parse/indent_converter.hpp"
 #include "parse/parser.hpp"
 #include "base/paths.hpp"
+#include "base/utilities.hpp"
 
 namespace Quor {
 namespace {
-
-struct Free_Text {
-  void operator()(char* text) const { std::free(text); }
-};
-using Owned_Text = std::unique_ptr<char, Free_Text>;
 
 std::string text_or_empty(const char* text) {
   return text == nullptr ? std::string() : std::string(text);
@@ -121,13 +122,24 @@ void check_import_loop(const std::vector<Quor_Resolved_Import*>& stack,
   }
 }
 
+// The entry has two records at the bottom of the stack; every record above them is one level
+// of imports.
+void check_import_depth(const std::vector<Quor_Resolved_Import*>& stack,
+                        const Source_Range& position, const Backtraces& traces) {
+  if (stack.size() > Constants::import_depth_limit + 2) {
+    throw Exception::InvalidSyntax(position, traces,
+                                   std::string(Constants::import_depth_message) + ": more than " +
+                                       std::to_string(Constants::import_depth_limit) + " levels");
+  }
+}
+
 // The source is parsed with the context's backtrace list, which holds the importing position
 // while an imported file is read.
 SharedImpl<Block> parse_document(Context& context, const Loaded_Source& source,
-                                 const Source_Range& position) {
+                                 const Source_Range& position, Header_Imports headers) {
   Parser parser = Parser::over_text(std::string_view(source.contents, source.length), context,
                                     context.traces, nullptr, position);
-  return parser.read_document();
+  return parser.read_document(headers);
 }
 
 } // namespace
@@ -143,7 +155,9 @@ Context::Context(Quor_Settings& settings)
       input_path(normalize_path(default_input_path(settings.input_path))),
       output_path(normalize_path(default_output_path(settings.output_path, input_path))),
       source_map_file(normalize_path(text_or_empty(settings.source_map_file))),
-      source_map_root(normalize_path(text_or_empty(settings.source_map_root))) {
+      source_map_root(normalize_path(text_or_empty(settings.source_map_root))),
+      output_options(output_settings(settings)), writer(std::make_unique<Output>(&output_options)) {
+  writer->output.source_map.file = make_relative_path(output_path, source_map_file, cwd);
   gather_include_paths(settings.include_path);
   for (const Quor_Path_Node* node = settings.include_path_list; node != nullptr;
        node = node->next) {
@@ -154,9 +168,7 @@ Context::Context(Quor_Settings& settings)
     gather_plugin_paths(node->path);
   }
   // TODO: with the plugin loader, every plugin path is scanned here and the plugins' hooks
-  // go before the job's (add_header_hook, add_importer_hook, function_hooks); with the
-  // output writer, its source-map file name becomes the source map's path relative to the
-  // output path.
+  // go before the job's (add_header_hook, add_importer_hook, function_hooks).
 }
 
 Context::~Context() {
@@ -170,21 +182,6 @@ Context::~Context() {
   for (Quor_Resolved_Import* record : import_stack) {
     free_import_record(record);
   }
-}
-
-SharedImpl<Block> Context::compile() {
-  // TODO: the evaluation, nesting, restructuring and extension stages are not built yet.
-  throw std::runtime_error("Compiling style sheets is not available in this build yet");
-}
-
-char* Context::render(const SharedImpl<Block>&) {
-  // TODO: the CSS writer is not built yet.
-  throw std::runtime_error("Writing CSS is not available in this build yet");
-}
-
-char* Context::render_source_map() {
-  // TODO: the source-map writer is not built yet.
-  throw std::runtime_error("Writing source maps is not available in this build yet");
 }
 
 std::vector<std::string> Context::included_files(Skip_Entry skip, std::size_t header_count) const {
@@ -211,22 +208,24 @@ void Context::register_stylesheet(const Import_Candidate& candidate, Loaded_Sour
     std::free(source.source_map);
     throw;
   }
+  writer->output.source_map.source_indexes.push_back(index);
   included_file_paths.push_back(absolute_path);
   source_map_links.push_back(make_relative_path(absolute_path, source_map_file, cwd));
 
-  import_stack.reserve(import_stack.size() + 1);
+  reserve_one_more(import_stack);
   import_stack.push_back(new_import_record(candidate.request.import_path, absolute_path, source));
 
-  kept_texts.reserve(kept_texts.size() + 1);
-  kept_texts.push_back(quor_copy_string(absolute_path));
-  const Source_Range position(kept_texts.back(), source.contents, index);
+  const Source_Range position(keep_text(absolute_path), source.contents, index);
 
   check_import_loop(import_stack, position, traces, cwd);
+  check_import_depth(import_stack, position, traces);
 
   // From here the texts are the resources' alone.
   import_stack.back()->source = nullptr;
   import_stack.back()->source_map = nullptr;
-  SharedImpl<Block> root = parse_document(*this, source, position);
+  // The first source registered is the entry, the one source the header importers answer for.
+  const Header_Imports headers = index == 0 ? Header_Imports::Yes : Header_Imports::No;
+  SharedImpl<Block> root = parse_document(*this, source, position, headers);
 
   quor_free_resolved_import(import_stack.back());
   import_stack.pop_back();
@@ -238,6 +237,26 @@ void Context::register_stylesheet_at(const Import_Candidate& candidate, Loaded_S
   traces.emplace_back(position);
   register_stylesheet(candidate, source);
   traces.pop_back();
+}
+
+const char* Context::keep_text(std::string_view text) {
+  reserve_one_more(kept_texts);
+  kept_texts.push_back(quor_copy_string(text));
+  return kept_texts.back();
+}
+
+Owned_Text Context::read_source(std::string_view path, std::size_t& length) const {
+  const std::optional<std::string> contents = read_file(path, cwd);
+  if (!contents) {
+    return nullptr;
+  }
+  if (is_indented_syntax_path(path)) {
+    const std::string converted = convert_indented_text(*contents);
+    length = converted.size();
+    return Owned_Text(quor_copy_source_text(converted));
+  }
+  length = contents->size();
+  return Owned_Text(quor_copy_source_text(*contents));
 }
 
 void Context::gather_include_paths(const char* text) {
@@ -262,11 +281,11 @@ SharedImpl<Block> File_Context::parse() {
   }
   std::string found = make_absolute_path(input_path, cwd, cwd);
   std::size_t length = 0;
-  Owned_Text contents(read_file(found, &length));
+  Owned_Text contents = read_source(found, length);
   for (auto include = include_paths.begin(); !contents && include != include_paths.end();
        ++include) {
     found = make_absolute_path(input_path, *include, cwd);
-    contents.reset(read_file(found, &length));
+    contents = read_source(found, length);
   }
   if (!contents) {
     throw std::runtime_error("File to read not found or unreadable: " + input_path);
@@ -275,7 +294,7 @@ SharedImpl<Block> File_Context::parse() {
 
   const Loaded_Source source(contents.get(), length, nullptr);
   // This record stays at the bottom of the stack for the rest of the run.
-  import_stack.reserve(import_stack.size() + 1);
+  reserve_one_more(import_stack);
   import_stack.push_back(new_import_record(input_path, entry_path, source));
   const Import_Candidate entry{Import_Request(input_path, "."), entry_path};
   register_stylesheet(entry, Loaded_Source(contents.release(), length, nullptr));
@@ -295,7 +314,7 @@ SharedImpl<Block> Data_Context::parse() {
     return {};
   }
   if (settings.indented_syntax) {
-    char* converted = convert_indented_text(source_text);
+    char* converted = quor_copy_string(convert_indented_text(source_text));
     std::free(source_text);
     source_text = converted;
   }
@@ -304,10 +323,9 @@ SharedImpl<Block> Data_Context::parse() {
   // The job's text is a C text: its first NUL ends it.
   const Loaded_Source source(source_text, std::strlen(source_text), source_map);
   const Import_Candidate entry{Import_Request(input_path, "."), input_path};
-  kept_texts.reserve(kept_texts.size() + 1);
-  kept_texts.push_back(quor_copy_string(make_absolute_path(entry_path, ".", cwd)));
-  import_stack.reserve(import_stack.size() + 1);
-  import_stack.push_back(new_import_record(entry_path, kept_texts.back(), source));
+  const char* absolute_entry = keep_text(make_absolute_path(entry_path, ".", cwd));
+  reserve_one_more(import_stack);
+  import_stack.push_back(new_import_record(entry_path, absolute_entry, source));
   // Positions in the source name the input path itself ("stdin" by default).
   source_text = nullptr;
   source_map = nullptr;

@@ -22,11 +22,6 @@
 namespace Quor {
 namespace {
 
-struct Free_Text {
-  void operator()(char* text) const { std::free(text); }
-};
-using Owned_Text = std::unique_ptr<char, Free_Text>;
-
 struct Free_Import_List {
   void operator()(Quor_Resolved_Import** list) const { quor_free_resolved_import_list(list); }
 };
@@ -118,9 +113,7 @@ bool Context::run_importers(const std::string& load_path, std::string_view conte
           raise_syntax_error_traced(traces, record.error_message, position);
         }
         // The error's range names the importing file, which must outlive the compile's error.
-        kept_texts.reserve(kept_texts.size() + 1);
-        kept_texts.push_back(quor_copy_string(context_path));
-        const Source_Range at(kept_texts.back(), source,
+        const Source_Range at(keep_text(context_path), source,
                               Source_Point(static_cast<std::uint32_t>(record.error_line),
                                            static_cast<std::uint32_t>(record.error_column)),
                               Line_Column());
@@ -181,8 +174,8 @@ Import_Candidate Context::resolve_and_load(const Import_Request& request,
       return found;
     }
     std::size_t length = 0;
-    if (char* contents = read_file(found.absolute_path, &length)) {
-      register_stylesheet_at(found, Loaded_Source(contents, length, nullptr), position);
+    if (Owned_Text contents = read_source(found.absolute_path, length)) {
+      register_stylesheet_at(found, Loaded_Source(contents.release(), length, nullptr), position);
       return found;
     }
   }
@@ -191,13 +184,13 @@ Import_Candidate Context::resolve_and_load(const Import_Request& request,
 
 std::vector<Import_Candidate> Context::locate_import(const Import_Request& request) {
   std::vector<Import_Candidate> candidates =
-      import_candidates(make_absolute_path(request.base_path, ".", cwd), request);
+      import_candidates(make_absolute_path(request.base_path, ".", cwd), request, cwd);
   // Include paths are made absolute like the importing directory: a "../" of the import path
   // can then climb out of an include path given as one relative component ("lib" + "../x" is
   // "x", not "lib/x"), and every loaded source is known by its absolute path.
   for (auto include = include_paths.begin(); candidates.empty() && include != include_paths.end();
        ++include) {
-    candidates = import_candidates(make_absolute_path(*include, ".", cwd), request);
+    candidates = import_candidates(make_absolute_path(*include, ".", cwd), request, cwd);
   }
   return candidates;
 }
@@ -208,12 +201,7 @@ void Context::run_headers(Block& root, std::string_view context_path,
   run_importers(entry_path, context_path, position, *import, header_hooks, First_Match_Only::No);
   // Everything registered so far but the entry came from the header importers.
   head_import_count += resources.empty() ? 0 : resources.size() - 1;
-  if (!import->urls.empty()) {
-    root.append(import);
-  }
-  for (const Import_Candidate& candidate : import->candidates) {
-    root.append(new Import_Stub(position, candidate));
-  }
+  append_import(root, import, position);
 }
 
 } // namespace Quor

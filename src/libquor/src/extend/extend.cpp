@@ -10,6 +10,7 @@
 
 #include "ast/selector_algorithms.hpp"
 #include "base/paths.hpp"
+#include "extend/remove_placeholders.hpp"
 #include "extend/sequences.hpp"
 
 namespace Quor {
@@ -24,33 +25,6 @@ Node one_element(const Node& node) {
   Node result = Node::make_collection();
   members(result).push_back(node);
   return result;
-}
-
-// Whether a step's head holds a placeholder among its own members.
-bool has_placeholder_member(const Complex_Selector& selector) {
-  for (const Complex_Selector* step = &selector; step != nullptr; step = step->tail().ptr()) {
-    if (!step->head()) {
-      continue;
-    }
-    for (const SharedImpl<Simple_Selector>& member : step->head()->elements()) {
-      if (member->is_placeholder()) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-// TODO: the same filter as the placeholder remover's; one of the two goes once both stages
-// stand in the pipeline.
-SharedImpl<Selector_List> without_placeholders(const Selector_List& list) {
-  SharedImpl<Selector_List> kept(new Selector_List(list.span, 0));
-  for (const SharedImpl<Complex_Selector>& member : list.elements()) {
-    if (!has_placeholder_member(*member)) {
-      kept->append(member);
-    }
-  }
-  return kept;
 }
 
 bool holds_wrapped_list(const Compound_Selector& head) {
@@ -275,7 +249,7 @@ SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& l
       result->append(node_to_selector(found[i]));
     }
   }
-  result = without_placeholders(*result);
+  result = Remove_Placeholders::strip_placeholders(*result);
   extend_wrapped_selectors(*result, seen);
   list_memo.emplace(key, result);
   return result;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ast/colors.hpp"
+#include "eval/operators.hpp"
 #include "base/utilities.hpp"
 
 namespace Quor {
@@ -114,40 +115,6 @@ std::string rgba_text(double r, double g, double b, double a, bool minified) {
   return text;
 }
 
-std::string_view operator_symbol(Binary_Operator op) {
-  switch (op) {
-  case OPERATOR_AND:
-    return "&&";
-  case OPERATOR_OR:
-    return "||";
-  case OPERATOR_EQUAL:
-    return "==";
-  case OPERATOR_NOT_EQUAL:
-    return "!=";
-  case OPERATOR_GREATER:
-    return ">";
-  case OPERATOR_GREATER_EQUAL:
-    return ">=";
-  case OPERATOR_LESS:
-    return "<";
-  case OPERATOR_LESS_EQUAL:
-    return "<=";
-  case OPERATOR_ADD:
-    return "+";
-  case OPERATOR_SUBTRACT:
-    return "-";
-  case OPERATOR_MULTIPLY:
-    return "*";
-  case OPERATOR_DIVIDE:
-    return "/";
-  case OPERATOR_MODULO:
-    return "%";
-  case OPERATOR_COUNT:
-    break;
-  }
-  return "";
-}
-
 std::string_view unary_symbol(Unary_Operator op) {
   switch (op) {
   case UNARY_PLUS:
@@ -222,10 +189,7 @@ void write_operator(Inspect& writer, const Binary_Expression& expression, Interp
   if (always_spaced || source_spaced(expression.op().space_before)) {
     writer.put_text(" ");
   }
-  const std::string_view symbol = operator_symbol(expression.op().kind);
-  if (!symbol.empty()) {
-    writer.put_text(symbol);
-  }
+  writer.put_text(Operators::operator_symbol(expression.op().kind));
   if (always_spaced || source_spaced(expression.op().space_after)) {
     writer.put_text(" ");
   }
