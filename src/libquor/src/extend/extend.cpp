@@ -127,7 +127,32 @@ std::vector<Compared_Sequence> compared_sequences(const Node& group) {
   return result;
 }
 
+// How deep extensions of extensions, and extensions inside wrapped selectors, may nest: each
+// level is a recursion, and the compile may run on a thread with a small stack.
+constexpr int max_extension_depth = 512;
+
 } // namespace
+
+// Holds one level of the engine's nesting while an inner extension runs; refuses a level past
+// the limit with a positioned error.
+class Extend::Depth_Guard {
+public:
+  Depth_Guard(Extend& engine, const Source_Range& span) : engine(engine) {
+    if (engine.extension_depth >= max_extension_depth) {
+      raise_syntax_error_traced(engine.error_traces(),
+                                "@extend requests chained more than " +
+                                    std::to_string(max_extension_depth) + " deep",
+                                span);
+    }
+    ++engine.extension_depth;
+  }
+  ~Depth_Guard() { --engine.extension_depth; }
+  Depth_Guard(const Depth_Guard&) = delete;
+  Depth_Guard& operator=(const Depth_Guard&) = delete;
+
+private:
+  Extend& engine;
+};
 
 Extend::Extend(const Extension_Index& index) : index(index), list_memo(8), complex_memo(8) {
   list_memo.max_load_factor(1.0f);
@@ -300,7 +325,11 @@ SharedImpl<Compound_Selector> Extend::extend_wrapped_head(const Compound_Selecto
       continue;
     }
     bool inner_extended = false;
-    SharedImpl<Selector_List> extended = extend_list(inner, Replace::No, inner_extended, with_head);
+    SharedImpl<Selector_List> extended;
+    {
+      Depth_Guard deeper(*this, member->span);
+      extended = extend_list(inner, Replace::No, inner_extended, with_head);
+    }
     if (wrapped->name() != ":not") {
       SharedImpl<Wrapped_Selector> copy(wrapped->copy());
       copy->selector(extended);
@@ -445,6 +474,7 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
     }
     Seen_Compound_Set with_targets = seen;
     with_targets.insert(candidate.targets);
+    Depth_Guard deeper(*this, compound->span);
     const Node sequences = extend_complex(candidate.extended, with_targets, replace, false);
     for (const Node& sequence : members(sequences)) {
       if (!results.contains(sequence)) {

@@ -123,8 +123,12 @@ private:
   const Extension_Index& index;
   Memo<Selector_List, SharedImpl<Selector_List>> list_memo;
   Memo<Complex_Selector, Node> complex_memo;
+  class Depth_Guard;
+
   // Blocks entered and not yet left: only the outermost one checks the requests.
   int block_depth = 0;
+  // Inner extensions being made: of extenders, and of the lists of wrapped selectors.
+  int extension_depth = 0;
   // Where the errors of an engine without a lent list go.
   Backtraces own_traces;
 };
