@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/version.h"
 #include "quor.h"
 
 static int passed;
@@ -72,8 +73,8 @@ static void check_internal_error(const Quor_Job* job, const char* text, int line
   char* json;
   sprintf(formatted, "Internal Error: %s\n", text);
   sprintf(escaped, "Internal Error: %s\\n", text);
-  json = status_json(3, text, escaped);
-  check(quor_job_get_error_status(job) == 3, "error_status is 3", line);
+  json = status_json(STATUS_INTERNAL_ERROR, text, escaped);
+  check(quor_job_get_error_status(job) == STATUS_INTERNAL_ERROR, "error_status is 3", line);
   check_text(quor_job_get_error_text(job), text, "error_text", line);
   check_text(quor_job_get_error_message(job), formatted, "error_message", line);
   check_text(quor_job_get_error_json(job), json, "error_json", line);
@@ -84,7 +85,7 @@ static void check_internal_error(const Quor_Job* job, const char* text, int line
 }
 
 static void test_version(void) {
-  CHECK_TEXT(quor_version_text(), "3.5.5");
+  CHECK_TEXT(quor_version_text(), QUOR_VERSION_TEXT);
 }
 
 static void check_default_settings(const Quor_Settings* settings) {
@@ -112,7 +113,7 @@ static void check_default_settings(const Quor_Settings* settings) {
 }
 
 static void check_no_results(const Quor_Job* job) {
-  CHECK(quor_job_get_error_status(job) == 0);
+  CHECK(quor_job_get_error_status(job) == STATUS_OK);
   CHECK(quor_job_get_output_text(job) == NULL);
   CHECK(quor_job_get_source_map_text(job) == NULL);
   CHECK(quor_job_get_error_json(job) == NULL);
@@ -203,14 +204,13 @@ static void test_run_refusals(void) {
 }
 
 static void test_entry_files(void) {
-  const char* compiling = "Compiling style sheets is not available in this build yet";
   char* entry_path = joined(files_directory, "entry.prux");
   char* include_directory = joined(files_directory, "include");
   Quor_File_Job* missing = quor_new_file_job("no/such/./file.prux");
   Quor_File_Job* directory = quor_new_file_job(files_directory);
   Quor_File_Job* entry = quor_new_file_job(entry_path);
   Quor_File_Job* included = quor_new_file_job("only_in_include.prux");
-  Quor_Data_Job* data = quor_new_data_job(heap_text("$a: b;"));
+  Quor_Data_Job* data = quor_new_data_job(heap_text("d{e:f}"));
 
   /* The message names the input path as the context normalised it. */
   CHECK(quor_run_file_job(missing) == 3);
@@ -223,19 +223,21 @@ static void test_entry_files(void) {
   CHECK(strncmp(quor_job_get_error_text(&directory->job),
                 "File to read not found or unreadable: ", 38) == 0);
 
-  /* Found entries, in place or through an include path, are parsed and get as far as
-   * compiling. */
-  CHECK(quor_run_file_job(entry) == 3);
-  check_internal_error(&entry->job, compiling, __LINE__);
+  /* Found entries, in place or through an include path, compile. */
+  CHECK(quor_run_file_job(entry) == 0);
+  check_text(quor_job_get_output_text(&entry->job), "a {\n  b: c; }\n", "entry CSS", __LINE__);
   quor_settings_set_include_path(&included->job.settings, include_directory);
-  CHECK(quor_run_file_job(included) == 3);
-  check_internal_error(&included->job, compiling, __LINE__);
+  CHECK(quor_run_file_job(included) == 0);
+  check_text(quor_job_get_output_text(&included->job), "only-here {\n  x: y; }\n",
+             "included entry CSS", __LINE__);
 
   /* A data job's source moves into the run. */
-  CHECK(quor_run_data_job(data) == 3);
-  check_internal_error(&data->job, compiling, __LINE__);
+  CHECK(quor_run_data_job(data) == 0);
+  check_text(quor_job_get_output_text(&data->job), "d {\n  e: f; }\n", "data CSS", __LINE__);
   CHECK(data->source_text == NULL);
-  CHECK(quor_job_get_included_files(&data->job) == NULL);
+  /* Its entry is no file it read. */
+  CHECK(quor_job_get_included_files(&data->job) != NULL &&
+        quor_job_get_included_files(&data->job)[0] == NULL);
 
   free(entry_path);
   free(include_directory);

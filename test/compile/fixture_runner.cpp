@@ -4,8 +4,15 @@
 //   AREA/CASE/expected.css                 the CSS of a successful compile
 //   AREA/CASE/error.txt                    the formatted message of a failed one
 //   AREA/CASE/stderr.txt                   the warnings written meanwhile
-// A case compiles with the case folder as current directory, so messages name
-// "input.prux". QUOR_UPDATE_FIXTURES=1 rewrites the expectations instead.
+//   AREA/CASE/styles.txt                   the output styles the case runs in
+// A case runs once in each of its output styles (depth_indented, block,
+// one_line, minified; all four unless styles.txt names some, separated by
+// white space). Where a style gives another outcome than the others, it has an
+// expectation of its own, such as expected.minified.css, which takes the place
+// of the shared one. A case compiles with the case folder as current directory,
+// so messages name "input.prux". QUOR_UPDATE_FIXTURES=1 rewrites the
+// expectations instead: the outcome most styles share goes to the shared file,
+// every other one to its style's file.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -76,8 +84,8 @@ std::vector<std::string> split_lines(const std::string& text) {
 
 // A unified diff (https://www.gnu.org/software/diffutils/manual/html_node/Unified-Format.html)
 // from the longest common subsequence of lines; expectations are small.
-std::string unified_diff(const std::string& expected_path, const std::string& expected,
-                         const std::string& actual) {
+std::string unified_diff(const std::string& expected_path, const std::string& style,
+                         const std::string& expected, const std::string& actual) {
   const std::vector<std::string> a = split_lines(expected), b = split_lines(actual);
   std::vector<std::vector<int>> common(a.size() + 1, std::vector<int>(b.size() + 1, 0));
   for (std::size_t i = a.size(); i-- > 0;) {
@@ -104,7 +112,7 @@ std::string unified_diff(const std::string& expected_path, const std::string& ex
   }
   constexpr std::size_t context = 3;
   std::ostringstream out;
-  out << "--- " << expected_path << "\n+++ actual\n";
+  out << "--- " << expected_path << "\n+++ actual (" << style << ")\n";
   std::size_t k = 0;
   while (k < script.size()) {
     if (script[k].mark == ' ') {
@@ -139,9 +147,22 @@ struct Outcome {
   std::string warnings;
 };
 
-// Compiles the entry file with the case folder as current directory and what
-// goes to standard error caught in a file.
-Outcome compile_case(const std::string& dir, const std::string& entry) {
+// The output styles of the C interface by the names the fixture files use.
+struct Style {
+  const char* name;
+  int32_t code;
+};
+
+const Style styles[] = {
+    {"depth_indented", STYLE_DEPTH_INDENTED},
+    {"block", STYLE_BLOCK},
+    {"one_line", STYLE_ONE_LINE},
+    {"minified", STYLE_MINIFIED},
+};
+
+// Compiles the entry file in the style with the case folder as current directory
+// and what goes to standard error caught in a file.
+Outcome compile_case(const std::string& dir, const std::string& entry, const Style& style) {
   char previous[4096];
   if (!getcwd(previous, sizeof previous) || chdir(dir.c_str()) != 0) {
     return {"", "cannot enter " + dir, ""};
@@ -153,12 +174,13 @@ Outcome compile_case(const std::string& dir, const std::string& entry) {
   dup2(capture, 2);
 
   Quor_File_Job* job = quor_new_file_job(entry.c_str());
+  quor_settings_set_output_style(&job->job.settings, style.code);
   quor_run_file_job(job);
   Outcome outcome;
   if (const char* css = quor_job_get_output_text(&job->job)) {
     outcome.css = css;
   }
-  if (quor_job_get_error_status(&job->job) != 0) {
+  if (quor_job_get_error_status(&job->job) != STATUS_OK) {
     const char* message = quor_job_get_error_message(&job->job);
     outcome.error = message ? message : "(no message)";
   }
@@ -176,16 +198,88 @@ Outcome compile_case(const std::string& dir, const std::string& entry) {
   return outcome;
 }
 
+// An expectation file: NAME.EXT shared by the styles, NAME.STYLE.EXT for one.
 struct Expectation {
-  const char* file;
+  const char* name;
+  const char* extension;
   std::string Outcome::*actual;
+
+  std::string shared_file() const { return std::string(name) + extension; }
+  std::string style_file(const Style& style) const {
+    return std::string(name) + "." + style.name + extension;
+  }
 };
 
 const Expectation expectations[] = {
-    {"expected.css", &Outcome::css},
-    {"error.txt", &Outcome::error},
-    {"stderr.txt", &Outcome::warnings},
+    {"expected", ".css", &Outcome::css},
+    {"error", ".txt", &Outcome::error},
+    {"stderr", ".txt", &Outcome::warnings},
 };
+
+// The styles that styles.txt names, or all of them; an unknown name is reported.
+std::vector<const Style*> case_styles(const std::string& dir, std::string& report) {
+  std::vector<const Style*> chosen;
+  const std::optional<std::string> listed = read_text(dir + "/styles.txt");
+  if (!listed) {
+    for (const Style& style : styles) {
+      chosen.push_back(&style);
+    }
+    return chosen;
+  }
+  std::istringstream names(*listed);
+  std::string name;
+  while (names >> name) {
+    const auto found = std::find_if(std::begin(styles), std::end(styles),
+                                    [&](const Style& style) { return name == style.name; });
+    if (found == std::end(styles)) {
+      report += "unknown output style in styles.txt: " + name + "\n";
+    } else {
+      chosen.push_back(found);
+    }
+  }
+  if (chosen.empty()) {
+    report += "styles.txt names no output style\n";
+  }
+  return chosen;
+}
+
+// Writes the text, or removes the file when the text is empty.
+void update_file(const std::string& path, const std::string& text) {
+  if (!text.empty()) {
+    write_text(path, text);
+  } else {
+    std::remove(path.c_str());
+  }
+}
+
+// The outcome most styles share goes to the shared file, every other one to the
+// style's own file.
+void update_expectation(const std::string& dir, const Expectation& expectation,
+                        const std::vector<std::pair<const Style*, Outcome>>& runs) {
+  std::map<std::string, std::size_t> counts;
+  for (const auto& run : runs) {
+    ++counts[run.second.*expectation.actual];
+  }
+  // On a tie the earlier style's outcome is shared.
+  const std::string* shared = &(runs.front().second.*expectation.actual);
+  for (const auto& run : runs) {
+    const std::string& actual = run.second.*expectation.actual;
+    if (counts[actual] > counts[*shared]) {
+      shared = &actual;
+    }
+  }
+  update_file(dir + "/" + expectation.shared_file(), *shared);
+  for (const Style& style : styles) {
+    std::remove((dir + "/" + expectation.style_file(style)).c_str());
+  }
+  for (const auto& run : runs) {
+    const std::string& actual = run.second.*expectation.actual;
+    if (actual != *shared) {
+      // An empty outcome that differs from the shared one still needs its file.
+      write_text(dir + "/" + expectation.style_file(*run.first), actual);
+    }
+  }
+}
 
 // Returns the failure report of one case, empty when it passed.
 std::string run_case(const std::string& dir, bool update) {
@@ -198,20 +292,27 @@ std::string run_case(const std::string& dir, bool update) {
   if (entry.empty()) {
     return "no input.prux or input.quor beside the expectations\n";
   }
-  const Outcome outcome = compile_case(dir, entry);
   std::string report;
+  std::vector<std::pair<const Style*, Outcome>> runs;
+  for (const Style* style : case_styles(dir, report)) {
+    runs.emplace_back(style, compile_case(dir, entry, *style));
+  }
   for (const Expectation& expectation : expectations) {
-    const std::string path = dir + "/" + expectation.file;
-    const std::string& actual = outcome.*expectation.actual;
-    const std::optional<std::string> expected = read_text(path);
-    if (update) {
-      if (!actual.empty()) {
-        write_text(path, actual);
-      } else if (expected) {
-        std::remove(path.c_str());
+    if (update && report.empty()) {
+      update_expectation(dir, expectation, runs);
+      continue;
+    }
+    for (const auto& [style, outcome] : runs) {
+      std::string path = dir + "/" + expectation.style_file(*style);
+      std::optional<std::string> expected = read_text(path);
+      if (!expected) {
+        path = dir + "/" + expectation.shared_file();
+        expected = read_text(path);
       }
-    } else if (expected.value_or("") != actual) {
-      report += unified_diff(path, expected.value_or(""), actual);
+      const std::string& actual = outcome.*expectation.actual;
+      if (expected.value_or("") != actual) {
+        report += unified_diff(path, style->name, expected.value_or(""), actual);
+      }
     }
   }
   return report;

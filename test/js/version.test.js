@@ -4,7 +4,9 @@ const assert = require('node:assert');
 
 const quor = require('../..');
 
-test('libquorVersion answers the library version on every call', () => {
-  assert.strictEqual(quor.libquorVersion(), '3.5.5');
-  assert.strictEqual(quor.libquorVersion(), '3.5.5');
+const { version } = require('../../package.json');
+
+test('libquorVersion answers the package version on every call', () => {
+  assert.strictEqual(quor.libquorVersion(), version);
+  assert.strictEqual(quor.libquorVersion(), version);
 });

@@ -223,13 +223,16 @@ QUOR_API void quor_free_resolved_import_list(Quor_Resolved_Import_List list);
 /* ------------------------------------------------------------------------ */
 /* Compile jobs, their settings and results.                                */
 
-/* The style-sheet output styles. */
-enum Quor_Output_Style {
+/* The output styles. 0 to 3 are the style-sheet styles a job may set; 4 and 5
+ * only serve the text forms of values, in messages and in source-like form. */
+typedef enum Quor_Output_Style {
   STYLE_DEPTH_INDENTED = 0,
   STYLE_BLOCK = 1,
   STYLE_ONE_LINE = 2,
-  STYLE_MINIFIED = 3
-};
+  STYLE_MINIFIED = 3,
+  STYLE_DEBUG = 4,
+  STYLE_SOURCE = 5
+} Quor_Output_Style;
 
 /* One further include or plugin path text, split on ';' like the main one. The
  * nodes and their texts come from the C heap; a list set on a job is owned by it. */
@@ -268,13 +271,15 @@ typedef struct Quor_Settings {
 /* The job's `kind`. */
 enum Quor_Job_Kind { QUOR_FILE_JOB = 1, QUOR_DATA_JOB = 2 };
 
-/* The job's `error_status`:
- *   0 no error,
- *   1 compiler error (with file, line, column and source),
- *   2 memory exhausted,
- *   3 internal error (a refused job or run, a failed file read, ...),
- *   4 internal error from a thrown text,
- *   5 any other failure. */
+/* The job's `error_status`. */
+typedef enum Quor_Error_Status {
+  STATUS_OK = 0,
+  STATUS_COMPILER_ERROR = 1, /* with file, line, column and source */
+  STATUS_MEMORY_EXHAUSTED = 2,
+  STATUS_INTERNAL_ERROR = 3, /* a refused job or run, a failed file read, ... */
+  STATUS_THROWN_TEXT = 4,    /* an internal error from a thrown text */
+  STATUS_UNKNOWN_FAILURE = 5 /* any other failure */
+} Quor_Error_Status;
 
 /* A compile job: its settings, then its results, all owned by the job until it
  * is freed. Read the results through the quor_job_get_ functions; a caller that
@@ -284,7 +289,7 @@ typedef struct Quor_Job {
   int32_t kind;          /* a Quor_Job_Kind */
   char* output_text;     /* the CSS; null until a run succeeds */
   char* source_map_text; /* the source-map JSON; null unless a source-map file is set */
-  int32_t error_status;
+  int32_t error_status;  /* a Quor_Error_Status */
   char* error_json;      /* the error as JSON; set whenever error_status is not 0 */
   char* error_text;      /* the plain message */
   char* error_message;   /* the formatted message */
@@ -404,7 +409,7 @@ QUOR_API int32_t quor_job_get_error_column(const Quor_Job* job);
 QUOR_API const char* quor_job_get_error_source(const Quor_Job* job);
 QUOR_API char** quor_job_get_included_files(const Quor_Job* job);
 
-/* The compiler's version text, "3.5.5". Owned by the library; never freed. */
+/* The compiler's version text, such as "3.5.5". Owned by the library; never freed. */
 QUOR_API const char* quor_version_text(void);
 
 /* ------------------------------------------------------------------------ */

@@ -1,5 +1,6 @@
 // Tests of the run stages behind quor_run_file_job and quor_run_data_job: preparing a run
-// (hooks, reset results), the order of its stages, and the settings as the writer reads them.
+// (hooks, reset results), the order of its stages, the refusal of settings nothing honours yet,
+// and the settings as the writer reads them.
 #include "driver/c_interface.hpp"
 
 #include <cstdlib>
@@ -25,7 +26,7 @@ template <class Hook> Hook** hook_list(std::vector<Hook*> hooks) {
 class RunStages : public testing::Test {
 protected:
   RunStages()
-      : job(quor_new_data_job(quor_copy_c_string("$a: b;"))),
+      : job(quor_new_data_job(quor_copy_c_string("a { b: c; }"))),
         context(std::make_unique<Data_Context>(job->job.settings, job->source_text, nullptr)) {
     job->source_text = nullptr;
   }
@@ -33,6 +34,14 @@ protected:
     delete run;
     context.reset();
     quor_free_data_job(job);
+  }
+
+  // A fresh context over another source.
+  void replace_source(const char* source) {
+    delete run;
+    run = nullptr;
+    context =
+        std::make_unique<Data_Context>(job->job.settings, quor_copy_c_string(source), nullptr);
   }
 
   void prepare() {
@@ -62,15 +71,10 @@ TEST_F(RunStages, PrepareAddsTheJobsHooksAfterThoseOfEqualPriority) {
   quor_settings_set_header_hooks(&job->job.settings,
                                  hook_list<Quor_Importer_Hook>({header_1, first_5, second_5}));
 
-  Quor_Function_Hook* f = quor_new_function_hook("f()", nullptr, nullptr);
-  Quor_Function_Hook* g = quor_new_function_hook("g()", nullptr, nullptr);
-  quor_settings_set_function_hooks(&job->job.settings, hook_list<Quor_Function_Hook>({f, g}));
-
   prepare();
   EXPECT_EQ(context->importer_hooks,
             (std::vector<Quor_Importer_Hook*>{&plugin_3, job_3, job_2, &plugin_1}));
   EXPECT_EQ(context->header_hooks, (std::vector<Quor_Importer_Hook*>{first_5, second_5, header_1}));
-  EXPECT_EQ(context->function_hooks, (std::vector<Quor_Function_Hook*>{f, g}));
   EXPECT_EQ(context->run_state, run);
   EXPECT_EQ(run->job, &job->job);
   EXPECT_EQ(run->context, context.get());
@@ -88,24 +92,62 @@ TEST_F(RunStages, PrepareResetsTheResultsOfAnEarlierRun) {
   EXPECT_EQ(job->job.error_column, -1);
 }
 
-TEST_F(RunStages, ParsingRecordsItsFailureAndIsNotRepeated) {
+TEST_F(RunStages, EachStageRunsOnce) {
   prepare();
   EXPECT_EQ(quor_run_state_parse(run), 0);
   EXPECT_EQ(run->state, RUN_PARSED);
-  EXPECT_EQ(job->job.error_status, 3);
-  // The source parses; the stage that follows it within the parse step fails.
-  EXPECT_STREQ(job->job.error_text, "Compiling style sheets is not available in this build yet");
+  EXPECT_EQ(job->job.error_status, 0);
+  const SharedImpl<Block> root = run->root;
+  ASSERT_TRUE(root);
+  EXPECT_EQ(quor_run_state_parse(run), 0);
+  EXPECT_EQ(run->root, root);
+
+  EXPECT_EQ(quor_run_state_execute(run), 0);
+  EXPECT_EQ(run->state, RUN_EXECUTED);
+  EXPECT_STREQ(job->job.output_text, "a {\n  b: c; }\n");
+  const char* css = job->job.output_text;
+  EXPECT_EQ(quor_run_state_execute(run), 0);
+  EXPECT_EQ(job->job.output_text, css);
+}
+
+TEST_F(RunStages, AFailedParseLeavesNothingToExecute) {
+  replace_source("a { b: c; ");
+  prepare();
+  EXPECT_EQ(quor_run_state_parse(run), 0);
+  EXPECT_EQ(run->state, RUN_PARSED);
+  EXPECT_EQ(job->job.error_status, 1);
   EXPECT_FALSE(run->root);
   EXPECT_EQ(quor_run_state_parse(run), 0);
-  // Without a root there is nothing to execute.
   EXPECT_EQ(quor_run_state_execute(run), 1);
   EXPECT_EQ(run->state, RUN_PARSED);
+  EXPECT_EQ(job->job.output_text, nullptr);
+}
+
+// A context whose CSS does not fit in the memory left.
+class Exhausted_Context : public Data_Context {
+public:
+  using Data_Context::Data_Context;
+  char* render(const SharedImpl<Block>&) override {
+    return quor_join_result_text({"a"}, [](std::size_t) -> void* { return nullptr; });
+  }
+};
+
+TEST_F(RunStages, AResultTooLargeForMemoryFailsTheJobOnly) {
+  context = std::make_unique<Exhausted_Context>(job->job.settings,
+                                                quor_copy_c_string("a { b: c; }"), nullptr);
+  prepare();
+  EXPECT_EQ(quor_run_state_parse(run), 0);
+  EXPECT_EQ(quor_run_state_execute(run), 2);
+  EXPECT_EQ(job->job.error_status, 2);
+  EXPECT_STREQ(job->job.error_text, "Out of memory");
+  EXPECT_STREQ(job->job.error_message, "Unable to allocate memory: Out of memory\n");
+  EXPECT_EQ(job->job.output_text, nullptr);
 }
 
 TEST_F(RunStages, StagesOutOfOrderFailTheRun) {
   prepare();
   EXPECT_EQ(quor_run_state_execute(run), -1);
-  EXPECT_EQ(job->job.error_status, 3);
+  EXPECT_EQ(job->job.error_status, STATUS_INTERNAL_ERROR);
   EXPECT_STREQ(job->job.error_text, "Compile stage run out of order: execute before parse");
   EXPECT_STREQ(job->job.error_json,
                "{\n  \"status\": 3,\n  \"message\": \"Compile stage run out of order: execute "
@@ -136,11 +178,65 @@ TEST_F(RunStages, RecordsWithoutJobOrContextAreRefused) {
 }
 
 TEST_F(RunStages, ARunReturnsTheJobsStatus) {
-  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), 3);
-  EXPECT_EQ(job->job.error_status, 3);
+  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), 0);
+  EXPECT_STREQ(job->job.output_text, "a {\n  b: c; }\n");
+
+  replace_source("a {");
+  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), 1);
+  EXPECT_EQ(job->job.error_status, 1);
+  EXPECT_EQ(job->job.output_text, nullptr);
 }
 
-TEST(OutputSettings, TheWriterReadsTheJobsSettings) {
+TEST(UnsupportedSettings, AJobThatAsksForPluginsOrCustomFunctionsIsRefused) {
+  struct Case {
+    const char* name;
+    void (*set)(Quor_Settings&);
+    const char* refusal; // null: the run goes as far as the build allows
+  };
+  const Case cases[] = {
+      {"a plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, "plugins"); },
+       "Loading plugins is not available in this build yet"},
+      {"a plugin path list",
+       [](Quor_Settings& s) {
+         auto* node = static_cast<Quor_Path_Node*>(std::calloc(1, sizeof(Quor_Path_Node)));
+         node->path = quor_copy_c_string("plugins");
+         quor_settings_set_plugin_path_list(&s, node);
+       },
+       "Loading plugins is not available in this build yet"},
+      {"a function hook",
+       [](Quor_Settings& s) {
+         quor_settings_set_function_hooks(
+             &s, hook_list<Quor_Function_Hook>({quor_new_function_hook("f()", nullptr, nullptr)}));
+       },
+       "Custom functions are not available in this build yet"},
+      // Empty segments name no directory.
+      {"an empty plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, ";;"); },
+       nullptr},
+      {"an empty function list",
+       [](Quor_Settings& s) {
+         quor_settings_set_function_hooks(&s, hook_list<Quor_Function_Hook>({}));
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Quor_Data_Job* job = quor_new_data_job(quor_copy_c_string("a { b: c; }"));
+    c.set(job->job.settings);
+    const int32_t status = quor_run_data_job(job);
+    const std::string text = job->job.error_text == nullptr ? "" : job->job.error_text;
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(status, STATUS_INTERNAL_ERROR);
+      EXPECT_EQ(text, c.refusal);
+      EXPECT_EQ(job->job.included_files, nullptr);
+    } else {
+      EXPECT_EQ(text.find("plugins"), std::string::npos);
+      EXPECT_EQ(text.find("Custom functions"), std::string::npos);
+    }
+    quor_free_data_job(job);
+  }
+}
+
+TEST(OutputSettings, TheWriterGetsACopyOfTheJobsSettings) {
   static const char indent[] = "\t";
   Quor_File_Job* job = quor_new_file_job("a.prux");
   Quor_Settings& settings = job->job.settings;
@@ -150,7 +246,7 @@ TEST(OutputSettings, TheWriterReadsTheJobsSettings) {
   quor_settings_set_indent(&settings, indent);
   quor_settings_set_source_comments(&settings, true);
 
-  const Output_Settings& output = output_settings(settings);
+  const Output_Settings output = output_settings(settings);
   EXPECT_EQ(output.output_style, STYLE_ONE_LINE);
   EXPECT_EQ(output.precision, 8);
   EXPECT_TRUE(output.in_selector);

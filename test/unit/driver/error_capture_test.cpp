@@ -74,7 +74,7 @@ TEST_F(ErrorCapture, CompilerErrorLayout) {
   EXPECT_STREQ(job.error_file, "stdin");
   EXPECT_EQ(job.error_line, 1);
   EXPECT_EQ(job.error_column, 2);
-  EXPECT_EQ(job.error_status, 1);
+  EXPECT_EQ(job.error_status, STATUS_COMPILER_ERROR);
 }
 
 TEST_F(ErrorCapture, MessageContinuationLinesAreIndentedUnderTheFirst) {
@@ -206,14 +206,16 @@ TEST_F(ErrorCapture, StatusesInCatchOrder) {
     const char* formatted;
   };
   const Case cases[] = {
-      {"runtime error", [] { throw std::runtime_error("x"); }, 3, "x", "Internal Error: x\n"},
+      {"runtime error", [] { throw std::runtime_error("x"); }, STATUS_INTERNAL_ERROR, "x",
+       "Internal Error: x\n"},
       // Not positioned, so not a compiler error.
-      {"operation error", [] { throw Exception::OperationError("cwd gone missing"); }, 3,
-       "cwd gone missing", "Internal Error: cwd gone missing\n"},
-      {"exhausted memory", [] { throw std::bad_alloc(); }, 2, "std::bad_alloc",
-       "Unable to allocate memory: std::bad_alloc\n"},
-      {"thrown string", [] { throw std::string("s"); }, 4, "s", "Internal Error: s\n"},
-      {"thrown C text", [] { throw "c"; }, 4, "c", "Internal Error: c\n"},
+      {"operation error", [] { throw Exception::OperationError("cwd gone missing"); },
+       STATUS_INTERNAL_ERROR, "cwd gone missing", "Internal Error: cwd gone missing\n"},
+      {"exhausted memory", [] { throw std::bad_alloc(); }, STATUS_MEMORY_EXHAUSTED,
+       "std::bad_alloc", "Unable to allocate memory: std::bad_alloc\n"},
+      {"thrown string", [] { throw std::string("s"); }, STATUS_THROWN_TEXT, "s",
+       "Internal Error: s\n"},
+      {"thrown C text", [] { throw "c"; }, STATUS_THROWN_TEXT, "c", "Internal Error: c\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,7 +235,7 @@ TEST_F(ErrorCapture, StatusesInCatchOrder) {
 }
 
 TEST_F(ErrorCapture, AnythingElseIsAnUnknownFailure) {
-  EXPECT_EQ(capture([] { throw 42; }), 5);
+  EXPECT_EQ(capture([] { throw 42; }), STATUS_UNKNOWN_FAILURE);
   EXPECT_STREQ(job.error_text, "unknown");
   EXPECT_STREQ(job.error_message, "Unknown error occurred\n");
   EXPECT_STREQ(job.error_json, "{\n  \"status\": 5,\n  \"message\": \"unknown\"\n}");
@@ -263,7 +265,7 @@ TEST_F(ErrorCapture, AFailingCaptureRecordsItsOwnFailure) {
 TEST_F(ErrorCapture, ResetFreesAndUnsets) {
   capture_positioned("m", "a", 0, 0);
   reset_error_fields(&job);
-  EXPECT_EQ(job.error_status, 0);
+  EXPECT_EQ(job.error_status, STATUS_OK);
   EXPECT_EQ(job.error_json, nullptr);
   EXPECT_EQ(job.error_text, nullptr);
   EXPECT_EQ(job.error_message, nullptr);
@@ -275,7 +277,8 @@ TEST_F(ErrorCapture, ResetFreesAndUnsets) {
 
 TEST_F(ErrorCapture, RecordsFailuresThatWereNeverThrown) {
   EXPECT_EQ(
-      record_error_status(&job, STATUS_MEMORY_EXHAUSTED, "Error allocating memory for context"), 2);
+      record_error_status(&job, STATUS_MEMORY_EXHAUSTED, "Error allocating memory for context"),
+      STATUS_MEMORY_EXHAUSTED);
   EXPECT_STREQ(job.error_message,
                "Unable to allocate memory: Error allocating memory for context\n");
   ASSERT_NE(job.error_json, nullptr);

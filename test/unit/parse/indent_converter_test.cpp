@@ -23,9 +23,7 @@ struct Case {
 };
 
 std::string convert(std::string_view text) {
-  const std::unique_ptr<char, decltype(&std::free)> result(Quor::convert_indented_text(text),
-                                                           &std::free);
-  return result.get();
+  return Quor::convert_indented_text(text);
 }
 
 // The number of lines of a text: "\n", "\r\n" and a lone "\r" end a line, and a last line
@@ -207,11 +205,8 @@ TEST(IndentConverter, NoTextIsLost) {
 
 // The parser refuses a NUL byte inside a source, so the converted text keeps it and reports
 // the length that reaches past it.
-TEST(IndentConverter, ALengthCountsTheNulBytesOfTheSource) {
-  std::size_t length = 0;
-  const std::unique_ptr<char, decltype(&std::free)> result(
-      Quor::convert_indented_text(std::string_view("a: b\0c\n", 7), &length), &std::free);
-  EXPECT_EQ(std::string(result.get(), length), std::string("a: b\0c;\n", 8));
+TEST(IndentConverter, NulBytesOfTheSourceStay) {
+  EXPECT_EQ(convert(std::string_view("a: b\0c\n", 7)), std::string("a: b\0c;\n", 8));
 }
 
 TEST(IndentConverter, LongAndDeepInputs) {

@@ -215,14 +215,5 @@ TEST(Whitespace, TheTokenLayerKnowsTheSevenWhitespaceMatchers) {
   static_assert(!is_whitespace_matcher<line_comment>);
 }
 
-TEST(ByteClasses, SpaceIsBlankAndTheFiveControlSpaces) {
-  for (int byte = 0; byte < 256; ++byte) {
-    const char c = static_cast<char>(byte);
-    const bool expected = byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
-    EXPECT_EQ(is_space(c), expected) << byte;
-    EXPECT_EQ(is_non_ascii(c), byte >= 0x80) << byte;
-  }
-}
-
 } // namespace
 } // namespace Quor

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "base/characters.hpp"
+
 namespace Quor {
 
 namespace {
@@ -260,10 +262,6 @@ constexpr std::size_t longest_name_length() {
   return longest;
 }
 
-char folded_to_lower_case(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 constexpr std::array<Color_Name_Entry, 149> color_name_table = build_name_table();
@@ -282,7 +280,7 @@ const Color_Channels* lookup_color_by_name(std::string_view name) {
     return nullptr;
   }
   char buffer[longest];
-  std::transform(name.begin(), name.end(), buffer, folded_to_lower_case);
+  std::transform(name.begin(), name.end(), buffer, to_lower_ascii);
   const std::string_view lower_case(buffer, name.size());
 
   const auto found = std::lower_bound(

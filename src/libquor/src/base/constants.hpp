@@ -17,9 +17,9 @@ inline constexpr std::string_view default_operation_message = "Undefined operati
 inline constexpr std::string_view default_null_operation_message = "Invalid null operation";
 inline constexpr std::string_view nesting_limit_message = "Code too deeply neested";
 
-// The white space of the indented-syntax converter: blank, tab, line feed,
-// vertical tab, form feed, carriage return.
-inline constexpr std::string_view whitespace_chars = " \t\n\v\f\r";
+// The UTF-8 byte-order mark, which the minified output puts in front of text
+// beyond ASCII in place of a charset rule.
+inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 } // namespace Constants
 } // namespace Quor

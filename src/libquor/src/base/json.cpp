@@ -13,34 +13,14 @@
 
 #include <utf8.h>
 
+#include "base/heap_text.hpp"
+
 namespace Quor {
 namespace {
 
-[[noreturn]] void exit_out_of_memory() {
-  std::fputs("Out of memory.\n", stderr);
-  std::exit(1);
-}
-
-void* reallocate_or_exit(void* memory, std::size_t size) {
-  void* result = std::realloc(memory, size);
-  if (!result) {
-    exit_out_of_memory();
-  }
-  return result;
-}
-
-char* copy_text(const char* text) {
-  const std::size_t size = std::strlen(text) + 1;
-  char* copy = static_cast<char*>(reallocate_or_exit(nullptr, size));
-  std::memcpy(copy, text, size);
-  return copy;
-}
-
 Json_Item* new_item(Json_Tag tag) {
-  auto* item = static_cast<Json_Item*>(std::calloc(1, sizeof(Json_Item)));
-  if (!item) {
-    exit_out_of_memory();
-  }
+  auto* item = static_cast<Json_Item*>(heap_allocate(sizeof(Json_Item)));
+  std::memset(item, 0, sizeof(Json_Item));
   item->tag = tag;
   return item;
 }
@@ -95,7 +75,7 @@ struct Json_Text_Buffer {
   char* start;
 
   Json_Text_Buffer() {
-    start = static_cast<char*>(reallocate_or_exit(nullptr, initial_capacity + 1));
+    start = static_cast<char*>(heap_allocate(initial_capacity + 1));
     cur = start;
     end = start + initial_capacity;
   }
@@ -112,7 +92,7 @@ struct Json_Text_Buffer {
     while (capacity < used + count) {
       capacity *= 2;
     }
-    start = static_cast<char*>(reallocate_or_exit(start, capacity + 1));
+    start = static_cast<char*>(heap_reallocate(start, capacity + 1));
     cur = start + used;
     end = start + capacity;
   }
@@ -271,7 +251,7 @@ Json_Item* json_new_string(const char* text) {
     return new_item(JSON_NULL);
   }
   Json_Item* item = new_item(JSON_STRING);
-  item->text = copy_text(text);
+  item->text = quor_copy_string(text);
   return item;
 }
 
@@ -295,7 +275,7 @@ void json_add_member(Json_Item* object, const char* key, Json_Item* value) {
   }
   assert(object->tag == JSON_OBJECT);
   assert(value->parent == NULL);
-  value->key = copy_text(key);
+  value->key = quor_copy_string(key);
   append_child(object, value);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ast/exceptions.hpp"
+#include "base/characters.hpp"
 #include "base/platform.hpp"
 
 namespace Quor {
@@ -11,14 +12,6 @@ namespace Quor {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-
-bool is_ascii_letter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_ascii_letter_or_digit(char c) {
-  return is_ascii_letter(c) || (c >= '0' && c <= '9');
-}
 
 std::string with_forward_slashes(std::string_view path) {
   std::string result(path);
@@ -30,11 +23,11 @@ std::string with_forward_slashes(std::string_view path) {
 // them (whatever it is), and a ':' more when one follows. 0 for a text that does not start
 // with a letter. This passes a drive ("C:") and a protocol name ("http:") alike.
 std::size_t end_of_leading_name(std::string_view path) {
-  if (path.empty() || !is_ascii_letter(path[0])) {
+  if (path.empty() || !is_letter(path[0])) {
     return 0;
   }
   std::size_t end = 0;
-  while (end < path.size() && is_ascii_letter_or_digit(path[end])) {
+  while (end < path.size() && is_letter_or_digit(path[end])) {
     ++end;
   }
   if (end < path.size()) {
@@ -48,18 +41,18 @@ std::size_t end_of_leading_name(std::string_view path) {
 
 // Where a protocol prefix ("name:") ends, or 0 when the text has none.
 std::size_t end_of_protocol(std::string_view path) {
-  if (path.empty() || !is_ascii_letter(path[0])) {
+  if (path.empty() || !is_letter(path[0])) {
     return 0;
   }
   std::size_t end = 1;
-  while (end < path.size() && is_ascii_letter_or_digit(path[end])) {
+  while (end < path.size() && is_letter_or_digit(path[end])) {
     ++end;
   }
   return end < path.size() && path[end] == ':' ? end + 1 : 0;
 }
 
 bool is_absolute(std::string_view path) {
-  if (path.size() >= 2 && is_ascii_letter(path[0]) && path[1] == ':') {
+  if (path.size() >= 2 && is_letter(path[0]) && path[1] == ':') {
     return true;
   }
   const std::size_t start = end_of_protocol(path);
@@ -218,9 +211,8 @@ std::string make_absolute_path(std::string_view path, std::string_view base, std
 }
 
 std::string make_relative_path(std::string_view path, std::string_view base, std::string_view cwd) {
-  const std::string current = current_directory();
-  const std::string absolute_path = make_absolute_path(path, cwd, current);
-  const std::string absolute_base = make_absolute_path(base, cwd, current);
+  const std::string absolute_path = make_absolute_path(path, ".", cwd);
+  const std::string absolute_base = make_absolute_path(base, ".", cwd);
 
   // A URL such as "http://host/a" names no file below any base.
   const std::size_t head = end_of_leading_name(path);
@@ -246,6 +238,31 @@ std::string make_relative_path(std::string_view path, std::string_view base, std
     result += "../";
   }
   return result.append(absolute_path, shared);
+}
+
+std::string file_system_path(std::string_view path, std::string_view cwd) {
+  std::string joined = join_paths(cwd, path);
+  if (joined.empty() || joined[0] != '/') {
+    return joined;
+  }
+  std::string resolved;
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    const std::size_t end = std::min(joined.find('/', start), joined.size());
+    const std::string_view component = std::string_view(joined).substr(start, end - start);
+    if (component == "..") {
+      const std::size_t separator = resolved.rfind('/');
+      resolved.resize(separator == npos ? 0 : separator);
+    } else if (!component.empty() && component != ".") {
+      resolved += '/';
+      resolved += component;
+    }
+    start = end + 1;
+  }
+  if (resolved.empty() || joined.back() == '/') {
+    resolved += '/';
+  }
+  return resolved;
 }
 
 std::string console_path(std::string_view relative, std::string_view absolute,

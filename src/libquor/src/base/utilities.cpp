@@ -10,29 +10,16 @@
 
 #include <utf8.h>
 
+#include "base/characters.hpp"
+
 namespace Quor {
 namespace {
-
-// White space of the C locale, which is what the C library's number reading skips.
-constexpr std::string_view c_whitespace = " \t\n\v\f\r";
 
 // CSS reads at most six hexadecimal digits in an escape:
 // https://www.w3.org/TR/css-syntax-3/#consume-escaped-code-point
 constexpr std::size_t max_hex_escape_digits = 6;
 
 constexpr std::uint32_t replacement_character = 0xFFFD;
-
-bool is_c_whitespace(char c) {
-  return c_whitespace.find(c) != std::string_view::npos;
-}
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool is_hex_digit(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 std::uint32_t hex_digit_value(char c) {
   if (is_digit(c)) {
@@ -150,7 +137,7 @@ double round_at_precision(double value, unsigned precision) {
 }
 
 double parse_double_c_locale(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(c_whitespace);
+  const std::size_t start = text.find_first_not_of(white_space_bytes);
   if (start == std::string_view::npos) {
     return 0.0;
   }
@@ -224,7 +211,7 @@ std::string fold_newlines_to_space(std::string_view text) {
     if (c == '\n') {
       out += ' ';
       after_newline = true;
-    } else if (!after_newline || !is_c_whitespace(c)) {
+    } else if (!after_newline || !is_white_space(c)) {
       out += c;
       after_newline = false;
     }
@@ -371,7 +358,7 @@ std::string quote_text(std::string_view text, char preferred_quote) {
       // (https://www.w3.org/TR/css-syntax-3/#consume-escaped-code-point), so a blank ends the
       // escape before such a byte.
       out += "\\a";
-      if (position != end && (is_hex_digit(*position) || is_c_whitespace(*position))) {
+      if (position != end && (is_hex_digit(*position) || is_white_space(*position))) {
         out += ' ';
       }
       continue;
@@ -395,7 +382,7 @@ bool has_short_hex_form(double red, double green, double blue) {
 }
 
 std::string rtrim_whitespace(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(c_whitespace);
+  const std::size_t last = text.find_last_not_of(white_space_bytes);
   return std::string(last == std::string_view::npos ? std::string_view()
                                                     : text.substr(0, last + 1));
 }

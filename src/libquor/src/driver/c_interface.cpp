@@ -8,32 +8,15 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "base/version.h"
 #include "driver/c_values.hpp"
 #include "driver/context.hpp"
 #include "driver/error_capture.hpp"
 
 namespace Quor {
 namespace {
-
-// The output writer reads the settings through an Output_Settings, so both records must open
-// with the same fields at the same places.
-#define QUOR_SAME_FIELD(field)                                                                     \
-  static_assert(                                                                                   \
-      offsetof(Quor_Settings, field) == offsetof(Output_Settings, field) &&                        \
-          std::is_same_v<decltype(Quor_Settings::field), decltype(Output_Settings::field)>,        \
-      "Quor_Settings must open with the fields of Output_Settings")
-QUOR_SAME_FIELD(output_style);
-QUOR_SAME_FIELD(precision);
-QUOR_SAME_FIELD(in_selector);
-QUOR_SAME_FIELD(indent);
-QUOR_SAME_FIELD(linefeed);
-QUOR_SAME_FIELD(source_comments);
-#undef QUOR_SAME_FIELD
-static_assert(std::is_standard_layout_v<Output_Settings> &&
-              std::is_standard_layout_v<Quor_Settings>);
 
 void replace_text(char*& field, const char* text) {
   // Copied before the old text goes: the caller may pass the field's own text.
@@ -51,42 +34,13 @@ void free_path_nodes(Quor_Path_Node* node) {
   }
 }
 
-void free_text_array(char** texts) {
-  if (texts == nullptr) {
-    return;
-  }
-  for (char** text = texts; *text != nullptr; ++text) {
-    std::free(*text);
-  }
-  std::free(texts);
-}
-
 void free_results(Quor_Job& job) {
   std::free(job.output_text);
   std::free(job.source_map_text);
-  free_text_array(job.included_files);
+  quor_free_text_array(job.included_files);
   job.output_text = nullptr;
   job.source_map_text = nullptr;
   job.included_files = nullptr;
-}
-
-// A null-terminated heap array of heap copies. A failed allocation frees what was made and
-// counts as exhausted memory.
-char** copy_text_array(const std::vector<std::string>& texts) {
-  auto** array = static_cast<char**>(std::calloc(texts.size() + 1, sizeof(char*)));
-  if (array == nullptr) {
-    throw std::bad_alloc();
-  }
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    array[i] = static_cast<char*>(std::malloc(texts[i].size() + 1));
-    if (array[i] == nullptr) {
-      free_text_array(array);
-      throw std::bad_alloc();
-    }
-    texts[i].copy(array[i], texts[i].size());
-    array[i][texts[i].size()] = '\0';
-  }
-  return array;
 }
 
 template <class Job> Job* allocate_job(int32_t kind, const char* failure_message) {
@@ -130,10 +84,29 @@ template <class Hook, class Add> void add_hooks(Hook** hooks, Add add) {
   }
 }
 
+// TODO: plugins and custom functions are not built yet. Until they are, a job that asks for them
+// is refused rather than compiled as if it had not: this is the one place that refuses them.
+const char* unsupported_setting(const Context& context) {
+  if (!context.plugin_paths.empty()) {
+    return "Loading plugins is not available in this build yet";
+  }
+  if (!context.function_hooks.empty()) {
+    return "Custom functions are not available in this build yet";
+  }
+  return nullptr;
+}
+
 } // namespace
 
-const Output_Settings& output_settings(const Quor_Settings& settings) {
-  return *reinterpret_cast<const Output_Settings*>(&settings);
+Output_Settings output_settings(const Quor_Settings& settings) {
+  Output_Settings output;
+  output.output_style = settings.output_style;
+  output.precision = settings.precision;
+  output.in_selector = settings.in_selector;
+  output.indent = settings.indent;
+  output.linefeed = settings.linefeed;
+  output.source_comments = settings.source_comments;
+  return output;
 }
 
 int32_t quor_run_job(Quor_Job* job, std::unique_ptr<Context> context) {
@@ -156,6 +129,10 @@ Quor_Run_State* quor_prepare_job(Quor_Job* job, Context* context) {
     // A file job may run again; the results of its earlier run go.
     free_results(*job);
     reset_error_fields(job);
+    if (const char* refusal = unsupported_setting(*context)) {
+      record_error_status(job, STATUS_INTERNAL_ERROR, refusal);
+      return nullptr;
+    }
     auto* run = new (std::nothrow) Quor_Run_State;
     if (run == nullptr) {
       std::fputs("Error allocating memory for context\n", stderr);
@@ -236,7 +213,7 @@ SharedImpl<Block> quor_parse_root(Quor_Run_State* run) {
     // A data job's entry is its own source text, which is no file it read.
     const Skip_Entry skip = job->kind == QUOR_DATA_JOB ? Skip_Entry::Yes : Skip_Entry::No;
     job->included_files =
-        copy_text_array(context->included_files(skip, context->head_import_count));
+        quor_copy_text_array(context->included_files(skip, context->head_import_count));
     return root;
   } catch (...) {
     capture_error_status_guarded(job);
@@ -293,7 +270,7 @@ int32_t quor_run_file_job(Quor_File_Job* file_job) {
     return 1;
   }
   Quor_Job* job = &file_job->job;
-  if (job->error_status != Quor::STATUS_OK) {
+  if (job->error_status != STATUS_OK) {
     return job->error_status;
   }
   try {
@@ -314,7 +291,7 @@ int32_t quor_run_data_job(Quor_Data_Job* data_job) {
     return 1;
   }
   Quor_Job* job = &data_job->job;
-  if (job->error_status != Quor::STATUS_OK) {
+  if (job->error_status != STATUS_OK) {
     return job->error_status;
   }
   try {
@@ -624,7 +601,7 @@ char** quor_job_get_included_files(const Quor_Job* job) {
 }
 
 const char* quor_version_text(void) {
-  return "3.5.5";
+  return QUOR_VERSION_TEXT;
 }
 
 } // extern "C"

@@ -1,11 +1,7 @@
-// C values, function and importer hooks, resolved imports, and the heap copies of texts that
-// every part of the C interface makes.
+// C values, function and importer hooks and resolved imports.
 #include "driver/c_values.hpp"
 
-#include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace Quor {
 namespace {
@@ -65,26 +61,6 @@ Quor_Value* copy_map(const Quor_Map_Value& map) {
 }
 
 } // namespace
-
-void exit_out_of_memory() {
-  std::fputs("Out of memory.\n", stderr);
-  std::exit(1);
-}
-
-char* quor_copy_c_string(const char* text) {
-  return text == nullptr ? nullptr : quor_copy_string(text);
-}
-
-char* quor_copy_string(std::string_view text) {
-  const std::size_t length = std::min(text.find('\0'), text.size());
-  auto* copy = static_cast<char*>(std::malloc(length + 1));
-  if (copy == nullptr) {
-    exit_out_of_memory();
-  }
-  std::memcpy(copy, text.data(), length);
-  copy[length] = '\0';
-  return copy;
-}
 
 void free_function_hooks(Quor_Function_Hook_List hooks) {
   if (hooks == nullptr) {

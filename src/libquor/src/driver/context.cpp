@@ -8,23 +8,21 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
+#include "driver/c_interface.hpp"
 #include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
 #include "driver/file_access.hpp"
+#include "output/output.hpp"
 #include "parse/indent_converter.hpp"
 #include "parse/parser.hpp"
 #include "base/paths.hpp"
 
 namespace Quor {
 namespace {
-
-struct Free_Text {
-  void operator()(char* text) const { std::free(text); }
-};
-using Owned_Text = std::unique_ptr<char, Free_Text>;
 
 std::string text_or_empty(const char* text) {
   return text == nullptr ? std::string() : std::string(text);
@@ -143,7 +141,9 @@ Context::Context(Quor_Settings& settings)
       input_path(normalize_path(default_input_path(settings.input_path))),
       output_path(normalize_path(default_output_path(settings.output_path, input_path))),
       source_map_file(normalize_path(text_or_empty(settings.source_map_file))),
-      source_map_root(normalize_path(text_or_empty(settings.source_map_root))) {
+      source_map_root(normalize_path(text_or_empty(settings.source_map_root))),
+      output_options(output_settings(settings)), writer(std::make_unique<Output>(&output_options)) {
+  writer->output.source_map.file = make_relative_path(output_path, source_map_file, cwd);
   gather_include_paths(settings.include_path);
   for (const Quor_Path_Node* node = settings.include_path_list; node != nullptr;
        node = node->next) {
@@ -154,9 +154,7 @@ Context::Context(Quor_Settings& settings)
     gather_plugin_paths(node->path);
   }
   // TODO: with the plugin loader, every plugin path is scanned here and the plugins' hooks
-  // go before the job's (add_header_hook, add_importer_hook, function_hooks); with the
-  // output writer, its source-map file name becomes the source map's path relative to the
-  // output path.
+  // go before the job's (add_header_hook, add_importer_hook, function_hooks).
 }
 
 Context::~Context() {
@@ -170,21 +168,6 @@ Context::~Context() {
   for (Quor_Resolved_Import* record : import_stack) {
     free_import_record(record);
   }
-}
-
-SharedImpl<Block> Context::compile() {
-  // TODO: the evaluation, nesting, restructuring and extension stages are not built yet.
-  throw std::runtime_error("Compiling style sheets is not available in this build yet");
-}
-
-char* Context::render(const SharedImpl<Block>&) {
-  // TODO: the CSS writer is not built yet.
-  throw std::runtime_error("Writing CSS is not available in this build yet");
-}
-
-char* Context::render_source_map() {
-  // TODO: the source-map writer is not built yet.
-  throw std::runtime_error("Writing source maps is not available in this build yet");
 }
 
 std::vector<std::string> Context::included_files(Skip_Entry skip, std::size_t header_count) const {
@@ -211,6 +194,7 @@ void Context::register_stylesheet(const Import_Candidate& candidate, Loaded_Sour
     std::free(source.source_map);
     throw;
   }
+  writer->output.source_map.source_indexes.push_back(index);
   included_file_paths.push_back(absolute_path);
   source_map_links.push_back(make_relative_path(absolute_path, source_map_file, cwd));
 
@@ -240,6 +224,20 @@ void Context::register_stylesheet_at(const Import_Candidate& candidate, Loaded_S
   traces.pop_back();
 }
 
+Owned_Text Context::read_source(std::string_view path, std::size_t& length) const {
+  const std::optional<std::string> contents = read_file(path, cwd);
+  if (!contents) {
+    return nullptr;
+  }
+  if (is_indented_syntax_path(path)) {
+    const std::string converted = convert_indented_text(*contents);
+    length = converted.size();
+    return Owned_Text(quor_copy_source_text(converted));
+  }
+  length = contents->size();
+  return Owned_Text(quor_copy_source_text(*contents));
+}
+
 void Context::gather_include_paths(const char* text) {
   gather_paths(include_paths, text);
 }
@@ -262,11 +260,11 @@ SharedImpl<Block> File_Context::parse() {
   }
   std::string found = make_absolute_path(input_path, cwd, cwd);
   std::size_t length = 0;
-  Owned_Text contents(read_file(found, &length));
+  Owned_Text contents = read_source(found, length);
   for (auto include = include_paths.begin(); !contents && include != include_paths.end();
        ++include) {
     found = make_absolute_path(input_path, *include, cwd);
-    contents.reset(read_file(found, &length));
+    contents = read_source(found, length);
   }
   if (!contents) {
     throw std::runtime_error("File to read not found or unreadable: " + input_path);
@@ -295,7 +293,7 @@ SharedImpl<Block> Data_Context::parse() {
     return {};
   }
   if (settings.indented_syntax) {
-    char* converted = convert_indented_text(source_text);
+    char* converted = quor_copy_string(convert_indented_text(source_text));
     std::free(source_text);
     source_text = converted;
   }

@@ -14,20 +14,24 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ast/backtrace.hpp"
+#include "base/heap_text.hpp"
 #include "driver/import_request.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
+#include "output/print_options.hpp"
 #include "quor.h"
 
 namespace Quor {
 
 class Block;
 class Import;
+class Output;
 
 // One loaded source text and the source map that came with it (null when none), both heap
 // texts released with free. The record itself owns nothing: whoever holds the texts says so.
@@ -69,6 +73,8 @@ public:
   virtual char* render(const SharedImpl<Block>& root);
   // The source-map JSON as a new heap text, or null when no source-map file is set.
   virtual char* render_source_map();
+  // The closing comment that carries the source map as a base64 data URL.
+  std::string embedded_source_map() const;
 
   // The included files for the job: the entry first (left out with Skip_Entry::Yes), then the
   // other sources in byte order, without the `header_count` sources of header importers.
@@ -81,6 +87,11 @@ public:
   // when the registration fails the position stays there, for the error's backtrace.
   void register_stylesheet_at(const Import_Candidate& candidate, Loaded_Source source,
                               const Source_Range& position);
+
+  // The source file at `path` as a heap text closed by two NUL bytes, converted from the
+  // indented syntax when its name says so (see is_indented_syntax_path); its length, NUL bytes
+  // inside it counted, goes to `length`. Null when the file cannot be read.
+  Owned_Text read_source(std::string_view path, std::size_t& length) const;
 
   // Split a ';'-separated text into directories ending in '/'; null and empty segments add none.
   void gather_include_paths(const char* text);
@@ -132,8 +143,8 @@ public:
   std::string entry_path;
   // The number of sources loaded by header importers.
   std::size_t head_import_count = 0;
-  // TODO: the plugin registry, the output writer, the extension index and the callee stack
-  // join these members with the plugin loader, the CSS output and the evaluator.
+  // TODO: the plugin registry, the extension index and the callee stack join these members
+  // with the plugin loader and the evaluator.
 
   // Copies of texts that positions point to (heap texts released with free).
   std::vector<char*> kept_texts;
@@ -169,6 +180,11 @@ public:
   // Normalised; "" when none.
   std::string source_map_file;
   std::string source_map_root;
+  // The job's output settings as the compile starts; the writer reads them.
+  Output_Settings output_options;
+  // The CSS writer of this compile, over those settings; its source map lists every
+  // registered source.
+  const std::unique_ptr<Output> writer;
 };
 
 // The context of a file job: the entry is read from the input path, or from the first include

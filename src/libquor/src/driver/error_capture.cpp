@@ -190,7 +190,7 @@ int32_t record_unknown_failure(Quor_Job* job) {
 
 } // namespace
 
-int32_t record_error_status(Quor_Job* job, Error_Status status, std::string_view text) {
+int32_t record_error_status(Quor_Job* job, Quor_Error_Status status, std::string_view text) {
   const char* lead =
       status == STATUS_MEMORY_EXHAUSTED ? "Unable to allocate memory: " : "Internal Error: ";
   const std::string formatted = lead + std::string(text) + "\n";

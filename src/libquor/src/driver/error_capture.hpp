@@ -11,15 +11,10 @@
 
 namespace Quor {
 
-// The job's error_status, by the kind of exception caught.
-enum Error_Status : int32_t {
-  STATUS_OK = 0,
-  STATUS_COMPILER_ERROR = 1,   // Exception::Base: a positioned compiler error
-  STATUS_MEMORY_EXHAUSTED = 2, // std::bad_alloc
-  STATUS_INTERNAL_ERROR = 3,   // any other std::exception
-  STATUS_THROWN_TEXT = 4,      // a thrown std::string or C text
-  STATUS_UNKNOWN_FAILURE = 5,  // anything else
-};
+// The job's error_status (quor.h's Quor_Error_Status) by the kind of exception caught:
+// Exception::Base is a compiler error, std::bad_alloc exhausted memory, any other
+// std::exception an internal error, a thrown std::string or C text a thrown text, anything
+// else an unknown failure.
 
 // Must be called while an exception is being handled: records it in the job and answers the
 // status. Throws when building the record fails (nothing is stored then).
@@ -31,7 +26,7 @@ int32_t capture_error_status_guarded(Quor_Job* job) noexcept;
 
 // Records a failure that was never thrown, with the layout of the status's thrown form;
 // `status` is one of 2, 3 and 4.
-int32_t record_error_status(Quor_Job* job, Error_Status status, std::string_view text);
+int32_t record_error_status(Quor_Job* job, Quor_Error_Status status, std::string_view text);
 
 // Frees the job's error texts and sets them to null; the status, line and column stay.
 void free_error_texts(Quor_Job* job);

@@ -22,11 +22,6 @@
 namespace Quor {
 namespace {
 
-struct Free_Text {
-  void operator()(char* text) const { std::free(text); }
-};
-using Owned_Text = std::unique_ptr<char, Free_Text>;
-
 struct Free_Import_List {
   void operator()(Quor_Resolved_Import** list) const { quor_free_resolved_import_list(list); }
 };
@@ -181,8 +176,8 @@ Import_Candidate Context::resolve_and_load(const Import_Request& request,
       return found;
     }
     std::size_t length = 0;
-    if (char* contents = read_file(found.absolute_path, &length)) {
-      register_stylesheet_at(found, Loaded_Source(contents, length, nullptr), position);
+    if (Owned_Text contents = read_source(found.absolute_path, length)) {
+      register_stylesheet_at(found, Loaded_Source(contents.release(), length, nullptr), position);
       return found;
     }
   }
@@ -191,13 +186,13 @@ Import_Candidate Context::resolve_and_load(const Import_Request& request,
 
 std::vector<Import_Candidate> Context::locate_import(const Import_Request& request) {
   std::vector<Import_Candidate> candidates =
-      import_candidates(make_absolute_path(request.base_path, ".", cwd), request);
+      import_candidates(make_absolute_path(request.base_path, ".", cwd), request, cwd);
   // Include paths are made absolute like the importing directory: a "../" of the import path
   // can then climb out of an include path given as one relative component ("lib" + "../x" is
   // "x", not "lib/x"), and every loaded source is known by its absolute path.
   for (auto include = include_paths.begin(); candidates.empty() && include != include_paths.end();
        ++include) {
-    candidates = import_candidates(make_absolute_path(*include, ".", cwd), request);
+    candidates = import_candidates(make_absolute_path(*include, ".", cwd), request, cwd);
   }
   return candidates;
 }

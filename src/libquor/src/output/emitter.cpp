@@ -2,28 +2,11 @@
 // generated positions its source map advances over.
 #include "output/emitter.hpp"
 
+#include "base/characters.hpp"
+#include "base/constants.hpp"
 #include "base/utilities.hpp"
 
 namespace Quor {
-namespace {
-
-bool is_white_space(char byte) {
-  switch (byte) {
-  case ' ':
-  case '\t':
-  case '\n':
-  case '\v':
-  case '\f':
-  case '\r':
-    return true;
-  default:
-    return false;
-  }
-}
-
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-
-} // namespace
 
 Emitter::Emitter(Output_Settings* options) : options(options) {}
 
@@ -99,11 +82,11 @@ void Emitter::put_indent() {
   }
   // Scheduled breaks collapse inside blocks; at the top level two of them make a blank line
   // between blocks.
-  if (pending_linefeeds > 0 && indentation > 0) {
+  if (pending_linefeeds > 0 && indent_level() > 0) {
     pending_linefeeds = 1;
   }
   flush_pending();
-  for (std::uint32_t i = 0; i < indentation; ++i) {
+  for (std::int32_t i = 0; i < indent_level(); ++i) {
     write(indent_text());
   }
 }
@@ -127,7 +110,7 @@ void Emitter::put_rule_break() {
     return;
   }
   schedule_linefeed();
-  for (std::uint32_t i = 0; i < indentation; ++i) {
+  for (std::int32_t i = 0; i < indent_level(); ++i) {
     put_text(indent_text());
   }
 }
@@ -170,7 +153,7 @@ void Emitter::close_scope(const Source_Range* range) {
   }
   schedule_optional_linefeed();
   // A blank line after every top-level block.
-  if (indentation == 0 && style != STYLE_MINIFIED) {
+  if (indent_level() == 0 && style != STYLE_MINIFIED) {
     pending_linefeeds = 2;
   }
 }
@@ -216,7 +199,7 @@ void Emitter::end_statement() {
   switch (output_style()) {
   case STYLE_ONE_LINE:
     // Only top-level statements get lines of their own in this style.
-    if (indentation == 0) {
+    if (indent_level() == 0) {
       schedule_linefeed();
     } else {
       pending_spaces = 1;
@@ -240,7 +223,7 @@ void Emitter::insert_front_buffer(const Output_Text& front) {
 }
 
 void Emitter::insert_front_text(std::string_view text) {
-  if (text != byte_order_mark) {
+  if (text != Constants::byte_order_mark) {
     output.source_map.shift_by(Line_Column::of_text(text.data(), text.data() + text.size()));
   }
   output.text.insert(0, text);

@@ -105,6 +105,10 @@ public:
   // The text written so far.
   const std::string& text() const { return output.text; }
 
+protected:
+  // An at-rule up to its value: its keyword and its selector, as in "@page :first".
+  void write_directive_selector(Directive& directive);
+
 private:
   bool list_needs_parentheses(const List& list) const;
   bool is_source_singleton(const List& list) const;

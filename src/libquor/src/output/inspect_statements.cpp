@@ -255,15 +255,19 @@ void Inspect::operator()(At_Root_Block* at_root) {
   write_block_of(*this, *at_root);
 }
 
-void Inspect::operator()(Directive* directive) {
+void Inspect::write_directive_selector(Directive& directive) {
   put_indent();
-  put_token(directive->keyword, directive->span);
-  if (directive->selector()) {
+  put_token(directive.keyword, directive.span);
+  if (directive.selector()) {
     schedule_space();
     Flag_Guard wrapped_guard(in_wrapped_selector);
     in_wrapped_selector = true;
-    directive->selector()->accept(this);
+    directive.selector()->accept(this);
   }
+}
+
+void Inspect::operator()(Directive* directive) {
+  write_directive_selector(*directive);
   if (directive->value()) {
     schedule_space();
     directive->value()->accept(this);

@@ -5,18 +5,11 @@
 
 #include <cstdint>
 
+#include "quor.h"
+
 namespace Quor {
 
-// Output styles 0 to 3 are the style-sheet styles; 4 and 5 only serve the text
-// forms of nodes in messages and in source-like form.
-enum Output_Style : int32_t {
-  STYLE_DEPTH_INDENTED = 0,
-  STYLE_BLOCK = 1,
-  STYLE_ONE_LINE = 2,
-  STYLE_MINIFIED = 3,
-  STYLE_DEBUG = 4,
-  STYLE_SOURCE = 5,
-};
+// The output styles are quor.h's Quor_Output_Style.
 
 struct Quor_Print_Options {
   explicit Quor_Print_Options(int32_t output_style = STYLE_DEPTH_INDENTED)
@@ -27,8 +20,8 @@ struct Quor_Print_Options {
   bool in_selector = false;
 };
 
-// What the emitter reads of a compile's settings. The C interface's settings
-// record starts with exactly these fields, so the writer can be handed either.
+// What the emitter reads of a compile's settings: the first fields of the C
+// interface's settings record, copied by `output_settings` (driver/c_interface.hpp).
 struct Output_Settings {
   int32_t output_style = STYLE_DEPTH_INDENTED;
   int32_t precision = 5;

@@ -3,28 +3,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <cstring>
 #include <iterator>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "base/constants.hpp"
+#include "base/characters.hpp"
 
 namespace Quor {
 namespace {
 
 constexpr std::size_t none = std::string_view::npos;
-
-// Every byte is tested against the white-space set, so the set becomes a table.
-constexpr std::array<bool, 256> whitespace_table = [] {
-  std::array<bool, 256> table{};
-  for (const char c : Constants::whitespace_chars) {
-    table[static_cast<unsigned char>(c)] = true;
-  }
-  return table;
-}();
 
 // Lines starting with these directives are statements whatever their text holds, never
 // selectors.
@@ -52,27 +40,15 @@ constexpr std::string_view import_keyword = "@import";
 
 enum class Comment_Kind { None, Block, Line };
 
-char lower_ascii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool is_ascii_letter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
   return text.size() == lower.size() &&
          std::equal(text.begin(), text.end(), lower.begin(),
-                    [](char a, char b) { return lower_ascii(a) == b; });
-}
-
-bool is_whitespace(char c) {
-  return whitespace_table[static_cast<unsigned char>(c)];
+                    [](char a, char b) { return to_lower_ascii(a) == b; });
 }
 
 std::size_t find_whitespace(std::string_view text, std::size_t from) {
   for (std::size_t i = from; i < text.size(); ++i) {
-    if (is_whitespace(text[i])) {
+    if (is_white_space(text[i])) {
       return i;
     }
   }
@@ -81,7 +57,7 @@ std::size_t find_whitespace(std::string_view text, std::size_t from) {
 
 std::size_t find_non_whitespace(std::string_view text, std::size_t from = 0) {
   for (std::size_t i = from; i < text.size(); ++i) {
-    if (!is_whitespace(text[i])) {
+    if (!is_white_space(text[i])) {
       return i;
     }
   }
@@ -91,15 +67,11 @@ std::size_t find_non_whitespace(std::string_view text, std::size_t from = 0) {
 // The last byte before `end` that is not white space, or `none`.
 std::size_t find_last_non_whitespace(std::string_view text, std::size_t end) {
   for (std::size_t i = end; i > 0; --i) {
-    if (!is_whitespace(text[i - 1])) {
+    if (!is_white_space(text[i - 1])) {
       return i - 1;
     }
   }
   return none;
-}
-
-bool is_blank_or_tab(char c) {
-  return c == ' ' || c == '\t';
 }
 
 bool starts_with_at(std::string_view line, std::size_t position, std::string_view prefix) {
@@ -135,7 +107,7 @@ bool read_line(std::string_view text, std::size_t& position, std::string_view& l
 // and hyphens so that ":not(.a)" and ":nth-child(2)" count.
 bool is_css_pseudo_class(std::string_view word) {
   std::size_t end = 1;
-  while (end < word.size() && (is_ascii_letter(word[end]) || word[end] == '-')) {
+  while (end < word.size() && (is_letter(word[end]) || word[end] == '-')) {
     ++end;
   }
   const std::string_view name = word.substr(0, end);
@@ -508,7 +480,7 @@ void Indent_Converter::note_line_end() {
 
 } // namespace
 
-char* convert_indented_text(std::string_view text, std::size_t* length) {
+std::string convert_indented_text(std::string_view text) {
   std::string output;
   // Braces and semicolons add a little to the source's size.
   output.reserve(text.size() + text.size() / 8 + 16);
@@ -519,16 +491,7 @@ char* convert_indented_text(std::string_view text, std::size_t* length) {
     converter.convert_indented_line(line);
   }
   converter.finish();
-  char* result = static_cast<char*>(std::malloc(output.size() + 1));
-  if (result == nullptr) {
-    throw std::bad_alloc();
-  }
-  std::memcpy(result, output.data(), output.size());
-  result[output.size()] = '\0';
-  if (length != nullptr) {
-    *length = output.size();
-  }
-  return result;
+  return output;
 }
 
 bool is_indented_syntax_path(std::string_view path) {

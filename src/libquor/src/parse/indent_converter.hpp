@@ -5,16 +5,14 @@
 // reports no errors itself: whatever is malformed in the result, the parser finds.
 #pragma once
 
-#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace Quor {
 
-// The brace-syntax form of `text`, a whole indented-syntax source, as a new NUL-terminated text
-// allocated with malloc; the caller releases it with free. Its length, which counts the NUL bytes
-// the source held, is stored at `length` when one is given. Throws std::bad_alloc when memory
-// runs out.
-char* convert_indented_text(std::string_view text, std::size_t* length = nullptr);
+// The brace-syntax form of `text`, a whole indented-syntax source; NUL bytes the source held stay
+// in it.
+std::string convert_indented_text(std::string_view text);
 
 // Whether a file read at `path` is in the indented syntax, and so converted as it is read: the
 // path is longer than five bytes and ends in ".quor" in any letter case.

@@ -14,38 +14,17 @@
 
 #include <cstddef>
 
+#include "base/characters.hpp"
+
 namespace Quor {
 namespace Matchers {
 
 using Matcher = const char* (*)(const char*);
 
-// Byte classes. Bytes are compared as unsigned bytes.
-
-constexpr bool is_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-constexpr bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-constexpr bool is_alnum(char c) {
-  return is_letter(c) || is_digit(c);
-}
-constexpr bool is_hex_digit(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-// Any byte of a multi-byte UTF-8 sequence; nothing is validated here.
-constexpr bool is_non_ascii(char c) {
-  return static_cast<unsigned char>(c) >= 0x80;
-}
-// The blank and tab, line feed, vertical tab, form feed and carriage return.
-constexpr bool is_space(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-// The byte after a word must not continue a name: letters, digits, non-ASCII bytes, '-' and
-// '#' (the start of an interpolation) would. The NUL, whitespace, punctuation, '_' and '\\' end
-// a word.
+// The byte after a word must not continue a name: a name character or '#' (the start of an
+// interpolation) would. The NUL, whitespace, punctuation, '_' and '\\' end a word.
 constexpr bool is_word_boundary(char c) {
-  return !is_alnum(c) && !is_non_ascii(c) && c != '-' && c != '#';
+  return !is_name_character(c) && c != '#';
 }
 
 inline const char* letter(const char* p) {
@@ -55,7 +34,7 @@ inline const char* digit(const char* p) {
   return is_digit(*p) ? p + 1 : nullptr;
 }
 inline const char* alnum(const char* p) {
-  return is_alnum(*p) ? p + 1 : nullptr;
+  return is_letter_or_digit(*p) ? p + 1 : nullptr;
 }
 inline const char* hex_digit(const char* p) {
   return is_hex_digit(*p) ? p + 1 : nullptr;
@@ -254,11 +233,11 @@ template <const char* opener, const char* closer> const char* balanced(const cha
 // Whitespace and comments.
 
 inline const char* space(const char* p) {
-  return is_space(*p) ? p + 1 : nullptr;
+  return is_white_space(*p) ? p + 1 : nullptr;
 }
 
 inline const char* any_spaces(const char* p) {
-  while (is_space(*p)) {
+  while (is_white_space(*p)) {
     ++p;
   }
   return p;
@@ -271,7 +250,7 @@ inline const char* spaces(const char* p) {
 
 // An empty match unless the byte at p is whitespace (the NUL matches).
 inline const char* no_space(const char* p) {
-  return is_space(*p) ? nullptr : p;
+  return is_white_space(*p) ? nullptr : p;
 }
 
 // "//" up to, not including, the first line feed, carriage return or NUL.

@@ -75,7 +75,7 @@ const char* next_character(const char* at, const char* ceiling) {
 const char* before_text_end(const char* failure, const char* floor, Trim trim) {
   const char* end = failure;
   if (trim == Trim::Yes) {
-    while (end > floor && Matchers::is_space(end[-1])) {
+    while (end > floor && is_white_space(end[-1])) {
       --end;
     }
   }

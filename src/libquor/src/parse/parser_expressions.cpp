@@ -192,7 +192,7 @@ SharedImpl<Expression> Parser::read_additive() {
   const char* spaced = Matchers::optional_comment_spacing(after_first);
   const bool plus_follows = spaced < end && *spaced == '+';
   const bool minus_unspaced =
-      !Matchers::is_space(*after_first) && peek<Matchers::minus_unspaced>() != nullptr;
+      !is_white_space(*after_first) && peek<Matchers::minus_unspaced>() != nullptr;
   const bool minus_not_number = peek<Matchers::minus_not_number>() != nullptr;
   const bool starts_chain = (plus_follows || minus_unspaced || minus_not_number) &&
                             peek<Matchers::dashes_identifier>(after_first) == nullptr;

@@ -92,7 +92,7 @@ Expression_Handle read_pieces_around_interpolation(Parser& parser) {
 }
 
 unsigned hex_value(char digit) {
-  if (Matchers::is_digit(digit)) {
+  if (is_digit(digit)) {
     return static_cast<unsigned>(digit - '0');
   }
   return static_cast<unsigned>((digit | 0x20) - 'a' + 10);
@@ -101,7 +101,7 @@ unsigned hex_value(char digit) {
 bool is_hex_colour_text(std::string_view text) {
   const std::size_t length = text.size();
   return (length == 4 || length == 5 || length == 7 || length == 9) && text[0] == '#' &&
-         std::all_of(text.begin() + 1, text.end(), Matchers::is_hex_digit);
+         std::all_of(text.begin() + 1, text.end(), is_hex_digit);
 }
 
 SharedImpl<String_Quoted> quoted_string_node(const Source_Range& span, std::string_view text) {
@@ -166,7 +166,7 @@ SharedImpl<Number> Parser::dimension_from_lexeme(const Source_Range& span,
   std::size_t stop = std::min(text.find_first_not_of(number_bytes, start), text.size());
   // An 'e' is an exponent only before a digit or a sign: «1e3px» is 1000px, «1em» is 1em.
   if (stop + 1 < text.size() && text[stop] == 'e' &&
-      (Matchers::is_digit(text[stop + 1]) || text[stop + 1] == '-' || text[stop + 1] == '+')) {
+      (is_digit(text[stop + 1]) || text[stop + 1] == '-' || text[stop + 1] == '+')) {
     stop = std::min(text.find_first_not_of(number_bytes, stop + 1), text.size());
   }
   const double value = parse_double_c_locale(std::string_view(text).substr(start, stop - start));

@@ -1,0 +1,107 @@
+// The compile pipeline of the context: the stages between the parsed entry and the written CSS,
+// the CSS with its closing source-map comment, and the source-map JSON.
+#include "driver/context.hpp"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ast/ast_statements.hpp"
+#include "base/base64.hpp"
+#include "base/paths.hpp"
+#include "driver/c_values.hpp"
+#include "output/output.hpp"
+
+namespace Quor {
+namespace {
+
+// The encoder reads its input in blocks of this many bytes.
+constexpr std::size_t base64_block_size = 255;
+
+constexpr std::string_view source_map_url_lead = "/*# sourceMappingURL=";
+
+// What the writer's source map lists of the registered sources, by their index.
+std::vector<Map_Source> map_sources(const Context& context) {
+  std::vector<Map_Source> sources;
+  sources.reserve(context.resources.size());
+  for (std::size_t i = 0; i < context.resources.size(); ++i) {
+    const Loaded_Source& source = context.resources[i];
+    sources.push_back({context.source_map_links[i], context.included_file_paths[i],
+                       std::string_view(source.contents, source.length)});
+  }
+  return sources;
+}
+
+std::string source_map_json(const Context& context) {
+  Source_Map_Settings settings;
+  settings.root = context.source_map_root;
+  settings.urls = context.settings.source_map_file_urls ? Source_Urls::File : Source_Urls::Relative;
+  settings.contents =
+      context.settings.source_map_contents ? Source_Contents::Embed : Source_Contents::Omit;
+  settings.current_directory = context.cwd;
+  return context.writer->output.source_map.to_json(settings, map_sources(context));
+}
+
+} // namespace
+
+SharedImpl<Block> Context::compile() {
+  if (resources.empty()) {
+    return {};
+  }
+  const auto entry = sheets.find(entry_path);
+  if (entry == sheets.end() || !entry->second.root) {
+    return {};
+  }
+  SharedImpl<Block> root = entry->second.root;
+  // The stages run in this order, each on what the one before gave; the first error ends the
+  // compile. Until the evaluator lands the parsed tree is written as it stands, which is the
+  // CSS of a plain CSS sheet.
+  // TODO: the global scope, with the built-in functions and then every function hook
+  // installed by install_c_function, once the evaluator defines functions.
+  // TODO: the nesting check of every parsed sheet, in the order of `sheets`.
+  // TODO: root = the expansion of root over the global scope.
+  // TODO: the nesting check of the expanded root.
+  // TODO: root = the restructuring of root (media and other blocks moved out of rules).
+  // TODO: the extension of root's selectors, when the extension index holds an entry.
+  // TODO: the removal of placeholder selectors from root.
+  return root;
+}
+
+char* Context::render(const SharedImpl<Block>& root) {
+  if (!root) {
+    return nullptr;
+  }
+  root->accept(writer.get());
+  const std::string& css = writer->take_result().text;
+  if (settings.omit_source_map_url) {
+    return quor_join_result_text({css});
+  }
+  // A map in the CSS itself makes a map file's link needless.
+  if (settings.source_map_embed) {
+    return quor_join_result_text({css, linefeed, embedded_source_map()});
+  }
+  if (!source_map_file.empty()) {
+    return quor_join_result_text({css, linefeed, source_map_url_lead,
+                                  make_relative_path(source_map_file, output_path, cwd), " */"});
+  }
+  return quor_join_result_text({css});
+}
+
+char* Context::render_source_map() {
+  if (source_map_file.empty()) {
+    return nullptr;
+  }
+  return quor_join_result_text({source_map_json(*this)});
+}
+
+std::string Context::embedded_source_map() const {
+  std::istringstream json(source_map_json(*this));
+  std::ostringstream base64;
+  Base64_Stream_Encoder(base64_block_size).encode(json, base64);
+  std::string encoded = base64.str();
+  // The encoder ends its text with a line break, which a URL cannot hold.
+  encoded.pop_back();
+  return std::string(source_map_url_lead) + "data:application/json;base64," + encoded + " */";
+}
+
+} // namespace Quor
