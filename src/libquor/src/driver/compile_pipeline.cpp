@@ -47,6 +47,19 @@ std::string source_map_json(const Context& context) {
   return context.writer->output.source_map.to_json(settings, map_sources(context));
 }
 
+// Throws at the first statement that stands where the language does not allow it.
+void check_nesting(const SharedImpl<Block>& root) {
+  if (root) {
+    CheckNesting checker;
+    root->accept(&checker);
+  }
+}
+
+SharedImpl<Block> restructured(const SharedImpl<Block>& root, Cssize& cssize) {
+  const SharedImpl<Statement> result(root->accept(&cssize));
+  return SharedImpl<Block>(exact_cast<Block>(result.ptr()));
+}
+
 } // namespace
 
 SharedImpl<Block> Context::compile() {
@@ -64,19 +77,17 @@ SharedImpl<Block> Context::compile() {
   // root scope once the evaluator calls functions.
   Name_Scope root_scope;
   for (const auto& sheet : sheets) {
-    CheckNesting parsed_check;
-    sheet.second.root->accept(&parsed_check);
+    check_nesting(sheet.second.root);
   }
   Expand expand(*this, &root_scope);
   root = SharedImpl<Block>(static_cast<Block*>(root->accept(&expand)));
-  CheckNesting expanded_check;
-  root->accept(&expanded_check);
+  check_nesting(root);
   Cssize cssize(*this);
-  root = SharedImpl<Block>(static_cast<Block*>(root->accept(&cssize)));
-  // TODO: the extension of root's selectors, when the extension index holds an entry, once
-  // the expander collects "@extend" requests.
-  Remove_Placeholders remove_placeholders;
-  root->accept(&remove_placeholders);
+  root = restructured(root, cssize);
+  // TODO: the extension of root's selectors when the extension index holds an entry, once
+  // the expander collects the "@extend" requests into the context.
+  Remove_Placeholders placeholders;
+  root->accept(&placeholders);
   return root;
 }
 
