@@ -55,7 +55,7 @@ std::string long_values(int items) {
   for (int i = 0; i < items; ++i) {
     text += (i ? ", " : "") + std::to_string(i) + "px " + std::to_string(i % 7) + "em";
   }
-  return text + ";\n";
+  return text + ";\n.all { values: $list; }\n";
 }
 
 // Variables, arithmetic with units, interpolation in selectors, properties and
@@ -64,7 +64,8 @@ std::string evaluated_quor(int groups) {
   std::string text = "$base: 16px;\n$gutter: $base / 2;\n$name: \"card\";\n";
   for (int i = 0; i < groups; ++i) {
     const std::string n = std::to_string(i);
-    text += "$w-" + n + ": " + n + "px * 2 + 1em / 2;\n.#{$name}-" + n + ", .alt-" + n +
+    text += "$w-" + n + ": " + n + "px * 2 + 1px / 2;\n.w-" + n + " { width: $w-" + n +
+            "; }\n.#{$name}-" + n + ", .alt-" + n +
             " {\n  $local: $gutter * 3;\n  width: calc(100% - #{$base * 2});\n"
             "  margin: $local ($local / 2) 0 -$gutter;\n  &__title { font-size: $base + 2px;"
             " &:hover { color: rgba(0, 0, 0, .5); } }\n  border-#{left}: 1px solid;\n"
