@@ -12,6 +12,8 @@
 #include "driver/c_values.hpp"
 #include "eval/check_nesting.hpp"
 #include "eval/cssize.hpp"
+#include "eval/expand.hpp"
+#include "eval/scope.hpp"
 #include "extend/remove_placeholders.hpp"
 #include "output/output.hpp"
 
@@ -70,19 +72,20 @@ SharedImpl<Block> Context::compile() {
   }
   SharedImpl<Block> root = entry->second.root;
   // The stages run in this order, each on what the one before gave; the first error ends the
-  // compile. Until the evaluator lands the parsed tree goes through the other stages as it
-  // stands, which is enough for plain CSS.
-  // TODO: the global scope, with the built-in functions and then every function hook
-  // installed by install_c_function, once the evaluator defines functions.
+  // compile.
+  // TODO: the built-in functions, then every function hook (install_c_function), go into the
+  // root scope once the evaluator calls functions.
+  Name_Scope root_scope;
   for (const auto& sheet : sheets) {
     check_nesting(sheet.second.root);
   }
-  // TODO: root = the expansion of root over the global scope, once the evaluator lands.
+  Expand expand(*this, &root_scope);
+  root = SharedImpl<Block>(static_cast<Block*>(root->accept(&expand)));
   check_nesting(root);
   Cssize cssize(*this);
   root = restructured(root, cssize);
   // TODO: the extension of root's selectors when the extension index holds an entry, once
-  // the evaluator collects the requests into the context.
+  // the expander collects the "@extend" requests into the context.
   Remove_Placeholders placeholders;
   root->accept(&placeholders);
   return root;

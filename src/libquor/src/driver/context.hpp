@@ -110,6 +110,25 @@ public:
   Backtraces& backtraces() { return traces; }
   // A copy of `text` that lives as long as the context, for positions to point into.
   const char* keep_text(std::string_view text);
+  // Keeps `node` alive until the compile ends, for raw pointers of the expanded tree.
+  void retain(SharedPtr node) { retained_nodes.push_back(std::move(node)); }
+  // The parsed tree of a registered source.
+  const SharedImpl<Block>& parsed_sheet(const std::string& absolute_path) const {
+    return sheets.at(absolute_path).root;
+  }
+
+  // The record of an imported sheet on the import stack while the sheet is expanded; popped
+  // and freed when the expansion ends, also through an error.
+  class Expanding_Import {
+  public:
+    Expanding_Import(Context& context, const Import_Candidate& candidate);
+    ~Expanding_Import();
+    Expanding_Import(const Expanding_Import&) = delete;
+    Expanding_Import& operator=(const Expanding_Import&) = delete;
+
+  private:
+    std::vector<Quor_Resolved_Import*>& stack;
+  };
 
   // ---- Import resolution -------------------------------------------------------------------
   //
@@ -194,6 +213,9 @@ private:
 
   // Copies of texts that positions point to (heap texts released with free).
   std::vector<char*> kept_texts;
+  // Nodes that raw pointers of the expanded tree refer to (the media blocks that rules record
+  // as their enclosing ones), kept until the compile ends.
+  std::vector<SharedPtr> retained_nodes;
   // Each registered source under its absolute path, in byte order of the paths.
   std::map<std::string, Parsed_Sheet> sheets;
   Backtraces traces;
