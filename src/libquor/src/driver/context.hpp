@@ -141,6 +141,9 @@ public:
 
   // Copies of texts that positions point to (heap texts released with free).
   std::vector<char*> kept_texts;
+  // Nodes that raw pointers of the expanded tree refer to (the media blocks that rules record
+  // as their enclosing ones), kept until the compile ends.
+  std::vector<SharedPtr> retained_nodes;
   // Every loaded source in load order, owned; an index here is a file index of positions.
   std::vector<Loaded_Source> resources;
   // Each registered source under its absolute path, in byte order of the paths.
