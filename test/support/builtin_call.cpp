@@ -1,7 +1,13 @@
 // Built-in functions called through their callbacks.
 #include "builtin_call.hpp"
 
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ast/exceptions.hpp"
 #include "builtins/registration.hpp"
@@ -28,9 +34,18 @@ const Definition& definition_of(const Name_Scope& root, const Function_Call& fun
   return *definition;
 }
 
+// Settings are read when the context is made, so they are set first.
+Quor_Settings job_settings(int precision) {
+  Quor_Settings settings{};
+  settings.output_style = STYLE_DEPTH_INDENTED;
+  settings.precision = precision;
+  return settings;
+}
+
 } // namespace
 
-Builtin_Harness::Builtin_Harness() {
+Builtin_Harness::Builtin_Harness(int precision)
+    : settings(job_settings(precision)), compile(settings, nullptr, nullptr) {
   install_builtins(context(), root_scope);
 }
 
@@ -60,6 +75,23 @@ std::string Builtin_Harness::print(std::string_view text) {
   }
 }
 
+std::string Builtin_Harness::channels(std::string_view text) {
+  try {
+    const SharedImpl<Expression> value = call(text);
+    const Color* color = exact_cast<Color>(value);
+    if (color == nullptr) {
+      return value->to_text();
+    }
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setprecision(10) << color->r() << " " << color->g() << " " << color->b() << " / "
+        << color->a();
+    return out.str();
+  } catch (const Exception::Base& error) {
+    return std::string("error: ") + error.what();
+  }
+}
+
 SharedImpl<Expression> Builtin_Harness::argument_value(std::string_view text) {
   return resolve(parse(text));
 }
@@ -70,6 +102,13 @@ SharedImpl<Expression> Builtin_Harness::resolve(const SharedImpl<Expression>& no
       return invoke(*function_call);
     }
     return new String_Constant(node->span, node->to_text(), Css_Text::No);
+  }
+  if (const Variable* variable = exact_cast<Variable>(node)) {
+    const SharedImpl<AST_Node>* value = root_scope.lookup(variable->name());
+    if (value == nullptr) {
+      throw std::logic_error("no variable " + variable->name());
+    }
+    return subclass_cast<Expression>(value->ptr());
   }
   if (exact_cast<String_Schema>(node) != nullptr) {
     return new String_Constant(node->span, node->to_text(), Css_Text::No);
@@ -136,6 +175,15 @@ SharedImpl<Expression> Builtin_Harness::invoke(const Function_Call& function_cal
   const Selector_Stack no_selectors;
   return definition.native_function(call_scope, root_scope, context(), definition.signature,
                                     function_call.span, traces, no_selectors);
+}
+
+void expect_calls(Reading reading, const Call_Case* cases, std::size_t count) {
+  Builtin_Harness harness;
+  for (const Call_Case& c : std::vector<Call_Case>(cases, cases + count)) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(reading == Reading::Printed ? harness.print(c.input) : harness.channels(c.input),
+              c.expected);
+  }
 }
 
 } // namespace Testing

@@ -8,9 +8,11 @@
 // below the root scope that holds the built-ins. Argument values are literals: numbers,
 // colours, strings and lists are values as parsed; a call of a built-in inside the arguments
 // is made first, any other call (calc(), var()) becomes its unquoted text, a negated number
-// is negated and a string with interpolation becomes its text.
+// is negated, a string with interpolation becomes its text and a variable is the value stored
+// under its name in the root scope.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -19,25 +21,29 @@
 #include "builtins/arguments.hpp"
 #include "eval/scope.hpp"
 #include "exact_text.hpp"
-#include "test_context.hpp"
+#include "driver/context.hpp"
 
 namespace Quor {
 namespace Testing {
 
 class Builtin_Harness {
 public:
-  // A root scope with every built-in installed.
-  Builtin_Harness();
+  // A root scope with every built-in installed, in a compile whose settings are a new job's:
+  // output style 0 and `precision` digits.
+  explicit Builtin_Harness(int precision = 5);
   Builtin_Harness(const Builtin_Harness&) = delete;
   Builtin_Harness& operator=(const Builtin_Harness&) = delete;
 
-  Context& context() { return test_context.get(); }
+  Context& context() { return compile; }
   Name_Scope& root() { return root_scope; }
 
   // The value that the call written in `text` answers; throws what the built-in throws.
   SharedImpl<Expression> call(std::string_view text);
   // That value's text in output style 0, or "error: " and the message of the error raised.
   std::string print(std::string_view text);
+  // For a call that answers a colour, its unrounded channels: "r g b / a" with up to ten
+  // significant digits; otherwise what `print` answers.
+  std::string channels(std::string_view text);
   // The value of an argument text as the harness binds it (see above).
   SharedImpl<Expression> argument_value(std::string_view text);
 
@@ -49,11 +55,32 @@ private:
   SharedImpl<Expression> parse(std::string_view text);
   SharedImpl<Expression> resolve(const SharedImpl<Expression>& node);
 
-  Test_Context test_context;
+  // Declared before the context, which refers to them.
+  Quor_Settings settings{};
+  Data_Context compile;
   Name_Scope root_scope;
   // The texts that parsed nodes point into.
   std::deque<Exact_Text> texts;
 };
+
+// A row of a call table: a call and what it prints (or its channels), or "error: " + message.
+struct Call_Case {
+  const char* input;
+  const char* expected;
+};
+
+// Whether a table compares Builtin_Harness::print or Builtin_Harness::channels.
+enum class Reading { Printed, Channels };
+
+// Runs every row in a new harness, each failure naming its row.
+void expect_calls(Reading reading, const Call_Case* cases, std::size_t count);
+
+template <std::size_t N> void expect_printed(const Call_Case (&cases)[N]) {
+  expect_calls(Reading::Printed, cases, N);
+}
+template <std::size_t N> void expect_channels(const Call_Case (&cases)[N]) {
+  expect_calls(Reading::Channels, cases, N);
+}
 
 } // namespace Testing
 } // namespace Quor
