@@ -24,7 +24,7 @@ constexpr const char* function_key_suffix = "[f]";
 // TODO: the string, number, list, map, introspection and selector functions.
 Value* not_built_yet(const Builtin_Call& call) {
   throw std::runtime_error("internal error: the built-in function `" +
-                           std::string(signature_function_name(call.signature)) +
+                           normalized_name(signature_function_name(call.signature)) +
                            "' is not available yet");
 }
 
