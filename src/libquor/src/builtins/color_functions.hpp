@@ -32,6 +32,9 @@ Color* hsl_to_color(double h, double s, double l, double a, const Source_Range& 
 Color* mix_colors(const Context& context, const Source_Range& span, const Color& first,
                   const Color& second, double weight);
 
+// The callbacks' bodies, in a namespace of their own since they bear the functions' names.
+namespace Functions {
+
 // RGB.
 Value* rgb(const Builtin_Call& call);
 Value* rgba_4(const Builtin_Call& call);
@@ -66,6 +69,8 @@ Value* ie_hex_str(const Builtin_Call& call);
 Value* adjust_color(const Builtin_Call& call);
 Value* scale_color(const Builtin_Call& call);
 Value* change_color(const Builtin_Call& call);
+
+} // namespace Functions
 
 // A new unquoted string at the call holding `text` as it is: what the pass-through forms of
 // CSS functions answer.

@@ -78,7 +78,7 @@ Color* new_color(const Builtin_Call& call, double r, double g, double b, double 
 
 } // namespace
 
-Value* adjust_color(const Builtin_Call& call) {
+Value* Functions::adjust_color(const Builtin_Call& call) {
   const Color& color = *get_argument<Color>("$color", call);
   const Given given = given_components(call, "adjust-color");
   if (given.rgb) {
@@ -100,7 +100,7 @@ Value* adjust_color(const Builtin_Call& call) {
   return new_color(call, color.r(), color.g(), color.b(), color.a() + *plain("$alpha", call));
 }
 
-Value* scale_color(const Builtin_Call& call) {
+Value* Functions::scale_color(const Builtin_Call& call) {
   const Color& color = *get_argument<Color>("$color", call);
   const Given given = given_components(call, "scale-color");
   if (given.rgb) {
@@ -124,7 +124,7 @@ Value* scale_color(const Builtin_Call& call) {
                    scaled(color.a(), scale_factor("$alpha", call), 1));
 }
 
-Value* change_color(const Builtin_Call& call) {
+Value* Functions::change_color(const Builtin_Call& call) {
   const Color& color = *get_argument<Color>("$color", call);
   const Given given = given_components(call, "change-color");
   if (given.rgb) {

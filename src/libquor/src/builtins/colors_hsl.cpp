@@ -106,7 +106,7 @@ Color* hsl_to_color(double h, double s, double l, double a, const Source_Range& 
                    "");
 }
 
-Value* hsl(const Builtin_Call& call) {
+Value* Functions::hsl(const Builtin_Call& call) {
   if (String_Constant* text =
           special_pass_through(call, "hsl", {"$hue", "$saturation", "$lightness"})) {
     return text;
@@ -117,7 +117,7 @@ Value* hsl(const Builtin_Call& call) {
   return hsl_to_color(h, s, l, 1, call.span);
 }
 
-Value* hsla(const Builtin_Call& call) {
+Value* Functions::hsla(const Builtin_Call& call) {
   if (String_Constant* text =
           special_pass_through(call, "hsla", {"$hue", "$saturation", "$lightness", "$alpha"})) {
     return text;
@@ -133,37 +133,37 @@ Value* hsla(const Builtin_Call& call) {
   return hsl_to_color(h, s, l, a, call.span);
 }
 
-Value* hue(const Builtin_Call& call) {
+Value* Functions::hue(const Builtin_Call& call) {
   return hsl_component(call, &Hsl::h, "deg");
 }
 
-Value* saturation(const Builtin_Call& call) {
+Value* Functions::saturation(const Builtin_Call& call) {
   return hsl_component(call, &Hsl::s, "%");
 }
 
-Value* lightness(const Builtin_Call& call) {
+Value* Functions::lightness(const Builtin_Call& call) {
   return hsl_component(call, &Hsl::l, "%");
 }
 
-Value* adjust_hue(const Builtin_Call& call) {
+Value* Functions::adjust_hue(const Builtin_Call& call) {
   const Color& color = *get_argument<Color>("$color", call);
   const double degrees = get_number_value("$degrees", call);
   return changed_hsl(call, color, [&](Hsl& hsl) { hsl.h += degrees; });
 }
 
-Value* lighten(const Builtin_Call& call) {
+Value* Functions::lighten(const Builtin_Call& call) {
   const Color& color = *get_argument<Color>("$color", call);
   const double amount = get_number_in_range("$amount", call, -0.0, 100);
   return changed_hsl(call, color, [&](Hsl& hsl) { hsl.l = std::max(hsl.l, 0.0) + amount; });
 }
 
-Value* darken(const Builtin_Call& call) {
+Value* Functions::darken(const Builtin_Call& call) {
   const Color& color = *get_argument<Color>("$color", call);
   const double amount = get_number_in_range("$amount", call, -0.0, 100);
   return changed_hsl(call, color, [&](Hsl& hsl) { hsl.l = std::min(hsl.l, 100.0) - amount; });
 }
 
-Value* saturate(const Builtin_Call& call) {
+Value* Functions::saturate(const Builtin_Call& call) {
   // Without an amount this is the CSS filter saturate(50%), whose one argument is no colour.
   if (exact_cast<Number>(find_argument("$amount", call)) == nullptr) {
     return filter_text(call, "saturate");
@@ -174,14 +174,14 @@ Value* saturate(const Builtin_Call& call) {
                      [&](Hsl& hsl) { hsl.s = std::clamp(hsl.s + amount, 0.0, 100.0); });
 }
 
-Value* desaturate(const Builtin_Call& call) {
+Value* Functions::desaturate(const Builtin_Call& call) {
   const Color& color = *get_argument<Color>("$color", call);
   const double amount = get_number_in_range("$amount", call, -0.0, 100);
   return changed_hsl(call, color,
                      [&](Hsl& hsl) { hsl.s = std::clamp(hsl.s - amount, 0.0, 100.0); });
 }
 
-Value* grayscale(const Builtin_Call& call) {
+Value* Functions::grayscale(const Builtin_Call& call) {
   // The CSS filter grayscale(50%).
   if (exact_cast<Number>(find_argument("$color", call)) != nullptr) {
     return filter_text(call, "grayscale");
@@ -190,7 +190,7 @@ Value* grayscale(const Builtin_Call& call) {
   return changed_hsl(call, color, [](Hsl& hsl) { hsl.s = 0; });
 }
 
-Value* complement(const Builtin_Call& call) {
+Value* Functions::complement(const Builtin_Call& call) {
   const Color& color = *get_argument<Color>("$color", call);
   return changed_hsl(call, color, [](Hsl& hsl) { hsl.h -= 180; });
 }

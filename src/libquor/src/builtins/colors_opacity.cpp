@@ -27,7 +27,7 @@ void append_hex_channel(std::string& text, double channel, unsigned precision) {
 
 } // namespace
 
-Value* alpha(const Builtin_Call& call) {
+Value* Functions::alpha(const Builtin_Call& call) {
   Expression* argument = find_argument("$color", call);
   // The filter alpha(opacity=50), whose argument arrives as the text opacity=50.
   if (const String_Constant* string = subclass_cast<String_Constant>(argument)) {
@@ -40,17 +40,17 @@ Value* alpha(const Builtin_Call& call) {
   return new Number(call.span, get_argument<Color>("$color", call)->a(), "", Drop_Zero::Yes);
 }
 
-Value* opacify(const Builtin_Call& call) {
+Value* Functions::opacify(const Builtin_Call& call) {
   return changed_alpha(call,
                        [](double alpha, double amount) { return std::min(alpha + amount, 1.0); });
 }
 
-Value* transparentize(const Builtin_Call& call) {
+Value* Functions::transparentize(const Builtin_Call& call) {
   return changed_alpha(call,
                        [](double alpha, double amount) { return std::max(alpha - amount, 0.0); });
 }
 
-Value* invert(const Builtin_Call& call) {
+Value* Functions::invert(const Builtin_Call& call) {
   Expression* argument = find_argument("$color", call);
   // The CSS filter invert(50%).
   if (exact_cast<Number>(argument) != nullptr) {
@@ -62,7 +62,7 @@ Value* invert(const Builtin_Call& call) {
   return mix_colors(call.context, call.span, inverse, color, weight);
 }
 
-Value* ie_hex_str(const Builtin_Call& call) {
+Value* Functions::ie_hex_str(const Builtin_Call& call) {
   const Color& color = *get_argument<Color>("$color", call);
   const unsigned precision = static_cast<unsigned>(print_options(call.context).precision);
   std::string text = "#";

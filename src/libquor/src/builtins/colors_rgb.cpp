@@ -75,7 +75,7 @@ Color* mix_colors(const Context& context, const Source_Range& span, const Color&
                    channel(first.b(), second.b()), p * first.a() + (1 - p) * second.a(), "");
 }
 
-Value* rgb(const Builtin_Call& call) {
+Value* Functions::rgb(const Builtin_Call& call) {
   if (String_Constant* text = special_pass_through(call, "rgb", {"$red", "$green", "$blue"})) {
     return text;
   }
@@ -86,7 +86,7 @@ Value* rgb(const Builtin_Call& call) {
   return new Color(call.span, r, g, b, 1, "");
 }
 
-Value* rgba_4(const Builtin_Call& call) {
+Value* Functions::rgba_4(const Builtin_Call& call) {
   if (String_Constant* text =
           special_pass_through(call, "rgba", {"$red", "$green", "$blue", "$alpha"})) {
     return text;
@@ -98,7 +98,7 @@ Value* rgba_4(const Builtin_Call& call) {
   return new Color(call.span, r, g, b, a, "");
 }
 
-Value* rgba_2(const Builtin_Call& call) {
+Value* Functions::rgba_2(const Builtin_Call& call) {
   if (special_argument("$color", call) != nullptr) {
     return css_text(call, "rgba(" + argument_text("$color", call) + ", " +
                               argument_text("$alpha", call) + ")");
@@ -116,19 +116,19 @@ Value* rgba_2(const Builtin_Call& call) {
   return copy;
 }
 
-Value* red(const Builtin_Call& call) {
+Value* Functions::red(const Builtin_Call& call) {
   return channel_number(call, get_argument<Color>("$color", call)->r());
 }
 
-Value* green(const Builtin_Call& call) {
+Value* Functions::green(const Builtin_Call& call) {
   return channel_number(call, get_argument<Color>("$color", call)->g());
 }
 
-Value* blue(const Builtin_Call& call) {
+Value* Functions::blue(const Builtin_Call& call) {
   return channel_number(call, get_argument<Color>("$color", call)->b());
 }
 
-Value* mix(const Builtin_Call& call) {
+Value* Functions::mix(const Builtin_Call& call) {
   const Color& first = *get_argument<Color>("$color-1", call);
   const Color& second = *get_argument<Color>("$color-2", call);
   const double weight = get_number_in_range("$weight", call, -0.0, 100);

@@ -37,39 +37,39 @@ constexpr Builtin_Callback pending = &builtin_callback<not_built_yet>;
 
 // In registration order; the rgba stub and its two overloads follow rgb, in install_builtins.
 constexpr Registration color_registrations[] = {
-    {"red($color)", &builtin_callback<red>},
-    {"green($color)", &builtin_callback<green>},
-    {"blue($color)", &builtin_callback<blue>},
-    {"mix($color-1, $color-2, $weight: 50%)", &builtin_callback<mix>},
-    {"hsl($hue, $saturation, $lightness)", &builtin_callback<hsl>},
-    {"hsla($hue, $saturation, $lightness, $alpha)", &builtin_callback<hsla>},
-    {"hue($color)", &builtin_callback<hue>},
-    {"saturation($color)", &builtin_callback<saturation>},
-    {"lightness($color)", &builtin_callback<lightness>},
-    {"adjust-hue($color, $degrees)", &builtin_callback<adjust_hue>},
-    {"lighten($color, $amount)", &builtin_callback<lighten>},
-    {"darken($color, $amount)", &builtin_callback<darken>},
-    {"saturate($color, $amount: false)", &builtin_callback<saturate>},
-    {"desaturate($color, $amount)", &builtin_callback<desaturate>},
-    {"grayscale($color)", &builtin_callback<grayscale>},
-    {"complement($color)", &builtin_callback<complement>},
-    {"invert($color, $weight: 100%)", &builtin_callback<invert>},
-    {"alpha($color)", &builtin_callback<alpha>},
-    {"opacity($color)", &builtin_callback<alpha>},
-    {"opacify($color, $amount)", &builtin_callback<opacify>},
-    {"fade-in($color, $amount)", &builtin_callback<opacify>},
-    {"transparentize($color, $amount)", &builtin_callback<transparentize>},
-    {"fade-out($color, $amount)", &builtin_callback<transparentize>},
+    {"red($color)", &builtin_callback<Functions::red>},
+    {"green($color)", &builtin_callback<Functions::green>},
+    {"blue($color)", &builtin_callback<Functions::blue>},
+    {"mix($color-1, $color-2, $weight: 50%)", &builtin_callback<Functions::mix>},
+    {"hsl($hue, $saturation, $lightness)", &builtin_callback<Functions::hsl>},
+    {"hsla($hue, $saturation, $lightness, $alpha)", &builtin_callback<Functions::hsla>},
+    {"hue($color)", &builtin_callback<Functions::hue>},
+    {"saturation($color)", &builtin_callback<Functions::saturation>},
+    {"lightness($color)", &builtin_callback<Functions::lightness>},
+    {"adjust-hue($color, $degrees)", &builtin_callback<Functions::adjust_hue>},
+    {"lighten($color, $amount)", &builtin_callback<Functions::lighten>},
+    {"darken($color, $amount)", &builtin_callback<Functions::darken>},
+    {"saturate($color, $amount: false)", &builtin_callback<Functions::saturate>},
+    {"desaturate($color, $amount)", &builtin_callback<Functions::desaturate>},
+    {"grayscale($color)", &builtin_callback<Functions::grayscale>},
+    {"complement($color)", &builtin_callback<Functions::complement>},
+    {"invert($color, $weight: 100%)", &builtin_callback<Functions::invert>},
+    {"alpha($color)", &builtin_callback<Functions::alpha>},
+    {"opacity($color)", &builtin_callback<Functions::alpha>},
+    {"opacify($color, $amount)", &builtin_callback<Functions::opacify>},
+    {"fade-in($color, $amount)", &builtin_callback<Functions::opacify>},
+    {"transparentize($color, $amount)", &builtin_callback<Functions::transparentize>},
+    {"fade-out($color, $amount)", &builtin_callback<Functions::transparentize>},
     {"adjust-color($color, $red: false, $green: false, $blue: false, $hue: false, "
      "$saturation: false, $lightness: false, $alpha: false)",
-     &builtin_callback<adjust_color>},
+     &builtin_callback<Functions::adjust_color>},
     {"scale-color($color, $red: false, $green: false, $blue: false, $hue: false, "
      "$saturation: false, $lightness: false, $alpha: false)",
-     &builtin_callback<scale_color>},
+     &builtin_callback<Functions::scale_color>},
     {"change-color($color, $red: false, $green: false, $blue: false, $hue: false, "
      "$saturation: false, $lightness: false, $alpha: false)",
-     &builtin_callback<change_color>},
-    {"ie-hex-str($color)", &builtin_callback<ie_hex_str>},
+     &builtin_callback<Functions::change_color>},
+    {"ie-hex-str($color)", &builtin_callback<Functions::ie_hex_str>},
 };
 
 // Messages quote these texts character for character, including the two defaults written
@@ -201,11 +201,11 @@ void install_overload_stub(const char* name, Name_Scope& root) {
 }
 
 void install_builtins(Context& context, Name_Scope& root) {
-  install_builtin(context, "rgb($red, $green, $blue)", &builtin_callback<rgb>, root);
+  install_builtin(context, "rgb($red, $green, $blue)", &builtin_callback<Functions::rgb>, root);
   install_overload_stub("rgba", root);
-  install_builtin_overload(context, "rgba($red, $green, $blue, $alpha)", &builtin_callback<rgba_4>,
+  install_builtin_overload(context, "rgba($red, $green, $blue, $alpha)", &builtin_callback<Functions::rgba_4>,
                            4, root);
-  install_builtin_overload(context, "rgba($color, $alpha)", &builtin_callback<rgba_2>, 2, root);
+  install_builtin_overload(context, "rgba($color, $alpha)", &builtin_callback<Functions::rgba_2>, 2, root);
   for (const Registration& registration : color_registrations) {
     install_builtin(context, registration.signature, registration.callback, root);
   }
