@@ -203,9 +203,10 @@ void install_overload_stub(const char* name, Name_Scope& root) {
 void install_builtins(Context& context, Name_Scope& root) {
   install_builtin(context, "rgb($red, $green, $blue)", &builtin_callback<Functions::rgb>, root);
   install_overload_stub("rgba", root);
-  install_builtin_overload(context, "rgba($red, $green, $blue, $alpha)", &builtin_callback<Functions::rgba_4>,
-                           4, root);
-  install_builtin_overload(context, "rgba($color, $alpha)", &builtin_callback<Functions::rgba_2>, 2, root);
+  install_builtin_overload(context, "rgba($red, $green, $blue, $alpha)",
+                           &builtin_callback<Functions::rgba_4>, 4, root);
+  install_builtin_overload(context, "rgba($color, $alpha)", &builtin_callback<Functions::rgba_2>, 2,
+                           root);
   for (const Registration& registration : color_registrations) {
     install_builtin(context, registration.signature, registration.callback, root);
   }
