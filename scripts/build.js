@@ -1,25 +1,79 @@
 'use strict';
-// Configures and builds the project with CMake and Ninja. Used by `npm install`
-// and before `npm test`; nothing here downloads anything.
-//   node scripts/build.js [release|asan]
+// Checks the Debian packages a build needs, then configures and builds the
+// project with CMake and Ninja. Nothing here downloads anything but those
+// packages.
+//   node scripts/build.js [install|release|asan|fuzz]
+//     install  the library and the add-on, into build/release (`npm install`)
+//     release  the same with the tests and the benchmark (`npm test`)
+//     asan     the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
+//              warnings as errors, into build/asan
+//     fuzz     the libFuzzer target, built with clang, into build/fuzz
 const { execFileSync } = require('child_process');
 const path = require('path');
+const packages = require('./packages');
 
 const root = path.resolve(__dirname, '..');
-const flavour = process.argv[2] || 'release';
 const flavours = {
-  release: ['-DCMAKE_BUILD_TYPE=Release'],
-  asan: ['-DCMAKE_BUILD_TYPE=Debug', '-DQUOR_SANITIZE=ON', '-DQUOR_BUILD_ADDON=OFF'],
+  install: {
+    directory: 'release',
+    groups: ['install'],
+    options: ['-DCMAKE_BUILD_TYPE=Release', '-DQUOR_BUILD_TESTS=OFF'],
+  },
+  release: {
+    directory: 'release',
+    groups: ['install', 'test'],
+    options: ['-DCMAKE_BUILD_TYPE=Release', '-DQUOR_BUILD_TESTS=ON'],
+  },
+  asan: {
+    directory: 'asan',
+    groups: ['install', 'test'],
+    options: [
+      '-DCMAKE_BUILD_TYPE=Debug',
+      '-DQUOR_SANITIZE=ON',
+      '-DQUOR_WERROR=ON',
+      '-DQUOR_BUILD_ADDON=OFF',
+    ],
+  },
+  fuzz: {
+    directory: 'fuzz',
+    groups: ['install', 'fuzz'],
+    options: [
+      '-DCMAKE_BUILD_TYPE=RelWithDebInfo',
+      '-DCMAKE_C_COMPILER=clang',
+      '-DCMAKE_CXX_COMPILER=clang++',
+      '-DQUOR_FUZZ=ON',
+      '-DQUOR_BUILD_ADDON=OFF',
+      '-DQUOR_BUILD_TESTS=OFF',
+    ],
+  },
 };
-if (!flavours[flavour]) {
-  console.error(`unknown build flavour: ${flavour}`);
-  process.exit(2);
-}
-const buildDir = path.join(root, 'build', flavour);
 
 function run(command, args) {
   execFileSync(command, args, { stdio: 'inherit', cwd: root });
 }
 
-run('cmake', ['-S', root, '-B', buildDir, '-G', 'Ninja', ...flavours[flavour]]);
-run('cmake', ['--build', buildDir, '--parallel']);
+// Returns the build directory.
+function build(name) {
+  const flavour = flavours[name];
+  if (!flavour) throw new Error(`unknown build flavour: ${name}`);
+  packages.main(flavour.groups);
+  const buildDir = path.join(root, 'build', flavour.directory);
+  run('cmake', ['-S', root, '-B', buildDir, '-G', 'Ninja', ...flavour.options]);
+  run('cmake', ['--build', buildDir, '--parallel']);
+  return buildDir;
+}
+
+// The form for scripts: a failed build ends the process.
+function buildOrExit(name) {
+  try {
+    return build(name);
+  } catch (error) {
+    // A failed command has already printed why.
+    if (error.status === undefined) console.error(error.message);
+    process.exit(error.status || 2);
+  }
+}
+
+module.exports = { buildOrExit };
+
+if (require.main === module) buildOrExit(process.argv[2] || 'release');

@@ -210,11 +210,36 @@ TEST(MakeRelativePath, StepsFromTheBaseDirectoryToThePath) {
   }
 }
 
-TEST(MakeRelativePath, TakesRelativePathsAgainstTheCurrentDirectory) {
-  const std::string cwd = current_directory();
+TEST(MakeRelativePath, TakesRelativePathsAgainstTheGivenDirectory) {
+  // Not the process's current directory: the caller's is the one that counts.
+  const std::string cwd = "/no/such/place/";
   EXPECT_EQ(make_relative_path(cwd + "sub/f.prux", cwd, cwd), "sub/f.prux");
-  EXPECT_EQ(make_relative_path("sub/f.prux", ".", "."), "sub/f.prux");
-  EXPECT_EQ(make_relative_path("f.prux", "sub/", "."), "../f.prux");
+  EXPECT_EQ(make_relative_path("sub/f.prux", ".", cwd), "sub/f.prux");
+  EXPECT_EQ(make_relative_path("f.prux", "sub/", cwd), "../f.prux");
+  EXPECT_EQ(make_relative_path("/no/f.prux", "sub/", cwd), "../../../f.prux");
+}
+
+TEST(FileSystemPath, ResolvesDotComponentsAsText) {
+  struct Case {
+    const char* path;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a.prux", "/w/d/a.prux"},
+      {"./a.prux", "/w/d/a.prux"},
+      {"x/../a.prux", "/w/d/a.prux"},
+      {"x/y/../../a.prux", "/w/d/a.prux"},
+      {"../a.prux", "/w/a.prux"},
+      {"x\\.\\..\\a.prux", "/w/d/a.prux"},
+      {"/p//q/./r/", "/p/q/r/"},
+      {"/../../a", "/a"},
+      {"/..", "/"},
+      {"C:/x/../a", "C:/x/../a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(file_system_path(c.path, "/w/d/"), c.expected);
+  }
 }
 
 TEST(ConsolePath, ChoosesTheShownText) {
@@ -290,7 +315,6 @@ TEST_F(Working_Directory, RemovedCurrentDirectoryIsGoneMissing) {
   } catch (const Exception::OperationError& error) {
     EXPECT_STREQ(error.what(), "cwd gone missing");
   }
-  EXPECT_THROW(make_relative_path("a", ".", "."), Exception::OperationError);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Tests of the run stages behind quor_run_file_job and quor_run_data_job: preparing a run
-// (hooks, reset results), the order of its stages, and the settings as the writer reads them.
+// (hooks, reset results), the order of its stages, the refusal of settings nothing honours yet,
+// and the settings as the writer reads them.
 #include "driver/c_interface.hpp"
 
 #include <cstdlib>
@@ -70,15 +71,10 @@ TEST_F(RunStages, PrepareAddsTheJobsHooksAfterThoseOfEqualPriority) {
   quor_settings_set_header_hooks(&job->job.settings,
                                  hook_list<Quor_Importer_Hook>({header_1, first_5, second_5}));
 
-  Quor_Function_Hook* f = quor_new_function_hook("f()", nullptr, nullptr);
-  Quor_Function_Hook* g = quor_new_function_hook("g()", nullptr, nullptr);
-  quor_settings_set_function_hooks(&job->job.settings, hook_list<Quor_Function_Hook>({f, g}));
-
   prepare();
   EXPECT_EQ(context->importer_hooks,
             (std::vector<Quor_Importer_Hook*>{&plugin_3, job_3, job_2, &plugin_1}));
   EXPECT_EQ(context->header_hooks, (std::vector<Quor_Importer_Hook*>{first_5, second_5, header_1}));
-  EXPECT_EQ(context->function_hooks, (std::vector<Quor_Function_Hook*>{f, g}));
   EXPECT_EQ(context->run_state, run);
   EXPECT_EQ(run->job, &job->job);
   EXPECT_EQ(run->context, context.get());
@@ -191,7 +187,56 @@ TEST_F(RunStages, ARunReturnsTheJobsStatus) {
   EXPECT_EQ(job->job.output_text, nullptr);
 }
 
-TEST(OutputSettings, TheWriterReadsTheJobsSettings) {
+TEST(UnsupportedSettings, AJobThatAsksForPluginsOrCustomFunctionsIsRefused) {
+  struct Case {
+    const char* name;
+    void (*set)(Quor_Settings&);
+    const char* refusal; // null: the run goes as far as the build allows
+  };
+  const Case cases[] = {
+      {"a plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, "plugins"); },
+       "Loading plugins is not available in this build yet"},
+      {"a plugin path list",
+       [](Quor_Settings& s) {
+         auto* node = static_cast<Quor_Path_Node*>(std::calloc(1, sizeof(Quor_Path_Node)));
+         node->path = quor_copy_c_string("plugins");
+         quor_settings_set_plugin_path_list(&s, node);
+       },
+       "Loading plugins is not available in this build yet"},
+      {"a function hook",
+       [](Quor_Settings& s) {
+         quor_settings_set_function_hooks(
+             &s, hook_list<Quor_Function_Hook>({quor_new_function_hook("f()", nullptr, nullptr)}));
+       },
+       "Custom functions are not available in this build yet"},
+      // Empty segments name no directory.
+      {"an empty plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, ";;"); },
+       nullptr},
+      {"an empty function list",
+       [](Quor_Settings& s) {
+         quor_settings_set_function_hooks(&s, hook_list<Quor_Function_Hook>({}));
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Quor_Data_Job* job = quor_new_data_job(quor_copy_c_string("a { b: c; }"));
+    c.set(job->job.settings);
+    const int32_t status = quor_run_data_job(job);
+    const std::string text = job->job.error_text == nullptr ? "" : job->job.error_text;
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(status, STATUS_INTERNAL_ERROR);
+      EXPECT_EQ(text, c.refusal);
+      EXPECT_EQ(job->job.included_files, nullptr);
+    } else {
+      EXPECT_EQ(text.find("plugins"), std::string::npos);
+      EXPECT_EQ(text.find("Custom functions"), std::string::npos);
+    }
+    quor_free_data_job(job);
+  }
+}
+
+TEST(OutputSettings, TheWriterGetsACopyOfTheJobsSettings) {
   static const char indent[] = "\t";
   Quor_File_Job* job = quor_new_file_job("a.prux");
   Quor_Settings& settings = job->job.settings;
@@ -201,7 +246,7 @@ TEST(OutputSettings, TheWriterReadsTheJobsSettings) {
   quor_settings_set_indent(&settings, indent);
   quor_settings_set_source_comments(&settings, true);
 
-  const Output_Settings& output = output_settings(settings);
+  const Output_Settings output = output_settings(settings);
   EXPECT_EQ(output.output_style, STYLE_ONE_LINE);
   EXPECT_EQ(output.precision, 8);
   EXPECT_TRUE(output.in_selector);

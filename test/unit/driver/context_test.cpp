@@ -294,6 +294,43 @@ TEST_F(EntryFiles, AMissingEntryIsNotFoundOrUnreadable) {
   }
 }
 
+TEST_F(EntryFiles, ASourceIsReadWithTwoClosingNulsAndConvertedWhenItsNameSaysSo) {
+  const File_Context context(settings);
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::string expected;
+  };
+  const std::string brace_form("a { b: c; }\0tail", 16);
+  const Case cases[] = {
+      {"a.prux", brace_form, brace_form},
+      {"empty.prux", "", ""},
+      {"x.quor", "a\n  b: c\n", "a {\n  b: c; }\n"},
+      {"x.QUOR", "a\n  b: c\n", "a {\n  b: c; }\n"},
+      // NUL bytes survive the conversion as well.
+      {"n.Quor", std::string("a: b\0c\n", 7), std::string("a: b\0c;\n", 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t length = 0;
+    const Owned_Text text = context.read_source(directory.write(c.name, c.contents), length);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(std::string(text.get(), length), c.expected);
+    EXPECT_EQ(text.get()[length], '\0');
+    EXPECT_EQ(text.get()[length + 1], '\0');
+  }
+  std::size_t length = 0;
+  EXPECT_EQ(context.read_source(directory.path() + "missing.prux", length), nullptr);
+
+  // A path of five bytes is only the extension: no file in the indented syntax.
+  directory.write(".quor", "a\n  b: c\n");
+  const Testing::Current_Directory inside(directory.path());
+  const File_Context here(settings);
+  const Owned_Text bare = here.read_source(".quor", length);
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(std::string(bare.get(), length), "a\n  b: c\n");
+}
+
 TEST_F(ContextTest, ADataJobsEntryIsItsSourceKnownByTheInputPath) {
   struct Case {
     bool indented_syntax;

@@ -144,6 +144,18 @@ TEST(Eval, StringsAndInterpolation) {
   expect_values(std::begin(cases), std::end(cases));
 }
 
+TEST(Eval, CallsThatNoFunctionAnswersArePlainCss) {
+  const Case cases[] = {
+      {"foo(1px, 2px)", "foo(1px, 2px)"},
+      {"rgba(0, 0, 0, $half)", "rgba(0, 0, 0, 0.5)"},
+      {"my_fn(1 + 1)", "my_fn(2)"},
+      {"#{\"f\"}oo(1 + 1, a)", "foo(2, a)"},
+      {"calc(100% - #{$px})", "calc(100% - 10px)"},
+      {"url(\"x.png\")", "url(\"x.png\")"},
+  };
+  expect_values(std::begin(cases), std::end(cases));
+}
+
 TEST(Eval, VariablesLookThroughTheScopes) {
   EXPECT_EQ(evaluated("$a", "$a: 1; .x { $a: 2; }"), "1");
   EXPECT_EQ(evaluated("$a", "$a: 1; .x { $a: 2 !global; }"), "2");
@@ -183,7 +195,8 @@ TEST(Eval, Errors) {
       {".a { b: #fff % 0 }", {"divided by 0", 1, 9}},
       {".a { b: null + a }", {"Invalid null operation: \"null plus \"a\"\".", 1, 9}},
       {".a { b: a * b }", {"Undefined operation: \"a times b\".", 1, 9}},
-      {".a { b: c(1) }", {"Not supported yet: function calls", 1, 9}},
+      {".a { b: foo($a: 1) }", {"Function foo doesn't support keyword arguments", 1, 9}},
+      {".a { b: foo(()) }", {"() isn't a valid CSS value.", 1, 9}},
   };
   for (const Testing::Error_Case& c : cases) {
     SCOPED_TRACE(c.input);

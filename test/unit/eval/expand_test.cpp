@@ -193,15 +193,24 @@ TEST(Expand, ErrorsLeaveEveryStackAsItWas) {
   }
 }
 
-TEST(Expand, ReadTextOfAnInterpolatedSelectorOutlivesTheExpansion) {
-  Testing::Expansion expansion(".p { #{'a {'} { b: c } }");
+TEST(Expand, InterpolatedSelectorsAreReadFromATextThatOutlivesTheExpansion) {
+  Testing::Expansion expansion("#{'.a'} { b: c }");
+  SharedImpl<Block> root = expansion.expand();
+  const auto* rule = exact_cast<Ruleset>(root->at(0).ptr());
+  ASSERT_NE(rule, nullptr);
+  // The selector read from the evaluated text points into that text.
+  EXPECT_STREQ(rule->selector()->at(0)->head()->at(0)->span.source, ".a");
+
+  // A syntax error of the text is placed where the text came from.
+  Testing::Expansion failing(".p {\n  #{'a {'} { b: c } }");
   try {
-    expansion.expand();
+    failing.expand();
     ADD_FAILURE() << "nothing raised";
   } catch (const Exception::Base& error) {
-    EXPECT_STREQ(error.what(), "Invalid CSS after \"a\": expected selector, was \"{\"");
-    // The error points into the text that was read again.
-    EXPECT_STREQ(error.span().source, "a {");
+    EXPECT_EQ(
+        (Testing::Raised{error.what(), error.span().point.line + 1, error.span().point.column + 1}),
+        (Testing::Raised{"Invalid CSS after \"a\": expected selector, was \"{\"", 2, 3}));
+    EXPECT_EQ(error.span().source, failing.parsed()->span.source);
   }
 }
 

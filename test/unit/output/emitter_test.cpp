@@ -129,6 +129,22 @@ TEST(Emitter, NestedBlocksIndentAndCollapseBreaks) {
   }
 }
 
+// Tab counts taken away before they were added (or a scope closed twice) take the level below
+// 0: lines then start without indent, and adding the counts back gives the level it had.
+TEST(Emitter, IndentationBelowZeroWritesNoIndentAndNeverWraps) {
+  Output_Settings settings = settings_for(STYLE_DEPTH_INDENTED);
+  Emitter emitter(&settings);
+  emitter.indentation -= 3;
+  write_rule(emitter, "a", {{"b", "c"}});
+  emitter.close_scope();
+  EXPECT_EQ(emitter.indentation, -4);
+  EXPECT_EQ(emitter.indent_level(), 0);
+  emitter.indentation += 5;
+  write_declaration(emitter, "d", "e");
+  finish(emitter);
+  EXPECT_EQ(emitter.output.text, "a {\nb: c; } }\n  d: e;\n");
+}
+
 TEST(Emitter, CustomIndentAndLinefeedTexts) {
   Output_Settings settings = settings_for(STYLE_BLOCK);
   settings.indent = "\t";

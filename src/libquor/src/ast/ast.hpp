@@ -162,8 +162,9 @@ public:
   virtual bool holds_content_call() const { return kind == Statement_Kind::CONTENT; }
 
   Statement_Kind kind;
-  // The nesting depth that the indented output style adds to the indentation.
-  uint32_t tabs = 0;
+  // The nesting depth that the indented output style adds to the indentation. Signed: the
+  // restructuring pass adds and takes away depths, and a level below 0 indents as 0.
+  int32_t tabs = 0;
   // Set by the restructuring pass on the last statement of a group; read by the output.
   bool group_end = false;
 };

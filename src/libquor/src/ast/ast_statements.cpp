@@ -232,7 +232,7 @@ bool Declaration::prints_nothing() const {
 }
 
 Bubble::Bubble(const Source_Range& span, SharedImpl<Statement> node, const Statement* group,
-               uint32_t tabs)
+               int32_t tabs)
     : Statement(span, Statement_Kind::BUBBLE), node(std::move(node)),
       own_group_end(group == nullptr) {
   this->tabs = tabs;

@@ -228,7 +228,7 @@ class Bubble : public Statement {
 public:
   // The bubble ends its group exactly when it belongs to no group statement.
   Bubble(const Source_Range& span, SharedImpl<Statement> node, const Statement* group = nullptr,
-         uint32_t tabs = 0);
+         int32_t tabs = 0);
   ~Bubble() override;
 
   QUOR_ACCEPT_VISITORS

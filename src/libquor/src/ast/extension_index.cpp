@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "ast/backtrace.hpp"
+
 namespace Quor {
 
 namespace {
@@ -85,6 +87,29 @@ Extension_Index::lookup_subsets(const SharedImpl<Compound_Selector>& compound) c
     found.push_back(entries[index]);
   }
   return found;
+}
+
+void register_extends(const Selector_List& extenders, Extension_Index& index,
+                      const Selector_List& extended) {
+  for (const SharedImpl<Complex_Selector>& member : extended.elements()) {
+    const Complex_Selector* target = member.ptr();
+    while (target != nullptr &&
+           (!target->head() || target->head()->empty() ||
+            exact_cast<Parent_Selector>(target->head()->at(0).ptr()) != nullptr)) {
+      target = target->tail().ptr();
+    }
+    if (target == nullptr) {
+      continue;
+    }
+    if (target->tail()) {
+      raise_syntax_error("nested selectors may not be extended", member->span);
+    }
+    const SharedImpl<Compound_Selector>& head = target->head();
+    head->optional = extended.optional;
+    for (const SharedImpl<Complex_Selector>& extender : extenders.elements()) {
+      index.put(head, Extension_Entry{extender, head});
+    }
+  }
 }
 
 } // namespace Quor

@@ -34,6 +34,8 @@ public:
   std::vector<Extension_Entry> lookup_subsets(const SharedImpl<Compound_Selector>& compound) const;
 
   bool empty() const { return entries.empty(); }
+  // Every entry put, in the order in which they were put.
+  const std::vector<Extension_Entry>& entries_in_order() const { return entries; }
 
 private:
   // A key compound and the position of its entry.
@@ -53,5 +55,14 @@ private:
   // they were put.
   std::map<SharedImpl<Simple_Selector>, std::vector<Key_Record>, Same_Name_Order> key_map;
 };
+
+// The requests of the selector built-ins that extend or replace selectors: every member of
+// `extenders` extends the target compound of every member of `extended`, which is its first
+// step that neither lacks a head nor begins with "&". Each target takes the optional flag of
+// `extended`. Raises "nested selectors may not be extended" at a member whose target is
+// followed by further steps; the entries put before stay. A member without a target step (a
+// lone "&...") requests nothing.
+void register_extends(const Selector_List& extenders, Extension_Index& index,
+                      const Selector_List& extended);
 
 } // namespace Quor

@@ -211,9 +211,8 @@ std::string make_absolute_path(std::string_view path, std::string_view base, std
 }
 
 std::string make_relative_path(std::string_view path, std::string_view base, std::string_view cwd) {
-  const std::string current = current_directory();
-  const std::string absolute_path = make_absolute_path(path, cwd, current);
-  const std::string absolute_base = make_absolute_path(base, cwd, current);
+  const std::string absolute_path = make_absolute_path(path, ".", cwd);
+  const std::string absolute_base = make_absolute_path(base, ".", cwd);
 
   // A URL such as "http://host/a" names no file below any base.
   const std::size_t head = end_of_leading_name(path);
@@ -239,6 +238,31 @@ std::string make_relative_path(std::string_view path, std::string_view base, std
     result += "../";
   }
   return result.append(absolute_path, shared);
+}
+
+std::string file_system_path(std::string_view path, std::string_view cwd) {
+  std::string joined = join_paths(cwd, path);
+  if (joined.empty() || joined[0] != '/') {
+    return joined;
+  }
+  std::string resolved;
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    const std::size_t end = std::min(joined.find('/', start), joined.size());
+    const std::string_view component = std::string_view(joined).substr(start, end - start);
+    if (component == "..") {
+      const std::size_t separator = resolved.rfind('/');
+      resolved.resize(separator == npos ? 0 : separator);
+    } else if (!component.empty() && component != ".") {
+      resolved += '/';
+      resolved += component;
+    }
+    start = end + 1;
+  }
+  if (resolved.empty() || joined.back() == '/') {
+    resolved += '/';
+  }
+  return resolved;
 }
 
 std::string console_path(std::string_view relative, std::string_view absolute,

@@ -4,7 +4,8 @@
 // Paths are UTF-8 texts. Callers may separate with '/' or '\\'; every separator these
 // functions add is '/'. A drive letter and ':' make a path absolute, and paths compare
 // byte for byte. Apart from `current_directory` the functions are pure text rules: they never
-// look at the file system and never fail.
+// look at the file system and never fail. The current directory is the caller's to pass: a
+// compile fixes it once, when its context is made.
 #pragma once
 
 #include <cstddef>
@@ -30,14 +31,20 @@ std::string normalize_path(std::string_view path);
 std::string join_paths(std::string_view left, std::string_view right);
 
 // The absolute, normalised form of `path` taken relative to `base`, which is itself taken
-// relative to `cwd`.
+// relative to `cwd`, the absolute current directory.
 std::string make_absolute_path(std::string_view path, std::string_view base, std::string_view cwd);
 
 // `path` relative to the directory of `base` (a base without trailing '/' names a file), both
-// first made absolute against `cwd`. A path with a protocol comes back unchanged, and so does
-// (in absolute form) a path on another drive than the base.
-// Throws what `current_directory` throws.
+// first made absolute against `cwd`, the absolute current directory. A path with a protocol
+// comes back unchanged, and so does (in absolute form) a path on another drive than the base.
 std::string make_relative_path(std::string_view path, std::string_view base, std::string_view cwd);
+
+// The path a file call takes for `path`, relative to `cwd` (the absolute current directory)
+// unless absolute: "." and empty components (doubled separators) go, and each ".." removes the
+// component before it, as text, so ".." climbs out of the written parent even when that is a
+// symbolic link; at the root a ".." stays at the root. A trailing '/' is kept. Only a path below
+// the root has components to resolve: a drive or protocol path comes back joined only.
+std::string file_system_path(std::string_view path, std::string_view cwd);
 
 // The path shown on the console for a source: the given path when its relative form climbs
 // out of the current directory or when it was absolute already, else the relative form.

@@ -8,7 +8,6 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "base/version.h"
@@ -18,23 +17,6 @@
 
 namespace Quor {
 namespace {
-
-// The output writer reads the settings through an Output_Settings, so both records must open
-// with the same fields at the same places.
-#define QUOR_SAME_FIELD(field)                                                                     \
-  static_assert(                                                                                   \
-      offsetof(Quor_Settings, field) == offsetof(Output_Settings, field) &&                        \
-          std::is_same_v<decltype(Quor_Settings::field), decltype(Output_Settings::field)>,        \
-      "Quor_Settings must open with the fields of Output_Settings")
-QUOR_SAME_FIELD(output_style);
-QUOR_SAME_FIELD(precision);
-QUOR_SAME_FIELD(in_selector);
-QUOR_SAME_FIELD(indent);
-QUOR_SAME_FIELD(linefeed);
-QUOR_SAME_FIELD(source_comments);
-#undef QUOR_SAME_FIELD
-static_assert(std::is_standard_layout_v<Output_Settings> &&
-              std::is_standard_layout_v<Quor_Settings>);
 
 void replace_text(char*& field, const char* text) {
   // Copied before the old text goes: the caller may pass the field's own text.
@@ -102,14 +84,29 @@ template <class Hook, class Add> void add_hooks(Hook** hooks, Add add) {
   }
 }
 
-} // namespace
-
-const Output_Settings& output_settings(const Quor_Settings& settings) {
-  return *reinterpret_cast<const Output_Settings*>(&settings);
+// TODO: plugins and custom functions are not built yet. Until they are, a job that asks for them
+// is refused rather than compiled as if it had not: this is the one place that refuses them.
+const char* unsupported_setting(const Context& context) {
+  if (!context.plugin_paths.empty()) {
+    return "Loading plugins is not available in this build yet";
+  }
+  if (!context.function_hooks.empty()) {
+    return "Custom functions are not available in this build yet";
+  }
+  return nullptr;
 }
 
-Output_Settings& output_settings(Quor_Settings& settings) {
-  return *reinterpret_cast<Output_Settings*>(&settings);
+} // namespace
+
+Output_Settings output_settings(const Quor_Settings& settings) {
+  Output_Settings output;
+  output.output_style = settings.output_style;
+  output.precision = settings.precision;
+  output.in_selector = settings.in_selector;
+  output.indent = settings.indent;
+  output.linefeed = settings.linefeed;
+  output.source_comments = settings.source_comments;
+  return output;
 }
 
 int32_t quor_run_job(Quor_Job* job, std::unique_ptr<Context> context) {
@@ -132,6 +129,10 @@ Quor_Run_State* quor_prepare_job(Quor_Job* job, Context* context) {
     // A file job may run again; the results of its earlier run go.
     free_results(*job);
     reset_error_fields(job);
+    if (const char* refusal = unsupported_setting(*context)) {
+      record_error_status(job, STATUS_INTERNAL_ERROR, refusal);
+      return nullptr;
+    }
     auto* run = new (std::nothrow) Quor_Run_State;
     if (run == nullptr) {
       std::fputs("Error allocating memory for context\n", stderr);

@@ -25,9 +25,8 @@ enum Run_Stage : int32_t {
   RUN_EXECUTED = 2,
 };
 
-// The settings through the output writer's eyes: the record opens with the same fields.
-const Output_Settings& output_settings(const Quor_Settings& settings);
-Output_Settings& output_settings(Quor_Settings& settings);
+// A copy of the settings' fields that the output writer reads.
+Output_Settings output_settings(const Quor_Settings& settings);
 
 } // namespace Quor
 

@@ -2,7 +2,6 @@
 // the CSS with its closing source-map comment, and the source-map JSON.
 #include "driver/context.hpp"
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +10,11 @@
 #include "base/base64.hpp"
 #include "base/paths.hpp"
 #include "driver/c_values.hpp"
+#include "eval/check_nesting.hpp"
+#include "eval/cssize.hpp"
+#include "eval/expand.hpp"
+#include "eval/scope.hpp"
+#include "extend/remove_placeholders.hpp"
 #include "output/output.hpp"
 
 namespace Quor {
@@ -43,17 +47,6 @@ std::string source_map_json(const Context& context) {
   return context.writer->output.source_map.to_json(settings, map_sources(context));
 }
 
-// Settles what the last statement left pending: no blank or ";" after the last rule of a
-// minified sheet, and at most one line break.
-void finish_pending(Emitter& writer) {
-  writer.pending_spaces = 0;
-  if (writer.output_style() == STYLE_MINIFIED) {
-    writer.pending_delimiter = false;
-  }
-  writer.pending_linefeeds = std::min(writer.pending_linefeeds, 1u);
-  writer.flush_pending();
-}
-
 } // namespace
 
 SharedImpl<Block> Context::compile() {
@@ -66,16 +59,24 @@ SharedImpl<Block> Context::compile() {
   }
   SharedImpl<Block> root = entry->second.root;
   // The stages run in this order, each on what the one before gave; the first error ends the
-  // compile. Until the evaluator lands the parsed tree is written as it stands, which is the
-  // CSS of a plain CSS sheet.
-  // TODO: the global scope, with the built-in functions and then every function hook
-  // installed by install_c_function, once the evaluator defines functions.
-  // TODO: the nesting check of every parsed sheet, in the order of `sheets`.
-  // TODO: root = the expansion of root over the global scope.
-  // TODO: the nesting check of the expanded root.
-  // TODO: root = the restructuring of root (media and other blocks moved out of rules).
-  // TODO: the extension of root's selectors, when the extension index holds an entry.
-  // TODO: the removal of placeholder selectors from root.
+  // compile.
+  // TODO: the built-in functions, then every function hook (install_c_function), go into the
+  // root scope once the evaluator calls functions.
+  Name_Scope root_scope;
+  for (const auto& sheet : sheets) {
+    CheckNesting parsed_check;
+    sheet.second.root->accept(&parsed_check);
+  }
+  Expand expand(*this, &root_scope);
+  root = SharedImpl<Block>(static_cast<Block*>(root->accept(&expand)));
+  CheckNesting expanded_check;
+  root->accept(&expanded_check);
+  Cssize cssize(*this);
+  root = SharedImpl<Block>(static_cast<Block*>(root->accept(&cssize)));
+  // TODO: the extension of root's selectors, when the extension index holds an entry, once
+  // the expander collects "@extend" requests.
+  Remove_Placeholders remove_placeholders;
+  root->accept(&remove_placeholders);
   return root;
 }
 
@@ -84,7 +85,6 @@ char* Context::render(const SharedImpl<Block>& root) {
     return nullptr;
   }
   root->accept(writer.get());
-  finish_pending(*writer);
   const std::string& css = writer->take_result().text;
   if (settings.omit_source_map_url) {
     return quor_join_result_text({css});

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -141,7 +142,7 @@ Context::Context(Quor_Settings& settings)
       output_path(normalize_path(default_output_path(settings.output_path, input_path))),
       source_map_file(normalize_path(text_or_empty(settings.source_map_file))),
       source_map_root(normalize_path(text_or_empty(settings.source_map_root))),
-      writer(std::make_unique<Output>(&output_settings(settings))) {
+      output_options(output_settings(settings)), writer(std::make_unique<Output>(&output_options)) {
   writer->output.source_map.file = make_relative_path(output_path, source_map_file, cwd);
   gather_include_paths(settings.include_path);
   for (const Quor_Path_Node* node = settings.include_path_list; node != nullptr;
@@ -223,6 +224,20 @@ void Context::register_stylesheet_at(const Import_Candidate& candidate, Loaded_S
   traces.pop_back();
 }
 
+Owned_Text Context::read_source(std::string_view path, std::size_t& length) const {
+  const std::optional<std::string> contents = read_file(path, cwd);
+  if (!contents) {
+    return nullptr;
+  }
+  if (is_indented_syntax_path(path)) {
+    const std::string converted = convert_indented_text(*contents);
+    length = converted.size();
+    return Owned_Text(quor_copy_source_text(converted));
+  }
+  length = contents->size();
+  return Owned_Text(quor_copy_source_text(*contents));
+}
+
 void Context::gather_include_paths(const char* text) {
   gather_paths(include_paths, text);
 }
@@ -245,11 +260,11 @@ SharedImpl<Block> File_Context::parse() {
   }
   std::string found = make_absolute_path(input_path, cwd, cwd);
   std::size_t length = 0;
-  Owned_Text contents(read_file(found, &length));
+  Owned_Text contents = read_source(found, length);
   for (auto include = include_paths.begin(); !contents && include != include_paths.end();
        ++include) {
     found = make_absolute_path(input_path, *include, cwd);
-    contents.reset(read_file(found, &length));
+    contents = read_source(found, length);
   }
   if (!contents) {
     throw std::runtime_error("File to read not found or unreadable: " + input_path);

@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "ast/backtrace.hpp"
+#include "base/heap_text.hpp"
 #include "driver/import_request.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
+#include "output/print_options.hpp"
 #include "quor.h"
 
 namespace Quor {
@@ -85,6 +87,11 @@ public:
   // when the registration fails the position stays there, for the error's backtrace.
   void register_stylesheet_at(const Import_Candidate& candidate, Loaded_Source source,
                               const Source_Range& position);
+
+  // The source file at `path` as a heap text closed by two NUL bytes, converted from the
+  // indented syntax when its name says so (see is_indented_syntax_path); its length, NUL bytes
+  // inside it counted, goes to `length`. Null when the file cannot be read.
+  Owned_Text read_source(std::string_view path, std::size_t& length) const;
 
   // Split a ';'-separated text into directories ending in '/'; null and empty segments add none.
   void gather_include_paths(const char* text);
@@ -173,7 +180,9 @@ public:
   // Normalised; "" when none.
   std::string source_map_file;
   std::string source_map_root;
-  // The CSS writer of this compile, over the job's settings; its source map lists every
+  // The job's output settings as the compile starts; the writer reads them.
+  Output_Settings output_options;
+  // The CSS writer of this compile, over those settings; its source map lists every
   // registered source.
   const std::unique_ptr<Output> writer;
 };

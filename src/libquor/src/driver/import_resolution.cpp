@@ -176,8 +176,8 @@ Import_Candidate Context::resolve_and_load(const Import_Request& request,
       return found;
     }
     std::size_t length = 0;
-    if (char* contents = read_file(found.absolute_path, &length)) {
-      register_stylesheet_at(found, Loaded_Source(contents, length, nullptr), position);
+    if (Owned_Text contents = read_source(found.absolute_path, length)) {
+      register_stylesheet_at(found, Loaded_Source(contents.release(), length, nullptr), position);
       return found;
     }
   }
@@ -186,13 +186,13 @@ Import_Candidate Context::resolve_and_load(const Import_Request& request,
 
 std::vector<Import_Candidate> Context::locate_import(const Import_Request& request) {
   std::vector<Import_Candidate> candidates =
-      import_candidates(make_absolute_path(request.base_path, ".", cwd), request);
+      import_candidates(make_absolute_path(request.base_path, ".", cwd), request, cwd);
   // Include paths are made absolute like the importing directory: a "../" of the import path
   // can then climb out of an include path given as one relative component ("lib" + "../x" is
   // "x", not "lib/x"), and every loaded source is known by its absolute path.
   for (auto include = include_paths.begin(); candidates.empty() && include != include_paths.end();
        ++include) {
-    candidates = import_candidates(make_absolute_path(*include, ".", cwd), request);
+    candidates = import_candidates(make_absolute_path(*include, ".", cwd), request, cwd);
   }
   return candidates;
 }

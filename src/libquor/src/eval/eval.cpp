@@ -10,6 +10,7 @@
 #include "driver/context.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
+#include "parse/parser.hpp"
 
 namespace Quor {
 namespace {
@@ -70,10 +71,19 @@ SharedImpl<Expression> Eval::evaluate(Expression* expression) {
   return SharedImpl<Expression>(expression->accept(this));
 }
 
-const char* keep_text(Context& context, std::string_view text) {
+SharedImpl<AST_Node> read_evaluated_text(Context& context, Backtraces& traces,
+                                         std::string_view text, const Source_Range& span,
+                                         const std::function<SharedImpl<AST_Node>(Parser&)>& read) {
   context.kept_texts.reserve(context.kept_texts.size() + 1);
   context.kept_texts.push_back(quor_copy_string(text));
-  return context.kept_texts.back();
+  const char* kept = context.kept_texts.back();
+  Parser parser = Parser::over_text(std::string_view(kept), context, traces, nullptr, span);
+  try {
+    return read(parser);
+  } catch (const Exception::InvalidQuor& error) {
+    traces.emplace_back(span);
+    throw Exception::InvalidQuor(span, traces, error.what());
+  }
 }
 
 void raise_not_supported(Backtraces& traces, const AST_Node& node, const char* what) {
@@ -167,14 +177,6 @@ Expression* Eval::operator()(Map* map) {
   }
   result->is_expanded = true;
   return result.detach();
-}
-
-Expression* Eval::operator()(Function_Call* call) {
-  raise_not_supported(traces, *call, "function calls");
-}
-
-Expression* Eval::operator()(Function_Call_Schema* call) {
-  raise_not_supported(traces, *call, "function calls");
 }
 
 Expression* Eval::operator()(If* condition) {

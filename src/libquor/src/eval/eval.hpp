@@ -10,11 +10,13 @@
 // evaluator alone, which is why it also has handlers for the statements a function body may
 // hold.
 //
-// Handlers split by area: eval.cpp (blocks, assignments, lists, maps), eval_binary.cpp
+// Handlers split by area: eval.cpp (blocks, assignments, lists, maps), eval_calls.cpp
+// (function calls), eval_binary.cpp
 // (binary operators), eval_strings.cpp (variables, strings, interpolation), eval_unary.cpp
 // (unary operators, arguments, queries) and eval_selectors.cpp (selectors).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,7 @@ namespace Quor {
 class Context;
 class Expand;
 class Name_Scope;
+class Parser;
 
 class Eval : public Operation_CRTP<Expression*, Eval> {
 public:
@@ -45,10 +48,8 @@ public:
   Expression* operator()(Comment* comment) override;
   Expression* operator()(List* list) override;
   Expression* operator()(Map* map) override;
-  // Function calls, control directives and messages come with their own units; until then
-  // each of them stops the compile with a positioned "not supported yet" error.
-  Expression* operator()(Function_Call* call) override;
-  Expression* operator()(Function_Call_Schema* call) override;
+  // Control directives and messages come with their own units; until then each of them
+  // stops the compile with a positioned "not supported yet" error.
   Expression* operator()(If* condition) override;
   Expression* operator()(For* loop) override;
   Expression* operator()(Each* loop) override;
@@ -56,6 +57,11 @@ public:
   Expression* operator()(Warning* warning) override;
   Expression* operator()(Error* error) override;
   Expression* operator()(Debug* debug) override;
+
+  // eval_calls.cpp. A call that no function answers is plain CSS text; calling a defined
+  // function comes with the unit of function definitions and is refused until then.
+  Expression* operator()(Function_Call* call) override;
+  Expression* operator()(Function_Call_Schema* call) override;
 
   // eval_binary.cpp
   Expression* operator()(Binary_Expression* expression) override;
@@ -134,8 +140,12 @@ SharedImpl<Expression> undelayed(const SharedImpl<Expression>& expression, bool 
 // handlers come with later units.
 [[noreturn]] void raise_not_supported(Backtraces& traces, const AST_Node& node, const char* what);
 
-// A NUL-terminated copy of `text` that the compile context keeps until the compile ends: nodes
-// parsed from it point into it, and so may errors that quote it.
-const char* keep_text(Context& context, std::string_view text);
+// An evaluated text (an interpolated selector, a media query list) read again by `read` with a
+// parser over a copy of it, which the compile context keeps until the compile ends: the nodes
+// read from it point into it. A syntax error of the text is raised again at `span`, where the
+// text came from, so that its message quotes the source line.
+SharedImpl<AST_Node> read_evaluated_text(Context& context, Backtraces& traces,
+                                         std::string_view text, const Source_Range& span,
+                                         const std::function<SharedImpl<AST_Node>(Parser&)>& read);
 
 } // namespace Quor

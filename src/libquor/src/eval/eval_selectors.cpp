@@ -8,7 +8,7 @@
 #include "driver/context.hpp"
 #include "eval/eval.hpp"
 #include "eval/expand.hpp"
-#include "eval/stack_guard.hpp"
+#include "base/scoped_push.hpp"
 #include "output/emitter.hpp"
 #include "parse/parser.hpp"
 
@@ -82,7 +82,7 @@ Expression* Eval::operator()(Complex_Selector* selector) {
   SharedImpl<Selector_List> resolved;
   if (in_selector_schema) {
     // Inside an interpolated selector's own text, no enclosing selector applies.
-    Stack_Entry<SharedImpl<Selector_List>> no_parent(owner.enclosing_selectors, {});
+    Scoped_Push<SharedImpl<Selector_List>> no_parent(owner.enclosing_selectors, {});
     resolved = replace_parent_refs(written, owner.enclosing_selectors, traces, implicit);
   } else {
     resolved = replace_parent_refs(written, owner.enclosing_selectors, traces, implicit);
@@ -187,13 +187,13 @@ Expression* Eval::operator()(Selector_Schema* schema) {
       text = contents->to_text(options);
     }
   }
-  // The parsed selectors point into the text, which therefore lives as long as the compile.
-  const char* kept = keep_text(context, unquote_text(rtrim_whitespace(text)));
-  Parser parser = Parser::over_text(std::string_view(kept), context, traces, nullptr, schema->span);
-  parser.current_media_block = schema->enclosing_media;
-  SharedImpl<Selector_List> list = parser.read_whole_selector_list(
-      schema->connects_parent ? Parser::Chroot::No : Parser::Chroot::Yes);
-  return evaluate(list.ptr()).detach();
+  const Parser::Chroot chroot = schema->connects_parent ? Parser::Chroot::No : Parser::Chroot::Yes;
+  SharedImpl<AST_Node> list = read_evaluated_text(
+      context, traces, unquote_text(rtrim_whitespace(text)), schema->span, [&](Parser& parser) {
+        parser.current_media_block = schema->enclosing_media;
+        return SharedImpl<AST_Node>(parser.read_whole_selector_list(chroot));
+      });
+  return evaluate(static_cast<Selector_List*>(list.ptr())).detach();
 }
 
 } // namespace Quor

@@ -8,7 +8,7 @@
 #include "ast/exceptions.hpp"
 #include "driver/context.hpp"
 #include "eval/scope.hpp"
-#include "eval/stack_guard.hpp"
+#include "base/scoped_push.hpp"
 
 namespace Quor {
 namespace {
@@ -54,15 +54,15 @@ Statement* Expand::operator()(Block* block) {
   SharedImpl<Block> result(
       new Block(block->span, block->length(), block->is_root ? Root::Yes : Root::No));
   {
-    Stack_Entry<Block*> target(target_blocks, result.ptr());
-    Stack_Entry<Name_Scope*> opened(scope_stack, &scope);
+    Scoped_Push<Block*> target(target_blocks, result.ptr());
+    Scoped_Push<Name_Scope*> opened(scope_stack, &scope);
     expand_children(*block);
   }
   return result.detach();
 }
 
 void Expand::expand_children(Block& block) {
-  std::optional<Stack_Entry<SharedImpl<AST_Node>>> control;
+  std::optional<Scoped_Push<SharedImpl<AST_Node>>> control;
   if (block.is_root) {
     control.emplace(control_stack, SharedImpl<AST_Node>(&block));
   }
@@ -95,7 +95,7 @@ Statement* Expand::operator()(Import* import) {
 }
 
 Statement* Expand::operator()(Import_Stub* import) {
-  Stack_Entry<Trace_Frame> frame(traces, Trace_Frame(import->span));
+  Scoped_Push<Trace_Frame> frame(traces, Trace_Frame(import->span));
   if (exact_cast<Block>(control_stack.back().ptr()) == nullptr) {
     raise_syntax_error_traced(traces,
                               "Import directives may not be used within control directives or "
@@ -108,7 +108,7 @@ Statement* Expand::operator()(Import_Stub* import) {
   SharedImpl<Block> block(new Block(import->span, 0, Root::No));
   target_blocks.back()->append(
       new Trace(import->span, import->candidate.request.import_path, block, Trace::from_import));
-  Stack_Entry<Block*> target(target_blocks, block.ptr());
+  Scoped_Push<Block*> target(target_blocks, block.ptr());
   expand_children(*context.sheets.at(import->candidate.absolute_path).root);
   return nullptr;
 }

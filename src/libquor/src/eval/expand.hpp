@@ -9,7 +9,7 @@
 // one Trace per imported sheet. The parsed tree is read, never rebuilt, so a sheet imported
 // twice expands twice from the same nodes. Assignments leave no node.
 //
-// Every push onto the stacks below goes through a Stack_Entry, and every flag change through
+// Every push onto the stacks below goes through a Scoped_Push, and every flag change through
 // a Flag_Guard, so all of them are back at their construction state when a handler returns,
 // whether normally or through an error.
 //

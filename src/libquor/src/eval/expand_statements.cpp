@@ -8,7 +8,7 @@
 #include "driver/context.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
-#include "eval/stack_guard.hpp"
+#include "base/scoped_push.hpp"
 #include "output/emitter.hpp"
 #include "parse/parser.hpp"
 
@@ -77,7 +77,7 @@ Statement* Expand::operator()(Ruleset* rule) {
   if (keyframes_mode) {
     SharedImpl<Keyframe_Rule> keyframe(new Keyframe_Rule(rule->span, expand_block(rule->block())));
     if (rule->selector()) {
-      Stack_Entry<SharedImpl<Selector_List>> no_parent(enclosing_selectors, {});
+      Scoped_Push<SharedImpl<Selector_List>> no_parent(enclosing_selectors, {});
       keyframe->name = rule->selector()->evaluate(eval);
     }
     return keyframe.detach();
@@ -94,11 +94,11 @@ Statement* Expand::operator()(Ruleset* rule) {
     drop_leading_parent_refs(*selector);
     selector->set_enclosing_media(enclosing_media.back());
   }
-  Stack_Entry<SharedImpl<Selector_List>> enclosing(enclosing_selectors, selector);
+  Scoped_Push<SharedImpl<Selector_List>> enclosing(enclosing_selectors, selector);
   // A rule at the top level gets a scope between its block's scope and the global one, so
   // that its plain assignments stay its own.
   std::optional<Name_Scope> rule_scope;
-  std::optional<Stack_Entry<Name_Scope*>> rule_scope_entry;
+  std::optional<Scoped_Push<Name_Scope*>> rule_scope_entry;
   if (target_blocks.back()->is_root) {
     rule_scope.emplace(current_scope());
     rule_scope_entry.emplace(scope_stack, &*rule_scope);
@@ -117,15 +117,15 @@ Statement* Expand::operator()(Media_Block* media) {
   recorded->set_block({});
 
   SharedImpl<Expression> queries = eval.evaluate(media->media_queries());
-  const char* text = keep_text(context, queries->to_text(eval.print_options()));
-  Parser parser =
-      Parser::over_text(std::string_view(text), context, traces, nullptr, queries->span);
-  SharedImpl<List> parsed = parser.read_whole_media_queries();
+  const SharedImpl<AST_Node> read = read_evaluated_text(
+      context, traces, queries->to_text(eval.print_options()), queries->span,
+      [](Parser& parser) { return SharedImpl<AST_Node>(parser.read_whole_media_queries()); });
+  SharedImpl<List> parsed(static_cast<List*>(read.ptr()));
   recorded->set_media_queries(parsed);
 
   SharedImpl<Block> block;
   {
-    Stack_Entry<Media_Block*> enclosing(enclosing_media, recorded.ptr());
+    Scoped_Push<Media_Block*> enclosing(enclosing_media, recorded.ptr());
     block = expand_block(media->block());
   }
   SharedImpl<Media_Block> result(new Media_Block(media->span, parsed, block));
@@ -161,7 +161,7 @@ Statement* Expand::operator()(Directive* directive) {
   SharedImpl<Expression> value;
   SharedImpl<Selector_List> selector;
   {
-    Stack_Entry<SharedImpl<Selector_List>> no_parent(enclosing_selectors, {});
+    Scoped_Push<SharedImpl<Selector_List>> no_parent(enclosing_selectors, {});
     if (directive->value()) {
       value = eval.evaluate(directive->value());
     }

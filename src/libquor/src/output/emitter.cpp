@@ -82,11 +82,11 @@ void Emitter::put_indent() {
   }
   // Scheduled breaks collapse inside blocks; at the top level two of them make a blank line
   // between blocks.
-  if (pending_linefeeds > 0 && indentation > 0) {
+  if (pending_linefeeds > 0 && indent_level() > 0) {
     pending_linefeeds = 1;
   }
   flush_pending();
-  for (std::uint32_t i = 0; i < indentation; ++i) {
+  for (std::int32_t i = 0; i < indent_level(); ++i) {
     write(indent_text());
   }
 }
@@ -110,7 +110,7 @@ void Emitter::put_rule_break() {
     return;
   }
   schedule_linefeed();
-  for (std::uint32_t i = 0; i < indentation; ++i) {
+  for (std::int32_t i = 0; i < indent_level(); ++i) {
     put_text(indent_text());
   }
 }
@@ -153,7 +153,7 @@ void Emitter::close_scope(const Source_Range* range) {
   }
   schedule_optional_linefeed();
   // A blank line after every top-level block.
-  if (indentation == 0 && style != STYLE_MINIFIED) {
+  if (indent_level() == 0 && style != STYLE_MINIFIED) {
     pending_linefeeds = 2;
   }
 }
@@ -199,7 +199,7 @@ void Emitter::end_statement() {
   switch (output_style()) {
   case STYLE_ONE_LINE:
     // Only top-level statements get lines of their own in this style.
-    if (indentation == 0) {
+    if (indent_level() == 0) {
       schedule_linefeed();
     } else {
       pending_spaces = 1;

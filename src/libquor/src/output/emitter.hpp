@@ -50,7 +50,9 @@ public:
 
   Output_Text output;
   Output_Settings* options;
-  std::uint32_t indentation = 0;
+  // Signed, so that tab counts added and taken away again in any order never wrap it; the
+  // indent written is never less than none (`indent_level`).
+  std::int32_t indentation = 0;
   std::uint32_t pending_spaces = 0;
   std::uint32_t pending_linefeeds = 0;
   // A ";" waits to be written.
@@ -69,6 +71,8 @@ public:
   bool in_comma_list = false;
 
   std::int32_t output_style() const { return options->output_style; }
+  // The number of indent texts a line starts with: the indentation, or 0 below 0.
+  std::int32_t indent_level() const { return indentation > 0 ? indentation : 0; }
   // The settings' texts, or "  " and "\n" where the settings leave them null.
   std::string_view indent_text() const;
   std::string_view linefeed_text() const;

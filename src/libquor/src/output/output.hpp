@@ -39,10 +39,10 @@ public:
   void operator()(Supports_Block* supports) override;
   void operator()(Ruleset* rule) override;
 
-  // Completes the style sheet once everything is written and the caller has settled what was
-  // pending: the deferred imports and comments go in front, the text ends with a line break,
-  // and text with bytes beyond ASCII starts with its charset. An empty style sheet stays
-  // empty. The result lives as long as the writer.
+  // Completes the style sheet once everything is written: what is pending is settled, the
+  // deferred imports and comments go in front, the text ends with a line break, and text with
+  // bytes beyond ASCII starts with its charset. An empty style sheet stays empty. The result
+  // lives as long as the writer.
   const Output_Text& take_result();
 
 private:

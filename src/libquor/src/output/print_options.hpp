@@ -20,8 +20,8 @@ struct Quor_Print_Options {
   bool in_selector = false;
 };
 
-// What the emitter reads of a compile's settings. The C interface's settings
-// record starts with exactly these fields, so the writer can be handed either.
+// What the emitter reads of a compile's settings: the first fields of the C
+// interface's settings record, copied by `output_settings` (driver/c_interface.hpp).
 struct Output_Settings {
   int32_t output_style = STYLE_DEPTH_INDENTED;
   int32_t precision = 5;

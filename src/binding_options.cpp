@@ -1,0 +1,158 @@
+// Reading the options object of a compile request into its record and its job's settings.
+#include "binding_options.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Wider indents are no layout anyone asks for, and a width taken on trust would be an
+// allocation of any size.
+constexpr double max_indent_width = 1024;
+
+// One key of the options at a time. Each read is false when a getter or a conversion threw;
+// the caller then stops with that exception pending.
+class Options_Reader {
+public:
+  explicit Options_Reader(v8::Local<v8::Object> options) : options_(options) {}
+
+  bool value(const char* key, v8::Local<v8::Value>& value) const {
+    return Nan::Get(options_, Nan::New(key).ToLocalChecked()).ToLocal(&value);
+  }
+
+  bool text(const char* key, C_Text& text) const {
+    v8::Local<v8::Value> found;
+    return value(key, found) && js_string_copy(found, text);
+  }
+
+  // A value that is no number converts to 0.
+  bool integer(const char* key, int32_t& integer) const {
+    v8::Local<v8::Value> found;
+    return value(key, found) && Nan::To<int32_t>(found).To(&integer);
+  }
+
+  bool number(const char* key, double& number) const {
+    v8::Local<v8::Value> found;
+    return value(key, found) && Nan::To<double>(found).To(&number);
+  }
+
+  // A missing key reads as false.
+  bool flag(const char* key, bool& flag) const {
+    v8::Local<v8::Value> found;
+    if (!value(key, found)) {
+      return false;
+    }
+    flag = found->BooleanValue(v8::Isolate::GetCurrent());
+    return true;
+  }
+
+private:
+  v8::Local<v8::Object> options_;
+};
+
+// A callback that is not a function is kept as none, so it is never called.
+bool read_callback(const Options_Reader& read, const char* key,
+                   Nan::Global<v8::Function>& callback) {
+  v8::Local<v8::Value> value;
+  if (!read.value(key, value)) {
+    return false;
+  }
+  if (value->IsFunction()) {
+    callback.Reset(value.As<v8::Function>());
+  }
+  return true;
+}
+
+// The indent text: "indentWidth" tabs when "indentType" is 1, else as many blanks; a width that
+// is no number gives the empty indent.
+bool read_indent(const Options_Reader& read, C_Text& indent) {
+  double width = 0;
+  if (!read.number("indentWidth", width)) {
+    return false;
+  }
+  width = std::isnan(width) ? 0 : std::trunc(width);
+  if (width < 0 || width > max_indent_width) {
+    Nan::ThrowRangeError(
+        ("\"indentWidth\" must be between 0 and " + std::to_string(int(max_indent_width))).c_str());
+    return false;
+  }
+  int32_t kind = 0;
+  if (!read.integer("indentType", kind) ||
+      !allocate_text(static_cast<std::size_t>(width), indent)) {
+    return false;
+  }
+  std::memset(indent.get(), kind == 1 ? '\t' : ' ', static_cast<std::size_t>(width));
+  return true;
+}
+
+} // namespace
+
+bool read_js_options(quor_context_wrapper& record, v8::Local<v8::Object> options) {
+  const Options_Reader read(options);
+  v8::Local<v8::Value> result;
+  if (!read.value("result", result)) {
+    return false;
+  }
+  if (!result->IsObject()) {
+    Nan::ThrowTypeError("\"result\" element is not an object");
+    return false;
+  }
+  record.result.Reset(result.As<v8::Object>());
+  if (!record.synchronous && (!read_callback(read, "success", record.success_callback) ||
+                              !read_callback(read, "error", record.error_callback))) {
+    return false;
+  }
+
+  Quor_Settings* settings = &record.job()->settings;
+  // A file request keeps the input path its job was made with.
+  if (record.data_job != nullptr) {
+    if (!read.text("file", record.file)) {
+      return false;
+    }
+    quor_settings_set_input_path(settings, record.file.get());
+  }
+  if (!read_indent(read, record.indent) || !read.text("linefeed", record.linefeed) ||
+      !read.text("includePaths", record.include_path) ||
+      !read.text("outFile", record.output_file) || !read.text("sourceMap", record.source_map) ||
+      !read.text("sourceMapRoot", record.source_map_root)) {
+    return false;
+  }
+  quor_settings_set_output_path(settings, record.output_file.get());
+
+  int32_t style = 0;
+  bool indented_syntax = false;
+  bool source_comments = false;
+  bool omit_source_map_url = false;
+  bool source_map_embed = false;
+  bool source_map_contents = false;
+  if (!read.integer("style", style) || !read.flag("indentedSyntax", indented_syntax) ||
+      !read.flag("sourceComments", source_comments) ||
+      !read.flag("omitSourceMapUrl", omit_source_map_url) ||
+      !read.flag("sourceMapEmbed", source_map_embed) ||
+      !read.flag("sourceMapContents", source_map_contents)) {
+    return false;
+  }
+  quor_settings_set_output_style(settings, style);
+  quor_settings_set_indented_syntax(settings, indented_syntax);
+  quor_settings_set_source_comments(settings, source_comments);
+  quor_settings_set_omit_source_map_url(settings, omit_source_map_url);
+  quor_settings_set_source_map_embed(settings, source_map_embed);
+  quor_settings_set_source_map_contents(settings, source_map_contents);
+  // The include paths stay one text: the compiler splits it on ';'. Plugin paths are never
+  // set from JavaScript.
+  quor_settings_set_source_map_file(settings, record.source_map.get());
+  quor_settings_set_source_map_root(settings, record.source_map_root.get());
+  quor_settings_set_include_path(settings, record.include_path.get());
+
+  int32_t precision = 0;
+  if (!read.integer("precision", precision)) {
+    return false;
+  }
+  quor_settings_set_precision(settings, precision);
+  quor_settings_set_indent(settings, record.indent.get());
+  quor_settings_set_linefeed(settings, record.linefeed.get());
+  // TODO: "importer" and "functions" are read here once the callback bridges and the value
+  // wrappers they answer with exist.
+  return true;
+}

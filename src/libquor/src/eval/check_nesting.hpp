@@ -1,0 +1,52 @@
+// The nesting check: rejects statements that stand where the language does not allow them
+// ("@content" outside a mixin, properties outside rules, "@return" outside a function, ...).
+//
+// The compile runs a fresh checker over every parsed style sheet before expansion and once
+// more over the expanded tree. The first violation throws Exception::InvalidQuor (or
+// Exception::InvalidValue for a declaration value that cannot be CSS) at the offending node;
+// its backtrace holds one entry per enclosing imported sheet and one for the node. The tree is
+// never changed.
+#pragma once
+
+#include <vector>
+
+#include "ast/ast_statements.hpp"
+#include "ast/operation.hpp"
+
+namespace Quor {
+
+class CheckNesting : public Operation_CRTP<Statement*, CheckNesting> {
+public:
+  using Operation_CRTP<Statement*, CheckNesting>::operator();
+
+  // The answers are the visited statements; the pipeline only wants the exceptions.
+  Statement* operator()(Block* block) override;
+  Statement* operator()(Definition* definition) override;
+  Statement* operator()(If* condition) override;
+
+  // Every other statement is tested against its parent, then its children are checked.
+  Statement* unhandled(AST_Node* node);
+
+private:
+  // Whether `child` leaves the parent of its own children unchanged: control directives,
+  // imports and traces always; blocks that move outward, except directly under the root or an
+  // "@at-root".
+  static bool passes_through(const Statement* child, const Statement* parent);
+  void check_children(Statement& statement);
+  void check_at_root_children(At_Root_Block& at_root);
+  void visit_all(const Block& block);
+  // Throws at `statement` when it may not stand under the current parent.
+  void allows_child(Statement& statement);
+  [[noreturn]] void raise(const AST_Node& node, const char* message) const;
+
+  // Borrowed; the statements around the one being checked, innermost last.
+  std::vector<Statement*> parents;
+  // One entry per imported sheet being checked.
+  Backtraces backtraces;
+  // The statement that the rules test children against; null at the start.
+  Statement* current_parent = nullptr;
+  // The mixin whose body is being checked.
+  Definition* current_mixin = nullptr;
+};
+
+} // namespace Quor

@@ -1,0 +1,519 @@
+// The "@extend" engine and its visitor: extension of lists, complex and compound selectors,
+// the trimming of redundant results, the walk over the tree and the check of the requests.
+#include "extend/extend.hpp"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "ast/selector_algorithms.hpp"
+#include "base/paths.hpp"
+#include "extend/sequences.hpp"
+
+namespace Quor {
+
+namespace {
+
+Node::Collection& members(const Node& collection) {
+  return *collection.collection();
+}
+
+Node one_element(const Node& node) {
+  Node result = Node::make_collection();
+  members(result).push_back(node);
+  return result;
+}
+
+// Whether a step's head holds a placeholder among its own members.
+bool has_placeholder_member(const Complex_Selector& selector) {
+  for (const Complex_Selector* step = &selector; step != nullptr; step = step->tail().ptr()) {
+    if (!step->head()) {
+      continue;
+    }
+    for (const SharedImpl<Simple_Selector>& member : step->head()->elements()) {
+      if (member->is_placeholder()) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// TODO: the same filter as the placeholder remover's; one of the two goes once both stages
+// stand in the pipeline.
+SharedImpl<Selector_List> without_placeholders(const Selector_List& list) {
+  SharedImpl<Selector_List> kept(new Selector_List(list.span, 0));
+  for (const SharedImpl<Complex_Selector>& member : list.elements()) {
+    if (!has_placeholder_member(*member)) {
+      kept->append(member);
+    }
+  }
+  return kept;
+}
+
+bool holds_wrapped_list(const Compound_Selector& head) {
+  return std::any_of(head.elements().begin(), head.elements().end(),
+                     [](const SharedImpl<Simple_Selector>& member) {
+                       const Wrapped_Selector* wrapped = exact_cast<Wrapped_Selector>(member.ptr());
+                       return wrapped != nullptr && wrapped->selector();
+                     });
+}
+
+// A chain of new steps that share the heads of `selector`'s steps, so that a head can be
+// replaced without touching `selector`.
+SharedImpl<Complex_Selector> own_steps(const Complex_Selector& selector) {
+  SharedImpl<Complex_Selector> first(selector.copy());
+  for (Complex_Selector* step = first.ptr(); step->tail(); step = step->tail().ptr()) {
+    step->set_tail(SharedImpl<Complex_Selector>(step->tail()->copy()));
+  }
+  return first;
+}
+
+// The media queries of a block as text; two targets match when their texts are equal.
+std::string media_text(const Media_Block& media) {
+  return media.media_queries()->to_text(Quor_Print_Options(STYLE_DEPTH_INDENTED));
+}
+
+bool same_media(const Media_Block* target, const Media_Block* found) {
+  if (found == nullptr || !target->media_queries() || !found->media_queries()) {
+    return false;
+  }
+  return target == found || media_text(*target) == media_text(*found);
+}
+
+std::string message_text(const AST_Node& node) {
+  return node.to_text(Quor_Print_Options(STYLE_DEPTH_INDENTED));
+}
+
+[[noreturn]] void raise_media_mismatch(Backtraces& traces, const Compound_Selector& target,
+                                       const Complex_Selector& selector) {
+  const std::string cwd = current_directory();
+  const std::string path = target.span.path == nullptr ? "" : target.span.path;
+  raise_syntax_error_traced(traces,
+                            "You may not @extend an outer selector from within @media.\n"
+                            "You may only @extend selectors within the same directive.\n"
+                            "From \"@extend " +
+                                message_text(target) + "\" on line " +
+                                std::to_string(target.span.point.line + 1) + " of " +
+                                make_relative_path(path, cwd, cwd) + "\n",
+                            selector.span);
+}
+
+[[noreturn]] void raise_failed_request(Backtraces& traces, const Extension_Entry& entry) {
+  Complex_Selector* extender = entry.extender ? entry.extender->first_non_parent_step() : nullptr;
+  const std::string extender_text = extender != nullptr ? message_text(*extender) : "NULL";
+  const std::string target_text = entry.target ? message_text(*entry.target) : "NULL";
+  static const Source_Range no_position("", nullptr, Source_Point::none);
+  raise_syntax_error_traced(traces,
+                            "\"" + extender_text + "\" failed to @extend \"" + target_text +
+                                "\".\nThe selector \"" + target_text +
+                                "\" was not found.\nUse \"@extend " + target_text +
+                                " !optional\" if the extend should be able to fail.",
+                            entry.target ? entry.target->span : no_position);
+}
+
+// A sequence as drop_redundant compares it: its chain and the chain's specificity, made once.
+struct Compared_Sequence {
+  Node sequence;
+  SharedImpl<Complex_Selector> chain;
+  uint32_t specificity;
+};
+
+std::vector<Compared_Sequence> compared_sequences(const Node& group) {
+  std::vector<Compared_Sequence> result;
+  for (const Node& sequence : members(group)) {
+    SharedImpl<Complex_Selector> chain = node_to_selector(sequence);
+    const uint32_t specificity = chain->specificity();
+    result.push_back(Compared_Sequence{sequence, chain, specificity});
+  }
+  return result;
+}
+
+} // namespace
+
+Extend::Extend(const Extension_Index& index) : index(index), list_memo(8), complex_memo(8) {
+  list_memo.max_load_factor(1.0f);
+  complex_memo.max_load_factor(1.0f);
+}
+
+Backtraces& Extend::error_traces() {
+  return traces != nullptr ? *traces : own_traces;
+}
+
+void Extend::operator()(Block* block) {
+  ++block_depth;
+  for (const SharedImpl<Statement>& statement : block->elements()) {
+    statement->accept(this);
+  }
+  --block_depth;
+  // Every rule set has been extended by now.
+  if (block_depth == 0 && block->is_root) {
+    check_failed_requests();
+  }
+}
+
+void Extend::operator()(Ruleset* rule) {
+  extend_ruleset_selector(*rule);
+  if (rule->block()) {
+    (*this)(rule->block().ptr());
+  }
+}
+
+void Extend::operator()(Media_Block* media) {
+  if (media->block()) {
+    (*this)(media->block().ptr());
+  }
+}
+
+void Extend::operator()(Supports_Block* supports) {
+  if (supports->block()) {
+    (*this)(supports->block().ptr());
+  }
+}
+
+void Extend::operator()(Directive* directive) {
+  if (directive->block()) {
+    (*this)(directive->block().ptr());
+  }
+}
+
+void Extend::check_failed_requests() {
+  const std::vector<Extension_Entry> entries = index.entries_in_order();
+  for (const Extension_Entry& entry : entries) {
+    if (!entry.target || (!entry.target->extended && !entry.target->optional)) {
+      raise_failed_request(error_traces(), entry);
+    }
+  }
+}
+
+void Extend::extend_ruleset_selector(Ruleset& rule) {
+  const SharedImpl<Block>& block = rule.block();
+  // A rule of nested rules only prints them.
+  const bool prints_itself =
+      block && std::any_of(block->elements().begin(), block->elements().end(),
+                           [](const SharedImpl<Statement>& statement) {
+                             return exact_cast<Ruleset>(statement.ptr()) == nullptr;
+                           });
+  if (!prints_itself || !rule.selector()) {
+    return;
+  }
+  bool extended = false;
+  SharedImpl<Selector_List> list = extend_list(rule.selector(), Replace::No, extended, {});
+  // A list without requests may still have had wrapped selectors extended: they are in new
+  // members of the answer, so the rule takes it as well.
+  std::unordered_set<const Complex_Selector*> old_members;
+  for (const SharedImpl<Complex_Selector>& member : rule.selector()->elements()) {
+    old_members.insert(member.ptr());
+  }
+  const bool rebuilt = std::any_of(list->elements().begin(), list->elements().end(),
+                                   [&](const SharedImpl<Complex_Selector>& member) {
+                                     return old_members.count(member.ptr()) == 0;
+                                   });
+  if (extended || rebuilt) {
+    drop_leading_parent_refs(*list);
+    rule.selector(list);
+  }
+}
+
+SharedImpl<Selector_List> Extend::extend_list_fresh(const SharedImpl<Selector_List>& list,
+                                                    Replace replace) {
+  bool extended = false;
+  return extend_list(list, replace, extended, {});
+}
+
+SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& list,
+                                              Replace replace, bool& extended,
+                                              const Seen_Compound_Set& seen) {
+  const auto kept = list_memo.find(list);
+  if (kept != list_memo.end()) {
+    extended = true;
+    return kept->second;
+  }
+  SharedImpl<Selector_List> result(new Selector_List(list->span, list->length()));
+  extended = false;
+  for (const SharedImpl<Complex_Selector>& member : list->elements()) {
+    if (!has_extension_for(*member)) {
+      result->append(member);
+      continue;
+    }
+    extended = true;
+    // The extension changes line feeds and sources of the chain it works on.
+    SharedImpl<Complex_Selector> own = clone(*member);
+    const Node sequences = extend_complex(own, seen, replace, true);
+    if (!own->contains_placeholder() && !sequences.contains(selector_to_node(own))) {
+      result->append(own);
+      continue;
+    }
+    const Node::Collection& found = members(sequences);
+    const std::size_t skipped = replace == Replace::Yes && found.size() >= 2 ? 1 : 0;
+    for (std::size_t i = skipped; i < found.size(); ++i) {
+      result->append(node_to_selector(found[i]));
+    }
+  }
+  result = without_placeholders(*result);
+  extend_wrapped_selectors(*result, seen);
+  list_memo.emplace(list, result);
+  return result;
+}
+
+void Extend::extend_wrapped_selectors(Selector_List& list, const Seen_Compound_Set& seen) {
+  for (std::size_t index_in_list = 0; index_in_list < list.length(); ++index_in_list) {
+    SharedImpl<Complex_Selector>& member = list.at(index_in_list);
+    SharedImpl<Complex_Selector> owned;
+    std::size_t position = 0;
+    for (const Complex_Selector* step = member.ptr(); step != nullptr;
+         step = step->tail().ptr(), ++position) {
+      const SharedImpl<Compound_Selector>& head = step->head();
+      if (!head || seen.count(head) > 0 || !holds_wrapped_list(*head)) {
+        continue;
+      }
+      SharedImpl<Compound_Selector> extended = extend_wrapped_head(*head, list, seen);
+      if (!owned) {
+        owned = own_steps(*member);
+      }
+      Complex_Selector* target = owned.ptr();
+      for (std::size_t i = 0; i < position; ++i) {
+        target = target->tail().ptr();
+      }
+      target->set_head(extended);
+    }
+    if (owned) {
+      member = owned;
+    }
+  }
+}
+
+SharedImpl<Compound_Selector> Extend::extend_wrapped_head(const Compound_Selector& head,
+                                                          const Selector_List& enclosing,
+                                                          const Seen_Compound_Set& seen) {
+  Seen_Compound_Set with_head = seen;
+  with_head.insert(SharedImpl<Compound_Selector>(const_cast<Compound_Selector*>(&head)));
+  SharedImpl<Compound_Selector> result(new Compound_Selector(head.span, head.length()));
+  for (const SharedImpl<Simple_Selector>& member : head.elements()) {
+    const Wrapped_Selector* wrapped = exact_cast<Wrapped_Selector>(member.ptr());
+    if (wrapped == nullptr || !wrapped->selector()) {
+      result->append(member);
+      continue;
+    }
+    const SharedImpl<Selector_List>& inner = wrapped->selector();
+    if (inner->empty()) {
+      result->append(new Element_Selector(member->span, wrapped->name()));
+      continue;
+    }
+    bool inner_extended = false;
+    SharedImpl<Selector_List> extended = extend_list(inner, Replace::No, inner_extended, with_head);
+    if (wrapped->name() != ":not") {
+      SharedImpl<Wrapped_Selector> copy(wrapped->copy());
+      copy->selector(extended);
+      result->append(copy);
+      continue;
+    }
+    // A negation of a list is the negations of its members, one wrapped selector each.
+    for (const SharedImpl<Complex_Selector>& alternative : extended->elements()) {
+      SharedImpl<Wrapped_Selector> copy(wrapped->copy());
+      SharedImpl<Selector_List> single(new Selector_List(inner->span, 0));
+      Complex_Selector* first = alternative->first_non_parent_step();
+      if (first != nullptr && first->head() && !first->head()->empty()) {
+        single->append(SharedImpl<Complex_Selector>(first));
+      }
+      copy->selector(single);
+      result->append(copy);
+    }
+    if (evaluate_compound && inner_extended) {
+      result = evaluate_compound(result,
+                                 SharedImpl<Selector_List>(const_cast<Selector_List*>(&enclosing)));
+    }
+  }
+  return result;
+}
+
+bool Extend::has_extension_for(const Complex_Selector& selector) {
+  for (const Complex_Selector* step = &selector; step != nullptr; step = step->tail().ptr()) {
+    const SharedImpl<Compound_Selector>& head = step->head();
+    if (!head) {
+      continue;
+    }
+    const std::vector<Extension_Entry> entries = index.lookup_subsets(head);
+    for (const Extension_Entry& entry : entries) {
+      const Media_Block* target_media = entry.target->enclosing_media;
+      if (target_media != nullptr && !same_media(target_media, head->enclosing_media)) {
+        raise_media_mismatch(error_traces(), *entry.target, selector);
+      }
+    }
+    if (!entries.empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
+                            const Seen_Compound_Set& seen, Replace replace, bool top) {
+  const auto kept = complex_memo.find(selector);
+  if (kept != complex_memo.end()) {
+    return kept->second;
+  }
+  const Node node = selector_to_node(selector);
+  const bool sources_selector = top && !selector->contains_placeholder();
+  Node choices = Node::make_collection();
+  for (const Node& element : members(node)) {
+    if (!element.is_selector()) {
+      members(choices).push_back(one_element(one_element(element)));
+      continue;
+    }
+    const SharedImpl<Complex_Selector>& step = element.selector();
+    Node extended = extend_compound(step->head(), seen, replace);
+    if (element.line_feed) {
+      extended.line_feed = true;
+    }
+    if (sources_selector) {
+      step->merge_sources(Selector_Source_Set{selector});
+    }
+    // The compound itself stays one of the choices, unless an extension covers it.
+    const bool covered =
+        std::any_of(members(extended).begin(), members(extended).end(), [&](const Node& seq) {
+          return is_superselector(*node_to_selector(seq), *step, "");
+        });
+    if (!covered) {
+      if (element.line_feed) {
+        step->break_before = true;
+      }
+      members(extended).push_front(selector_to_node(step));
+    }
+    members(choices).push_back(extended);
+  }
+  Node weaves = Node::make_collection();
+  const Node paths = combine_choices(choices);
+  for (const Node& path : members(paths)) {
+    Node woven = interleave_all(path);
+    woven.line_feed = path.line_feed;
+    members(weaves).push_back(woven);
+  }
+  Node result = flatten(drop_redundant(weaves, replace), 1);
+  complex_memo.emplace(selector, result);
+  return result;
+}
+
+Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
+                             const Seen_Compound_Set& seen, Replace replace) {
+  Node results = Node::make_collection();
+  if (!compound) {
+    return results;
+  }
+  struct Candidate {
+    SharedImpl<Compound_Selector> targets;
+    SharedImpl<Complex_Selector> extended;
+  };
+  std::vector<Candidate> candidates;
+  for (const auto& group : group_extensions_by_extender(index.lookup_subsets(compound))) {
+    SharedImpl<Compound_Selector> targets(new Compound_Selector(compound->span, 0));
+    for (const Extension_Entry& entry : group.second) {
+      targets->concat(entry.target->elements());
+      // Found, whether or not the unification below succeeds.
+      entry.target->extended = true;
+    }
+    const SharedImpl<Compound_Selector> rest = compound->difference(*targets);
+    const SharedImpl<Complex_Selector>& extender = group.first;
+    SharedImpl<Compound_Selector> inner = extender->last()->head();
+    if (!inner) {
+      inner = new Compound_Selector(compound->span, 0);
+    }
+    const SharedImpl<Compound_Selector> unified = unify(*inner, rest);
+    if (!unified || unified->empty()) {
+      continue;
+    }
+    SharedImpl<Complex_Selector> step(new Complex_Selector(
+        compound->span, DESCENDANT, unified, SharedImpl<Complex_Selector>(), SharedImpl<String>()));
+    SharedImpl<Complex_Selector> extended = step;
+    // An extender of one step is replaced as a whole.
+    if (extender->tail()) {
+      extended = clone(*extender);
+      const Combinator_Kind link = extended->detach_last();
+      extended->append_at_end(step, link);
+    }
+    Selector_Source_Set sources = compound->sources;
+    sources.insert(extender);
+    extended->merge_sources(sources);
+    candidates.push_back(Candidate{targets, extended});
+  }
+  for (const Candidate& candidate : candidates) {
+    if (seen.count(candidate.targets) > 0) {
+      continue;
+    }
+    Seen_Compound_Set with_targets = seen;
+    with_targets.insert(candidate.targets);
+    const Node sequences = extend_complex(candidate.extended, with_targets, replace, false);
+    for (const Node& sequence : members(sequences)) {
+      if (!results.contains(sequence)) {
+        members(results).push_back(sequence);
+      }
+    }
+  }
+  return results;
+}
+
+std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>>
+group_extensions_by_extender(const std::vector<Extension_Entry>& entries) {
+  std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>> groups;
+  std::unordered_map<uint32_t, std::size_t> group_of_hash;
+  for (const Extension_Entry& entry : entries) {
+    const uint32_t hash = entry.extender->hash();
+    const auto found = group_of_hash.find(hash);
+    if (found == group_of_hash.end()) {
+      group_of_hash.emplace(hash, groups.size());
+      groups.emplace_back(entry.extender, std::vector<Extension_Entry>{entry});
+    } else {
+      groups[found->second].second.push_back(entry);
+    }
+  }
+  return groups;
+}
+
+Node drop_redundant(const Node& groups, Replace replace) {
+  if (members(groups).size() > 100) {
+    return groups;
+  }
+  Node result = Node::make_collection();
+  members(result) = members(groups);
+  // The chains of every group of `result`, kept in step with it.
+  std::vector<std::vector<Compared_Sequence>> compared;
+  for (const Node& group : members(result)) {
+    compared.push_back(compared_sequences(group));
+  }
+  for (std::size_t k = 0; k < members(groups).size(); ++k) {
+    const Node& group = members(groups)[k];
+    Node trimmed = Node::make_collection();
+    trimmed.line_feed = group.line_feed;
+    std::vector<Compared_Sequence> kept;
+    const std::vector<Compared_Sequence> candidates = std::move(compared[k]);
+    compared[k].clear();
+    for (const Compared_Sequence& candidate : candidates) {
+      uint32_t limit = replace == Replace::Yes ? candidate.specificity : 0;
+      for (const SharedImpl<Complex_Selector>& source : candidate.chain->collect_sources()) {
+        limit = std::max(limit, source->specificity());
+      }
+      bool redundant = false;
+      for (std::size_t h = 0; h < members(result).size() && !redundant; ++h) {
+        if (members(result)[h].collection() == group.collection()) {
+          continue;
+        }
+        redundant = std::any_of(compared[h].begin(), compared[h].end(),
+                                [&](const Compared_Sequence& other) {
+                                  return other.specificity >= limit &&
+                                         is_superselector(*other.chain, *candidate.chain, "");
+                                });
+      }
+      if (!redundant) {
+        members(trimmed).push_back(candidate.sequence);
+        kept.push_back(candidate);
+      }
+    }
+    members(result)[k] = trimmed;
+    compared[k] = std::move(kept);
+  }
+  return result;
+}
+
+} // namespace Quor

@@ -1,0 +1,282 @@
+// Node sequences: construction, equality, the conversions between complex selectors and
+// sequences, and the sequence utilities of the "@extend" algorithms.
+#include "extend/node.hpp"
+
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+namespace Quor {
+
+namespace {
+
+// Where the chains made from sequences stand: they come from no source text.
+const Source_Range node_span("[NODE]", nullptr, Source_Point::none);
+
+bool is_lone_parent(const Compound_Selector& head) {
+  return head.length() == 1 && exact_cast<Parent_Selector>(head.at(0).ptr()) != nullptr;
+}
+
+const Node::Collection& children_of(const Node& node) {
+  static const Node::Collection none;
+  return node.collection() ? *node.collection() : none;
+}
+
+SharedImpl<Complex_Selector> empty_step() {
+  return SharedImpl<Complex_Selector>(
+      new Complex_Selector(node_span, DESCENDANT, SharedImpl<Compound_Selector>(),
+                           SharedImpl<Complex_Selector>(), SharedImpl<String>()));
+}
+
+struct Step_Hash {
+  std::size_t operator()(const Complex_Selector* step) const { return step->hash(); }
+};
+
+struct Step_Equal {
+  bool operator()(const Complex_Selector* a, const Complex_Selector* b) const {
+    return a->equals(*b);
+  }
+};
+
+} // namespace
+
+Node::Node(Kind kind, Combinator_Kind combinator, SharedImpl<Complex_Selector> selector,
+           std::shared_ptr<Collection> collection)
+    : line_feed(selector && selector->break_before), kind_(kind), combinator_(combinator),
+      selector_(std::move(selector)), collection_(std::move(collection)) {}
+
+Node Node::make_combinator(Combinator_Kind combinator) {
+  return Node(KIND_COMBINATOR, combinator, SharedImpl<Complex_Selector>(), nullptr);
+}
+
+Node Node::make_selector(const Complex_Selector& step) {
+  SharedImpl<Complex_Selector> single(step.copy());
+  single->set_tail(SharedImpl<Complex_Selector>());
+  single->set_combinator(DESCENDANT);
+  return Node(KIND_SELECTOR, DESCENDANT, single, nullptr);
+}
+
+Node Node::make_collection() {
+  return Node(KIND_COLLECTION, DESCENDANT, SharedImpl<Complex_Selector>(),
+              std::make_shared<Collection>());
+}
+
+Node Node::make_nil() {
+  return Node(KIND_NIL, DESCENDANT, SharedImpl<Complex_Selector>(), nullptr);
+}
+
+bool Node::operator==(const Node& other) const {
+  if (kind_ != other.kind_) {
+    return false;
+  }
+  switch (kind_) {
+  case KIND_SELECTOR:
+    return selector_->equals(*other.selector_);
+  case KIND_COMBINATOR:
+    return combinator_ == other.combinator_;
+  case KIND_COLLECTION: {
+    const Collection& mine = children_of(*this);
+    const Collection& theirs = children_of(other);
+    if (mine.size() != theirs.size()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+      if (mine[i] != theirs[i]) {
+        return false;
+      }
+    }
+    return true;
+  }
+  case KIND_NIL:
+    return true;
+  }
+  throw std::string("Comparing unknown node types. A new type was probably added and this "
+                    "method wasn't implemented for it.");
+}
+
+bool Node::contains(const Node& node) const {
+  for (const Node& child : children_of(*this)) {
+    if (child == node) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Node::concat(const Node& other) {
+  if (!is_collection() || !other.is_collection()) {
+    throw std::string("Both the current node and rhs must be collections.");
+  }
+  // A copy first: `other` may share this very sequence.
+  const Collection appended = children_of(other);
+  collection_->insert(collection_->end(), appended.begin(), appended.end());
+}
+
+Node Node::deep_copy() const {
+  Node copy(kind_, combinator_,
+            selector_ ? SharedImpl<Complex_Selector>(selector_->copy()) : selector_,
+            std::make_shared<Collection>());
+  copy.line_feed = line_feed;
+  for (const Node& child : children_of(*this)) {
+    copy.collection_->push_back(child.deep_copy());
+  }
+  return copy;
+}
+
+Node selector_to_node(const SharedImpl<Complex_Selector>& selector) {
+  if (!selector) {
+    return Node::make_nil();
+  }
+  Node node = Node::make_collection();
+  node.line_feed = selector->break_before;
+  bool pending_line_feed = selector->break_before;
+  Complex_Selector* step = selector.ptr();
+  // The "&" that the expander puts in front of an extending selector stands for nothing here.
+  if (step->head() && step->head()->contains_parent_ref()) {
+    if (!step->tail()) {
+      return node;
+    }
+    step->tail()->break_before = step->break_before;
+    step = step->tail().ptr();
+  }
+  Node::Collection& children = *node.collection();
+  for (; step != nullptr; step = step->tail().ptr()) {
+    if (step->head() && !is_lone_parent(*step->head())) {
+      children.push_back(Node::make_selector(*step));
+      if (pending_line_feed) {
+        children.back().line_feed = true;
+      }
+      if (step->tail()) {
+        step->tail()->break_before = step->break_before;
+      }
+      pending_line_feed = false;
+    }
+    if (step->combinator() != DESCENDANT) {
+      children.push_back(Node::make_combinator(step->combinator()));
+      if (pending_line_feed) {
+        children.back().line_feed = true;
+      }
+      pending_line_feed = false;
+    }
+  }
+  return node;
+}
+
+SharedImpl<Complex_Selector> node_to_selector(const Node& node) {
+  if (node.is_nil()) {
+    return SharedImpl<Complex_Selector>();
+  }
+  if (!node.is_collection()) {
+    throw std::string(
+        "The node to convert to a Complex_Selector_Ptr must be a collection type or nil.");
+  }
+  SharedImpl<Complex_Selector> first = empty_step();
+  Complex_Selector* current = first.ptr();
+  const Node::Collection& children = children_of(node);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const Node& child = children[i];
+    if (child.is_selector()) {
+      current = current->set_tail(SharedImpl<Complex_Selector>(child.selector()->copy())).ptr();
+    } else if (child.is_combinator()) {
+      current->set_combinator(child.combinator());
+      if (child.line_feed) {
+        current->break_before = true;
+      }
+      // Two combinators in a row link through a step without head.
+      if (i + 1 < children.size() && children[i + 1].is_combinator()) {
+        current = current->set_tail(empty_step()).ptr();
+        if (children[i + 1].line_feed) {
+          current->break_before = true;
+        }
+      }
+    } else {
+      throw std::string("The node to convert's children must be only combinators or selectors.");
+    }
+  }
+  SharedImpl<Compound_Selector> head(new Compound_Selector(node_span, 1));
+  head->append(new Parent_Selector(node_span, Parent_Written::Yes));
+  first->set_head(head);
+  if (node.line_feed) {
+    first->break_before = true;
+  }
+  return SharedImpl<Complex_Selector>(first->copy());
+}
+
+void nodes_to_selectors(const Node& collection, std::vector<SharedImpl<Complex_Selector>>& out) {
+  for (const Node& child : children_of(collection)) {
+    out.push_back(node_to_selector(child));
+  }
+}
+
+Node selectors_to_nodes(const std::vector<SharedImpl<Complex_Selector>>& selectors) {
+  Node result = Node::make_collection();
+  for (const SharedImpl<Complex_Selector>& selector : selectors) {
+    result.collection()->push_back(selector_to_node(selector));
+  }
+  return result;
+}
+
+Node dedupe_selector_nodes(const Node& collection) {
+  const Node::Collection& children = children_of(collection);
+  std::unordered_set<const Complex_Selector*, Step_Hash, Step_Equal> met;
+  std::vector<bool> kept(children.size(), true);
+  for (std::size_t i = children.size(); i-- > 0;) {
+    if (children[i].is_selector()) {
+      kept[i] = met.insert(children[i].selector().ptr()).second;
+    }
+  }
+  Node result = Node::make_collection();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (kept[i]) {
+      result.collection()->push_back(children[i]);
+    }
+  }
+  return result;
+}
+
+Node combine_choices(const Node& choices) {
+  Node result = Node::make_collection();
+  result.collection()->push_back(Node::make_collection());
+  for (const Node& choice_list : children_of(choices)) {
+    Node next = Node::make_collection();
+    for (const Node& alternative : children_of(choice_list)) {
+      for (const Node& sequence : children_of(result)) {
+        Node combined = Node::make_collection();
+        combined.line_feed = choice_list.line_feed;
+        combined.concat(sequence);
+        combined.collection()->push_back(alternative);
+        next.collection()->push_back(combined);
+      }
+    }
+    result = next;
+  }
+  return result;
+}
+
+Node flatten(const Node& node, int depth) {
+  if (depth == 0) {
+    return node;
+  }
+  Node result = Node::make_collection();
+  result.line_feed = node.line_feed;
+  for (const Node& child : children_of(node)) {
+    if (!child.is_collection()) {
+      result.collection()->push_back(child);
+      continue;
+    }
+    Node flat = flatten(child, depth - 1);
+    if (child.line_feed) {
+      flat.line_feed = true;
+      result.line_feed = true;
+    }
+    for (const Node& element : children_of(flat)) {
+      result.collection()->push_back(element);
+      if (flat.line_feed) {
+        result.collection()->back().line_feed = true;
+      }
+    }
+  }
+  return result;
+}
+
+} // namespace Quor

@@ -1,0 +1,91 @@
+// Placeholder removal over the restructured tree.
+#include "extend/remove_placeholders.hpp"
+
+#include "ast/selector_algorithms.hpp"
+
+namespace Quor {
+
+namespace {
+
+// The wrapped selectors among the members of every step of `selector`.
+void strip_wrapped_placeholders(const Complex_Selector& selector) {
+  for (const Complex_Selector* step = &selector; step != nullptr; step = step->tail().ptr()) {
+    if (!step->head()) {
+      continue;
+    }
+    for (const SharedImpl<Simple_Selector>& member : step->head()->elements()) {
+      Wrapped_Selector* wrapped = exact_cast<Wrapped_Selector>(member);
+      if (wrapped == nullptr || !wrapped->selector()) {
+        continue;
+      }
+      SharedImpl<Selector_List> clean =
+          Remove_Placeholders::strip_placeholders(*wrapped->selector());
+      drop_leading_parent_refs(*clean);
+      wrapped->selector(clean);
+    }
+  }
+}
+
+} // namespace
+
+bool complex_has_placeholder(const Complex_Selector& selector) {
+  for (const Complex_Selector* step = &selector; step != nullptr; step = step->tail().ptr()) {
+    if (!step->head()) {
+      continue;
+    }
+    for (const SharedImpl<Simple_Selector>& member : step->head()->elements()) {
+      if (member->is_placeholder()) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+SharedImpl<Selector_List> Remove_Placeholders::strip_placeholders(const Selector_List& list) {
+  SharedImpl<Selector_List> kept(new Selector_List(list.span, 0));
+  for (const SharedImpl<Complex_Selector>& member : list.elements()) {
+    if (!complex_has_placeholder(*member)) {
+      kept->append(member);
+    }
+  }
+  return kept;
+}
+
+void Remove_Placeholders::visit_block(Block* block) {
+  if (block == nullptr) {
+    return;
+  }
+  for (const SharedImpl<Statement>& statement : block->elements()) {
+    statement->accept(this);
+  }
+}
+
+void Remove_Placeholders::operator()(Block* block) {
+  visit_block(block);
+}
+
+void Remove_Placeholders::operator()(Ruleset* rule) {
+  if (const SharedImpl<Selector_List> list = rule->selector()) {
+    rule->selector(strip_placeholders(*list));
+    // The removed members too: they may share wrapped selectors with members that stay.
+    for (const SharedImpl<Complex_Selector>& member : list->elements()) {
+      strip_wrapped_placeholders(*member);
+    }
+  }
+  visit_block(rule->block().ptr());
+}
+
+void Remove_Placeholders::operator()(Media_Block* media) {
+  visit_block(media->block().ptr());
+}
+
+void Remove_Placeholders::operator()(Supports_Block* supports) {
+  visit_block(supports->block().ptr());
+}
+
+void Remove_Placeholders::operator()(Directive* directive) {
+  visit_block(directive->block().ptr());
+}
+
+} // namespace Quor

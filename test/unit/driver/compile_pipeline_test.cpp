@@ -1,0 +1,385 @@
+// Tests of the compile pipeline through the C interface: the CSS of a run in every style, its
+// closing source-map comment, the source-map JSON, and mappings checked by markers: unique texts
+// of the input found in the CSS and mapped back to where they stand in the source.
+#include "driver/context.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/paths.hpp"
+#include "driver/c_values.hpp"
+#include "quor.h"
+#include "repeated_text.hpp"
+#include "small_stack.hpp"
+#include "temp_directory.hpp"
+#include "vlq_decode.hpp"
+
+namespace Quor {
+namespace {
+
+using Testing::Current_Directory;
+using Testing::decode_mappings;
+using Testing::Decoded_Segment;
+using Testing::Temp_Directory;
+
+const int32_t sheet_styles[] = {STYLE_DEPTH_INDENTED, STYLE_BLOCK, STYLE_ONE_LINE, STYLE_MINIFIED};
+
+struct Result {
+  int32_t status = 0;
+  std::optional<std::string> css;
+  std::optional<std::string> map;
+  std::string error;
+};
+
+using Configure = std::function<void(Quor_Settings&)>;
+
+Result take_results(Quor_Job& job) {
+  Result result;
+  result.status = quor_job_get_error_status(&job);
+  if (const char* css = quor_job_get_output_text(&job)) {
+    result.css = css;
+  }
+  if (const char* map = quor_job_get_source_map_text(&job)) {
+    result.map = map;
+  }
+  if (const char* error = quor_job_get_error_message(&job)) {
+    result.error = error;
+  }
+  return result;
+}
+
+Result compile_data(std::string_view source, const Configure& configure = {}) {
+  Quor_Data_Job* job = quor_new_data_job(quor_copy_string(source));
+  if (configure) {
+    configure(job->job.settings);
+  }
+  quor_run_data_job(job);
+  Result result = take_results(job->job);
+  quor_free_data_job(job);
+  return result;
+}
+
+Result compile_file(const std::string& path, const Configure& configure = {}) {
+  Quor_File_Job* job = quor_new_file_job(path.c_str());
+  if (configure) {
+    configure(job->job.settings);
+  }
+  quor_run_file_job(job);
+  Result result = take_results(job->job);
+  quor_free_file_job(job);
+  return result;
+}
+
+Configure in_style(int32_t style) {
+  return [style](Quor_Settings& settings) { quor_settings_set_output_style(&settings, style); };
+}
+
+// The standard base64 alphabet (https://www.rfc-editor.org/rfc/rfc4648#section-4), decoded.
+std::string base64_decoded(std::string_view text) {
+  static constexpr std::string_view alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  unsigned bits = 0;
+  int count = 0;
+  for (const char digit : text) {
+    if (digit == '=') {
+      break;
+    }
+    const std::size_t value = alphabet.find(digit);
+    if (value == std::string_view::npos) {
+      ADD_FAILURE() << "not a base64 digit: " << digit;
+      return bytes;
+    }
+    bits = (bits << 6) | static_cast<unsigned>(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+// The text of a string member of the map JSON; the writer escapes none of the texts used here.
+std::string json_member(const std::string& json, std::string_view name) {
+  const std::string lead = "\"" + std::string(name) + "\": \"";
+  const std::size_t start = json.find(lead);
+  if (start == std::string::npos) {
+    ADD_FAILURE() << "no member " << name << " in " << json;
+    return {};
+  }
+  const std::size_t begin = start + lead.size();
+  return json.substr(begin, json.find('"', begin) - begin);
+}
+
+struct Place {
+  std::int64_t line;
+  std::int64_t column;
+};
+
+// Where `marker` first stands in `text`: zero-based line and column, columns counted in code
+// points as source maps count them. A byte-order mark at the start is no column.
+std::optional<Place> place_of(std::string_view text, std::string_view marker) {
+  const std::size_t found = text.find(marker);
+  if (found == std::string_view::npos) {
+    return std::nullopt;
+  }
+  Place place{0, 0};
+  const std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  for (std::size_t i = start; i < found; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') {
+      ++place.line;
+      place.column = 0;
+    } else if ((byte & 0xC0) != 0x80) {
+      ++place.column;
+    }
+  }
+  return place;
+}
+
+// Every marker of the source is mapped from its place in the CSS back to its place in the
+// source, in file 0.
+void expect_markers_mapped(std::string_view source, const Result& result,
+                           std::initializer_list<std::string_view> markers) {
+  ASSERT_TRUE(result.css && result.map) << result.error;
+  const std::vector<Decoded_Segment> segments =
+      decode_mappings(json_member(*result.map, "mappings"));
+  for (const std::string_view marker : markers) {
+    SCOPED_TRACE(std::string(marker));
+    const std::optional<Place> generated = place_of(*result.css, marker);
+    const std::optional<Place> original = place_of(source, marker);
+    ASSERT_TRUE(generated && original);
+    bool mapped = false;
+    for (const Decoded_Segment& segment : segments) {
+      if (segment.generated_line == generated->line &&
+          segment.generated_column == generated->column) {
+        EXPECT_EQ(segment.source_index, 0);
+        EXPECT_EQ(segment.source_line, original->line);
+        EXPECT_EQ(segment.source_column, original->column);
+        mapped = true;
+        break;
+      }
+    }
+    EXPECT_TRUE(mapped) << "no mapping at " << generated->line << ":" << generated->column
+                        << " in\n"
+                        << *result.css;
+  }
+}
+
+Configure with_map(int32_t style) {
+  return [style](Quor_Settings& settings) {
+    quor_settings_set_output_style(&settings, style);
+    quor_settings_set_source_map_file(&settings, "out.css.map");
+  };
+}
+
+TEST(CompilePipeline, PlainCssCompilesInEveryStyle) {
+  struct Case {
+    int32_t style;
+    const char* css;
+  };
+  const Case cases[] = {
+      {STYLE_DEPTH_INDENTED, "a {\n  b: c; }\n\n@media print {\n  d {\n    e: f; } }\n"},
+      {STYLE_BLOCK, "a {\n  b: c;\n}\n\n@media print {\n  d {\n    e: f;\n  }\n}\n"},
+      {STYLE_ONE_LINE, "a { b: c; }\n\n@media print { d { e: f; } }\n"},
+      {STYLE_MINIFIED, "a{b:c}@media print{d{e:f}}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    const Result result =
+        compile_data("a { b: c; }\n@media print { d { e: f } }", in_style(c.style));
+    EXPECT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(result.css, c.css);
+    EXPECT_EQ(result.map, std::nullopt);
+  }
+}
+
+TEST(CompilePipeline, AnEmptySheetGivesAnEmptyTextInEveryStyle) {
+  for (const int32_t style : sheet_styles) {
+    SCOPED_TRACE(style);
+    EXPECT_EQ(compile_data(" \n", in_style(style)).css, "");
+    EXPECT_EQ(compile_data("a { }\n/* \xC3\xA9 */", in_style(style)).css,
+              style == STYLE_MINIFIED ? "" : "@charset \"UTF-8\";\n/* \xC3\xA9 */\n");
+  }
+}
+
+TEST(CompilePipeline, TheClosingCommentOmitBeatsEmbedBeatsMapFile) {
+  struct Case {
+    const char* name;
+    bool omit;
+    bool embed;
+    const char* map_file;
+    const char* comment_start;
+    bool has_map;
+  };
+  const Case cases[] = {
+      {"nothing set", false, false, nullptr, nullptr, false},
+      {"a map file", false, false, "out.css.map", "\n/*# sourceMappingURL=out.css.map */", true},
+      {"embedded only", false, true, nullptr,
+       "\n/*# sourceMappingURL=data:application/json;base64,", false},
+      {"embedded and a map file", false, true, "out.css.map",
+       "\n/*# sourceMappingURL=data:application/json;base64,", true},
+      {"omitted with both", true, true, "out.css.map", nullptr, true},
+      {"omitted with a map file", true, false, "out.css.map", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result result = compile_data("a { b: c; }", [&](Quor_Settings& settings) {
+      quor_settings_set_omit_source_map_url(&settings, c.omit);
+      quor_settings_set_source_map_embed(&settings, c.embed);
+      quor_settings_set_source_map_file(&settings, c.map_file);
+    });
+    ASSERT_TRUE(result.css) << result.error;
+    const std::string sheet = "a {\n  b: c; }\n";
+    ASSERT_EQ(result.css->substr(0, sheet.size()), sheet);
+    const std::string rest = result.css->substr(sheet.size());
+    if (c.comment_start == nullptr) {
+      EXPECT_EQ(rest, "");
+    } else {
+      EXPECT_EQ(rest.substr(0, std::string_view(c.comment_start).size()), c.comment_start);
+      EXPECT_EQ(rest.substr(rest.size() - 3), " */");
+    }
+    EXPECT_EQ(result.map.has_value(), c.has_map);
+  }
+}
+
+TEST(CompilePipeline, TheEmbeddedMapIsTheMapJsonInBase64) {
+  const Result result = compile_data("a { b: c; }", [](Quor_Settings& settings) {
+    quor_settings_set_source_map_embed(&settings, true);
+    quor_settings_set_source_map_file(&settings, "out.css.map");
+  });
+  ASSERT_TRUE(result.css && result.map) << result.error;
+  const std::string lead = "/*# sourceMappingURL=data:application/json;base64,";
+  const std::size_t start = result.css->find(lead) + lead.size();
+  const std::size_t end = result.css->rfind(" */");
+  EXPECT_EQ(base64_decoded(result.css->substr(start, end - start)), *result.map);
+}
+
+TEST(CompilePipeline, TheMapFileIsLinkedRelativeToTheOutputFile) {
+  struct Case {
+    const char* output_path;
+    const char* map_file;
+    const char* comment;
+  };
+  const Case cases[] = {
+      {"out.css", "map/out.css.map", "/*# sourceMappingURL=map/out.css.map */"},
+      {"css/out.css", "maps/out.css.map", "/*# sourceMappingURL=../maps/out.css.map */"},
+      {"css/out.css", "css/out.css.map", "/*# sourceMappingURL=out.css.map */"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map_file);
+    const Result result = compile_data("a { b: c; }", [&](Quor_Settings& settings) {
+      quor_settings_set_output_path(&settings, c.output_path);
+      quor_settings_set_source_map_file(&settings, c.map_file);
+    });
+    ASSERT_TRUE(result.css) << result.error;
+    EXPECT_EQ(*result.css, std::string("a {\n  b: c; }\n\n") + c.comment);
+  }
+}
+
+TEST(CompilePipeline, TheMapJsonNamesTheFilesRelativeToTheMap) {
+  Temp_Directory directory;
+  const Current_Directory inside(directory.path());
+  directory.write("src/in.prux", "a { b: c; }\n");
+  directory.write("src/_part.prux", "d { e: f; }\n");
+  const std::string source = "@import \"part\";\na { b: c; }\n";
+  directory.write("src/main.prux", source);
+  const Result result = compile_file("src/main.prux", [](Quor_Settings& settings) {
+    quor_settings_set_output_path(&settings, "out/main.css");
+    quor_settings_set_source_map_file(&settings, "maps/main.css.map");
+  });
+  ASSERT_TRUE(result.map) << result.error;
+  EXPECT_EQ(json_member(*result.map, "file"), "../out/main.css");
+  EXPECT_NE(
+      result.map->find("\"sources\": [\n\t\t\"../src/main.prux\",\n\t\t\"../src/_part.prux\"\n\t]"),
+      std::string::npos)
+      << *result.map;
+  EXPECT_EQ(result.map->find("sourceRoot"), std::string::npos);
+  EXPECT_EQ(result.map->find("sourcesContent"), std::string::npos);
+}
+
+TEST(CompilePipeline, TheMapJsonHonoursRootContentsAndFileUrls) {
+  const Result result = compile_data("a { b: c; }", [](Quor_Settings& settings) {
+    quor_settings_set_input_path(&settings, "in.prux");
+    quor_settings_set_source_map_file(&settings, "in.css.map");
+    quor_settings_set_source_map_root(&settings, "/assets");
+    quor_settings_set_source_map_contents(&settings, true);
+    quor_settings_set_source_map_file_urls(&settings, true);
+  });
+  ASSERT_TRUE(result.map) << result.error;
+  EXPECT_EQ(json_member(*result.map, "sourceRoot"), "/assets");
+  const std::string url = "file://" + current_directory() + "in.prux";
+  EXPECT_NE(result.map->find("\"sources\": [\n\t\t\"" + url + "\"\n\t]"), std::string::npos)
+      << *result.map;
+  EXPECT_NE(result.map->find("\"sourcesContent\": [\n\t\t\"a { b: c; }\"\n\t]"), std::string::npos)
+      << *result.map;
+  EXPECT_EQ(result.map->find("\"version\": 3"), result.map->find("\"version\""));
+}
+
+TEST(CompilePipeline, MarkersMapBackToTheirSourcePlaces) {
+  const std::string source = "marker-rule {\n  marker-one: marker-value;\n}\n\n"
+                             "@media print {\n  .marker-nested   {\n"
+                             "    marker-two: 1px;   marker-three: 2px; } }\n";
+  for (const int32_t style : sheet_styles) {
+    SCOPED_TRACE(style);
+    expect_markers_mapped(source, compile_data(source, with_map(style)),
+                          {"marker-rule", "marker-one", "marker-value", ".marker-nested",
+                           "marker-two", "1px", "marker-three"});
+  }
+}
+
+TEST(CompilePipeline, TheCharsetLineMovesTheMappingsDownAndTheByteOrderMarkDoesNot) {
+  const std::string source = "marker-rule {\n  marker-one: \"\xC3\xA9t\xC3\xA9\";\n"
+                             "  marker-two: x; }\n";
+  for (const int32_t style : sheet_styles) {
+    SCOPED_TRACE(style);
+    const Result result = compile_data(source, with_map(style));
+    ASSERT_TRUE(result.css) << result.error;
+    EXPECT_EQ(
+        result.css->rfind(style == STYLE_MINIFIED ? "\xEF\xBB\xBF" : "@charset \"UTF-8\";\n", 0),
+        0u);
+    expect_markers_mapped(source, result, {"marker-rule", "marker-one", "marker-two"});
+  }
+}
+
+TEST(CompilePipeline, EveryLineBreakUsesTheLinefeedText) {
+  const Result result =
+      compile_data("a { b: c; }\nd { e: \"\xC3\xA9\"; }", [](Quor_Settings& settings) {
+        quor_settings_set_linefeed(&settings, "\r\n");
+        quor_settings_set_source_map_file(&settings, "out.css.map");
+      });
+  ASSERT_TRUE(result.css) << result.error;
+  EXPECT_EQ(*result.css,
+            "@charset \"UTF-8\";\r\na {\r\n  b: c; }\r\n\r\nd {\r\n  e: \"\xC3\xA9\"; }\r\n"
+            "\r\n/*# sourceMappingURL=out.css.map */");
+}
+
+// Compiles run on thread-pool threads: neither a long sheet nor blocks nested as deep as the
+// parser allows may run their stack out.
+TEST(CompilePipeline, LongAndDeepSheetsCompileOnASmallStack) {
+  const std::size_t rules = 100000;
+  const std::size_t depth = 500;
+  Result flat;
+  Result deep;
+  Testing::run_with_stack(1024 * 1024, [&] {
+    flat = compile_data(Testing::repeated("a{b:c}", rules), in_style(STYLE_MINIFIED));
+    deep = compile_data(Testing::repeated("@supports (a: b) {", depth) + "a{b:c}" +
+                            Testing::repeated("}", depth),
+                        in_style(STYLE_MINIFIED));
+  });
+  ASSERT_TRUE(flat.css) << flat.error;
+  EXPECT_EQ(*flat.css, Testing::repeated("a{b:c}", rules) + "\n");
+  ASSERT_TRUE(deep.css) << deep.error;
+  EXPECT_EQ(*deep.css, Testing::repeated("@supports (a: b){", depth) + "a{b:c}" +
+                           Testing::repeated("}", depth) + "\n");
+}
+
+} // namespace
+} // namespace Quor
