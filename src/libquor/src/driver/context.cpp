@@ -252,6 +252,13 @@ Context::Expanding_Import::~Expanding_Import() {
   stack.pop_back();
 }
 
+Quor_Print_Options Context::print_options() const {
+  Quor_Print_Options options(settings.output_style);
+  options.precision = settings.precision;
+  options.in_selector = settings.in_selector;
+  return options;
+}
+
 const char* Context::keep_text(std::string_view text) {
   reserve_one_more(kept_texts);
   kept_texts.push_back(quor_copy_string(text));

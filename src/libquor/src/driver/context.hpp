@@ -101,6 +101,8 @@ public:
   // ---- What the stages read and extend ---------------------------------------------------
 
   const Quor_Settings& job_settings() const { return settings; }
+  // The job's output style, precision and selector flag: how values print in the compile.
+  Quor_Print_Options print_options() const;
   // The current directory at construction, '/'-separated, with a trailing '/'.
   const std::string& working_directory() const { return cwd; }
   // The directories plugins are loaded from, and the function hooks in their order.

@@ -93,10 +93,7 @@ Name_Scope& Eval::scope() const {
 }
 
 Quor_Print_Options Eval::print_options() const {
-  Quor_Print_Options options(context.job_settings().output_style);
-  options.precision = context.job_settings().precision;
-  options.in_selector = context.job_settings().in_selector;
-  return options;
+  return context.print_options();
 }
 
 Expression* Eval::operator()(Block* block) {
