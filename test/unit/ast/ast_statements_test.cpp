@@ -17,7 +17,7 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 // The stack of a thread-pool thread; the sanitizers' red zones about double the frames.
 #if defined(__SANITIZE_ADDRESS__)
