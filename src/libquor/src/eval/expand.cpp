@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
+#include "base/scoped_push.hpp"
 #include "driver/context.hpp"
 #include "eval/scope.hpp"
-#include "base/scoped_push.hpp"
 
 namespace Quor {
 namespace {
