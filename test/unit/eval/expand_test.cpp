@@ -8,6 +8,7 @@
 
 #include "ast/exceptions.hpp"
 #include "ast_dump.hpp"
+#include "context_access.hpp"
 #include "expansion.hpp"
 #include "parse/parser.hpp"
 #include "temp_directory.hpp"
@@ -197,8 +198,8 @@ TEST(Expand, ErrorsLeaveEveryStackAsItWas) {
     EXPECT_FALSE(expander.keyframes_mode || expander.at_root_mode || expander.saved_at_root_mode);
     EXPECT_FALSE(expander.eval.in_comment || expander.eval.in_selector_schema ||
                  expander.eval.re_evaluating);
-    EXPECT_FALSE(expansion.context().settings.in_selector);
-    EXPECT_EQ(expansion.context().settings.output_style, STYLE_DEPTH_INDENTED);
+    EXPECT_FALSE(expansion.context().job_settings().in_selector);
+    EXPECT_EQ(expansion.context().job_settings().output_style, STYLE_DEPTH_INDENTED);
   }
 }
 
@@ -264,8 +265,8 @@ TEST(Expand, ImportedSheetsExpandInPlace) {
     ASSERT_EQ(error.backtraces().size(), 2u);
     EXPECT_EQ(error.backtraces()[0].span.point.column, 13u);
   }
-  EXPECT_TRUE(failing.context().import_stack.empty());
-  EXPECT_TRUE(failing.context().traces.empty());
+  EXPECT_TRUE(Testing::Context_Access::import_stack(failing.context()).empty());
+  EXPECT_TRUE(failing.context().backtraces().empty());
 }
 
 } // namespace

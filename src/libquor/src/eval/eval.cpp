@@ -74,9 +74,7 @@ SharedImpl<Expression> Eval::evaluate(Expression* expression) {
 SharedImpl<AST_Node> read_evaluated_text(Context& context, Backtraces& traces,
                                          std::string_view text, const Source_Range& span,
                                          const std::function<SharedImpl<AST_Node>(Parser&)>& read) {
-  context.kept_texts.reserve(context.kept_texts.size() + 1);
-  context.kept_texts.push_back(quor_copy_string(text));
-  const char* kept = context.kept_texts.back();
+  const char* kept = context.keep_text(text);
   Parser parser = Parser::over_text(std::string_view(kept), context, traces, nullptr, span);
   try {
     return read(parser);
@@ -95,10 +93,7 @@ Name_Scope& Eval::scope() const {
 }
 
 Quor_Print_Options Eval::print_options() const {
-  Quor_Print_Options options(context.settings.output_style);
-  options.precision = context.settings.precision;
-  options.in_selector = context.settings.in_selector;
-  return options;
+  return context.print_options();
 }
 
 Expression* Eval::operator()(Block* block) {
