@@ -11,7 +11,6 @@
 #include "eval/scope.hpp"
 
 namespace Quor {
-namespace {} // namespace
 
 Expand::Expand(Context& context, Name_Scope* scope, const Selector_Stack* selectors)
     : context(context), traces(context.backtraces()),
