@@ -520,6 +520,15 @@ void Selector_List::set_schema(SharedImpl<Selector_Schema> schema) {
   schema_ = std::move(schema);
 }
 
+SharedImpl<Selector_List> Selector_List::evaluate(Operation<Expression*>& evaluator) {
+  const SharedImpl<Expression> result(schema_ ? schema_->accept(&evaluator) : accept(&evaluator));
+  SharedImpl<Selector_List> list(subclass_cast<Selector_List>(result.ptr()));
+  if (list) {
+    list->set_schema(schema_);
+  }
+  return list;
+}
+
 // Selector schemas.
 
 Selector_Schema::Selector_Schema(const Source_Range& span, SharedImpl<String> contents)

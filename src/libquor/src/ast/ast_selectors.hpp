@@ -474,6 +474,10 @@ public:
   const SharedImpl<Selector_Schema>& schema() const { return schema_; }
   void set_schema(SharedImpl<Selector_Schema> schema);
 
+  // The list evaluated by `evaluator`: through its schema when it was read from one, else the
+  // list itself. The answer keeps the schema, so that it can be evaluated again.
+  SharedImpl<Selector_List> evaluate(Operation<Expression*>& evaluator);
+
 private:
   SharedImpl<Selector_Schema> schema_;
 };

@@ -12,6 +12,8 @@
 #include "driver/c_values.hpp"
 #include "eval/check_nesting.hpp"
 #include "eval/cssize.hpp"
+#include "eval/expand.hpp"
+#include "eval/scope.hpp"
 #include "extend/remove_placeholders.hpp"
 #include "output/output.hpp"
 
@@ -23,27 +25,27 @@ constexpr std::size_t base64_block_size = 255;
 
 constexpr std::string_view source_map_url_lead = "/*# sourceMappingURL=";
 
-// What the writer's source map lists of the registered sources, by their index.
-std::vector<Map_Source> map_sources(const Context& context) {
+} // namespace
+
+std::string Context::source_map_json() const {
+  // What the writer's source map lists of the registered sources, by their index.
   std::vector<Map_Source> sources;
-  sources.reserve(context.resources.size());
-  for (std::size_t i = 0; i < context.resources.size(); ++i) {
-    const Loaded_Source& source = context.resources[i];
-    sources.push_back({context.source_map_links[i], context.included_file_paths[i],
+  sources.reserve(resources.size());
+  for (std::size_t i = 0; i < resources.size(); ++i) {
+    const Loaded_Source& source = resources[i];
+    sources.push_back({source_map_links[i], included_file_paths[i],
                        std::string_view(source.contents, source.length)});
   }
-  return sources;
+  Source_Map_Settings map_settings;
+  map_settings.root = source_map_root;
+  map_settings.urls = settings.source_map_file_urls ? Source_Urls::File : Source_Urls::Relative;
+  map_settings.contents =
+      settings.source_map_contents ? Source_Contents::Embed : Source_Contents::Omit;
+  map_settings.current_directory = cwd;
+  return writer->output.source_map.to_json(map_settings, sources);
 }
 
-std::string source_map_json(const Context& context) {
-  Source_Map_Settings settings;
-  settings.root = context.source_map_root;
-  settings.urls = context.settings.source_map_file_urls ? Source_Urls::File : Source_Urls::Relative;
-  settings.contents =
-      context.settings.source_map_contents ? Source_Contents::Embed : Source_Contents::Omit;
-  settings.current_directory = context.cwd;
-  return context.writer->output.source_map.to_json(settings, map_sources(context));
-}
+namespace {
 
 // Throws at the first statement that stands where the language does not allow it.
 void check_nesting(const SharedImpl<Block>& root) {
@@ -70,19 +72,20 @@ SharedImpl<Block> Context::compile() {
   }
   SharedImpl<Block> root = entry->second.root;
   // The stages run in this order, each on what the one before gave; the first error ends the
-  // compile. Until the evaluator lands the parsed tree goes through the other stages as it
-  // stands, which is enough for plain CSS.
-  // TODO: the global scope, with the built-in functions and then every function hook
-  // installed by install_c_function, once the evaluator defines functions.
+  // compile.
+  // TODO: the built-in functions, then every function hook (install_c_function), go into the
+  // root scope once the evaluator calls functions.
+  Name_Scope root_scope;
   for (const auto& sheet : sheets) {
     check_nesting(sheet.second.root);
   }
-  // TODO: root = the expansion of root over the global scope, once the evaluator lands.
+  Expand expand(*this, &root_scope);
+  root = SharedImpl<Block>(static_cast<Block*>(root->accept(&expand)));
   check_nesting(root);
   Cssize cssize(*this);
   root = restructured(root, cssize);
   // TODO: the extension of root's selectors when the extension index holds an entry, once
-  // the evaluator collects the requests into the context.
+  // the expander collects the "@extend" requests into the context.
   Remove_Placeholders placeholders;
   root->accept(&placeholders);
   return root;
@@ -112,11 +115,11 @@ char* Context::render_source_map() {
   if (source_map_file.empty()) {
     return nullptr;
   }
-  return quor_join_result_text({source_map_json(*this)});
+  return quor_join_result_text({source_map_json()});
 }
 
 std::string Context::embedded_source_map() const {
-  std::istringstream json(source_map_json(*this));
+  std::istringstream json(source_map_json());
   std::ostringstream base64;
   Base64_Stream_Encoder(base64_block_size).encode(json, base64);
   std::string encoded = base64.str();
