@@ -389,8 +389,9 @@ TEST_F(ContextTest, ADataContextFreesASourceItNeverParsed) {
 TEST_F(ContextTest, TheCompileAppliesTheRequestsOfTheExtensionIndex) {
   Data_Context context(settings, quor_copy_c_string(".b { x: y; }\n.c { x: z; }\n"), nullptr);
   // As the expansion puts a request of ".a { @extend .b; }".
-  SharedImpl<Compound_Selector> target = Quor::Test::compound_selector(".b");
-  context.extensions().put(target, Extension_Entry{Quor::Test::complex_selector("& .a"), target});
+  SharedImpl<Compound_Selector> target = Quor::Testing::compound_selector(".b");
+  context.extensions().put(target,
+                           Extension_Entry{Quor::Testing::complex_selector("& .a"), target});
   char* css = context.render(context.parse());
   ASSERT_NE(css, nullptr);
   EXPECT_EQ(std::string(css), ".b, .a {\n  x: y; }\n\n.c {\n  x: z; }\n");

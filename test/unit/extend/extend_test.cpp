@@ -178,8 +178,10 @@ TEST(Extend, AtRootBlocksAndKeyframeRulesAreNotEntered) {
   Sheet sheet({".b"}, {{".a", ".b"}});
   SharedImpl<Ruleset> at_root = styled(".b");
   SharedImpl<Ruleset> keyframes = styled(".b");
-  sheet.root->append(new At_Root_Block(Quor::Test::test_span(), Quor::Test::block({at_root}), {}));
-  sheet.root->append(new Keyframe_Rule(Quor::Test::test_span(), Quor::Test::block({keyframes})));
+  sheet.root->append(
+      new At_Root_Block(Quor::Testing::test_span(), Quor::Testing::block({at_root}), {}));
+  sheet.root->append(
+      new Keyframe_Rule(Quor::Testing::test_span(), Quor::Testing::block({keyframes})));
   sheet.extend();
   EXPECT_EQ(sheet.selectors(), ".b, .a");
   EXPECT_EQ(at_root->selector()->to_text(), ".b");
@@ -207,10 +209,10 @@ TEST(Extend, AnEmptyWrappedListBecomesItsName) {
   register_extends(*selector_list(".a"), index, *selector_list(".b"));
   Extend engine(index);
   SharedImpl<Compound_Selector> head = compound_selector(".x");
-  head->append(new Wrapped_Selector(Quor::Test::test_span(), ":not",
-                                    new Selector_List(Quor::Test::test_span(), 0)));
-  SharedImpl<Selector_List> list(new Selector_List(Quor::Test::test_span(), 1));
-  list->append(new Complex_Selector(Quor::Test::test_span(), DESCENDANT, head, {}, {}));
+  head->append(new Wrapped_Selector(Quor::Testing::test_span(), ":not",
+                                    new Selector_List(Quor::Testing::test_span(), 0)));
+  SharedImpl<Selector_List> list(new Selector_List(Quor::Testing::test_span(), 1));
+  list->append(new Complex_Selector(Quor::Testing::test_span(), DESCENDANT, head, {}, {}));
   EXPECT_EQ(engine.extend_list_fresh(list, Replace::No)->to_text(), ".x:not");
 }
 
@@ -242,7 +244,7 @@ TEST(Extend, NegationsAreEvaluatedInsideTheRule) {
 }
 
 TEST(Extend, RequestsFromTheSameMediaApply) {
-  SharedImpl<Media_Block> media = Quor::Test::media(Quor::Test::block({}));
+  SharedImpl<Media_Block> media = Quor::Testing::media(Quor::Testing::block({}));
   Sheet sheet({}, {});
   SharedImpl<Ruleset> inside = styled(".b");
   inside->selector()->set_enclosing_media(media.ptr());
