@@ -345,13 +345,31 @@ TEST_F(ContextTest, ADataJobsEntryIsItsSourceKnownByTheInputPath) {
   struct Case {
     bool indented_syntax;
     bool converted;
+    const char* message;
+    std::uint32_t column;
   };
-  for (const Case c : {Case{false, false}, Case{true, true}}) {
+  const Case cases[] = {
+      // Without braces the text is no rule at all.
+      {false, false, "Invalid CSS after \"\": expected 1 selector or at-rule, was \"a&b\"", 0},
+      // Converted, it is a rule whose selector fails at the "&" inside its compound.
+      {true, true,
+       "Invalid CSS after \"a\": expected \"{\", was \"&b\"\n\n\"&b\" may only be used at the "
+       "beginning of a compound selector.",
+       2},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.indented_syntax);
     settings.indented_syntax = c.indented_syntax;
     Data_Context context(settings, quor_copy_c_string("a&b\n  c: d\n"), nullptr);
-    // The parse fails at the "&" inside its compound; the entry is registered by then.
-    EXPECT_THROW(context.parse(), std::runtime_error);
+    // The entry is registered by the time the parse fails.
+    try {
+      context.parse();
+      ADD_FAILURE() << "no error";
+    } catch (const Exception::InvalidQuor& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+      EXPECT_EQ(error.span().point.line, 0u);
+      EXPECT_EQ(error.span().point.column, c.column);
+    }
     EXPECT_EQ(Access::entry_path(context), "stdin");
     EXPECT_EQ(Access::included_file_paths(context), std::vector<std::string>{"stdin"});
     ASSERT_EQ(Access::resources(context).size(), 1u);

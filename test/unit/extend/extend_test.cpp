@@ -20,16 +20,16 @@
 namespace Quor {
 namespace {
 
-using Test::complex_selector;
-using Test::compound_selector;
-using Test::selector_list;
+using Testing::complex_selector;
+using Testing::compound_selector;
 using Testing::node_text;
+using Testing::selector_list;
 
 // A rule that prints a declaration.
 SharedImpl<Ruleset> styled(const char* selector) {
-  return Quor::Test::rule(
+  return Quor::Testing::rule(
       selector_list(selector),
-      Quor::Test::block({Quor::Test::declaration("x", Quor::Test::unquoted("y"))}));
+      Quor::Testing::block({Quor::Testing::declaration("x", Quor::Testing::unquoted("y"))}));
 }
 
 // What the expander puts into the index for "@extend TARGET" inside a rule whose selectors are
@@ -37,10 +37,10 @@ SharedImpl<Ruleset> styled(const char* selector) {
 void request(Extension_Index& index, const SharedImpl<Selector_List>& extenders,
              const SharedImpl<Compound_Selector>& target) {
   for (const SharedImpl<Complex_Selector>& extender : extenders->elements()) {
-    SharedImpl<Compound_Selector> parent(new Compound_Selector(Quor::Test::test_span(), 1));
-    parent->append(new Parent_Selector(Quor::Test::test_span(), Parent_Written::Yes));
+    SharedImpl<Compound_Selector> parent(new Compound_Selector(Quor::Testing::test_span(), 1));
+    parent->append(new Parent_Selector(Quor::Testing::test_span(), Parent_Written::Yes));
     index.put(target, Extension_Entry{SharedImpl<Complex_Selector>(new Complex_Selector(
-                                          Quor::Test::test_span(), DESCENDANT, parent, extender,
+                                          Quor::Testing::test_span(), DESCENDANT, parent, extender,
                                           SharedImpl<String>())),
                                       target});
   }
@@ -59,7 +59,7 @@ struct Sheet {
   std::vector<SharedImpl<Ruleset>> rules;
 
   Sheet(std::initializer_list<const char*> selectors, std::initializer_list<Request> requests)
-      : root(Quor::Test::block({}, Root::Yes)) {
+      : root(Quor::Testing::block({}, Root::Yes)) {
     for (const char* selector : selectors) {
       rules.push_back(styled(selector));
       root->append(rules.back());
@@ -153,7 +153,7 @@ TEST(Extend, LeavesSharedSelectorsAsTheyWere) {
 TEST(Extend, RulesOfNestedRulesKeepTheirSelector) {
   Sheet sheet({".a"}, {{".x", ".b"}});
   SharedImpl<Ruleset> outer =
-      Quor::Test::rule(selector_list(".b"), Quor::Test::block({styled(".b .c")}));
+      Quor::Testing::rule(selector_list(".b"), Quor::Testing::block({styled(".b .c")}));
   sheet.root->append(outer);
   sheet.extend();
   EXPECT_EQ(outer->selector()->to_text(), ".b");
@@ -165,9 +165,9 @@ TEST(Extend, EntersMediaSupportsAndDirectives) {
   SharedImpl<Ruleset> in_media = styled(".b");
   SharedImpl<Ruleset> in_supports = styled(".b");
   SharedImpl<Ruleset> in_directive = styled(".b");
-  sheet.root->append(Quor::Test::media(Quor::Test::block({in_media})));
-  sheet.root->append(Quor::Test::supports(Quor::Test::block({in_supports})));
-  sheet.root->append(Quor::Test::directive("@page", Quor::Test::block({in_directive})));
+  sheet.root->append(Quor::Testing::media(Quor::Testing::block({in_media})));
+  sheet.root->append(Quor::Testing::supports(Quor::Testing::block({in_supports})));
+  sheet.root->append(Quor::Testing::directive("@page", Quor::Testing::block({in_directive})));
   sheet.extend();
   EXPECT_EQ(in_media->selector()->to_text(), ".b, .a");
   EXPECT_EQ(in_supports->selector()->to_text(), ".b, .a");
@@ -209,7 +209,7 @@ TEST(Extend, TheFirstFailedRequestIsReported) {
 }
 
 TEST(Extend, RequestsFromOtherMediaFail) {
-  SharedImpl<Media_Block> media = Quor::Test::media(Quor::Test::block({}));
+  SharedImpl<Media_Block> media = Quor::Testing::media(Quor::Testing::block({}));
   Sheet sheet({".b"}, {});
   SharedImpl<Compound_Selector> target = compound_selector(".b");
   target->set_enclosing_media(media.ptr());
