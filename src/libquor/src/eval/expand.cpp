@@ -103,10 +103,6 @@ Statement* Expand::operator()(Content* content) {
   raise_not_supported(traces, *content, "@content");
 }
 
-Statement* Expand::operator()(Extension* extension) {
-  raise_not_supported(traces, *extension, "@extend");
-}
-
 Statement* Expand::operator()(If* condition) {
   raise_not_supported(traces, *condition, "@if");
 }

@@ -14,7 +14,7 @@
 // whether normally or through an error.
 //
 // Handlers: expand.cpp (the class, blocks, assignments, imports), expand_statements.cpp
-// (rules, at-rules, declarations and comments).
+// (rules, at-rules, declarations and comments), expand_extensions.cpp ("@extend").
 #pragma once
 
 #include <cstdint>
@@ -46,12 +46,11 @@ public:
   Statement* operator()(Assignment* assignment) override;
   Statement* operator()(Import* import) override;
   Statement* operator()(Import_Stub* import) override;
-  // Mixins, functions, control directives, messages and "@extend" come with their own units;
-  // until then each of them stops the compile with a positioned "not supported yet" error.
+  // Mixins, functions and control directives come with their own units; until then each of
+  // them stops the compile with a positioned "not supported yet" error.
   Statement* operator()(Definition* definition) override;
   Statement* operator()(Mixin_Call* call) override;
   Statement* operator()(Content* content) override;
-  Statement* operator()(Extension* extension) override;
   Statement* operator()(If* condition) override;
   Statement* operator()(For* loop) override;
   Statement* operator()(Each* loop) override;
@@ -69,6 +68,9 @@ public:
   Statement* operator()(Directive* directive) override;
   Statement* operator()(Declaration* declaration) override;
   Statement* operator()(Comment* comment) override;
+
+  // expand_extensions.cpp
+  Statement* operator()(Extension* extension) override;
 
   // Expands the statements of `block` into the current target block. The statement count is
   // taken once: a statement added meanwhile is not visited.
@@ -109,6 +111,10 @@ private:
   bool has_parent_selector() const;
   // The base-level "&" check of a rule set whose evaluated selector list is `evaluated`.
   void check_base_level_parent(const Ruleset& rule, const Selector_List* evaluated);
+  // Puts one request for every compound of the evaluated `target` and every selector of
+  // `extenders` into the context's extension index. Raises the errors of a target that holds
+  // "&" or more than one compound.
+  void register_extensions(const Selector_List& target, const Selector_List& extenders);
 };
 
 } // namespace Quor
