@@ -105,8 +105,6 @@ TEST(RegistrationTest, FunctionsStillToBeWrittenSayWhichTheyAre) {
       {"unquote(a)", "error: internal error: the built-in function `unquote' is not available yet"},
       {"list-separator(a b)",
        "error: internal error: the built-in function `list-separator' is not available yet"},
-      {"selector-parse(a)",
-       "error: internal error: the built-in function `selector-parse' is not available yet"},
   };
   expect_printed(cases);
 }

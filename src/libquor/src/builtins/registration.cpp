@@ -8,6 +8,7 @@
 
 #include "builtins/arguments.hpp"
 #include "builtins/color_functions.hpp"
+#include "builtins/selector_functions.hpp"
 #include "driver/context.hpp"
 #include "eval/scope.hpp"
 #include "parse/parser.hpp"
@@ -129,14 +130,16 @@ constexpr Registration other_registrations[] = {
     {"inspect($value)", pending},
     {"unique-id()", pending},
     // Selectors.
-    {"selector-nest($selectors...)", pending},
-    {"selector-append($selectors...)", pending},
-    {"selector-extend($selector, $extendee, $extender)", pending},
-    {"selector-replace($selector, $original, $replacement)", pending},
-    {"selector-unify($selector1, $selector2)", pending},
-    {"is-superselector($super, $sub)", pending},
-    {"simple-selectors($selector)", pending},
-    {"selector-parse($selector)", pending},
+    {"selector-nest($selectors...)", &builtin_callback<Functions::selector_nest>},
+    {"selector-append($selectors...)", &builtin_callback<Functions::selector_append>},
+    {"selector-extend($selector, $extendee, $extender)",
+     &builtin_callback<Functions::selector_extend>},
+    {"selector-replace($selector, $original, $replacement)",
+     &builtin_callback<Functions::selector_replace>},
+    {"selector-unify($selector1, $selector2)", &builtin_callback<Functions::selector_unify>},
+    {"is-superselector($super, $sub)", &builtin_callback<Functions::is_superselector>},
+    {"simple-selectors($selector)", &builtin_callback<Functions::simple_selectors>},
+    {"selector-parse($selector)", &builtin_callback<Functions::selector_parse>},
 };
 
 // Name and parameters read from a signature, as "@function" reads its head; text after the
