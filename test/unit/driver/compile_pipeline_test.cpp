@@ -361,14 +361,12 @@ TEST(CompilePipeline, EveryLineBreakUsesTheLinefeedText) {
             "\r\n/*# sourceMappingURL=out.css.map */");
 }
 
-// Compiles run on thread-pool threads: neither a long sheet nor blocks nested as deep as the
-// parser allows may run their stack out.
 TEST(CompilePipeline, LongAndDeepSheetsCompileOnASmallStack) {
   const std::size_t rules = 100000;
   const std::size_t depth = 500;
   Result flat;
   Result deep;
-  Testing::run_with_stack(1024 * 1024, [&] {
+  Testing::run_with_stack(Testing::thread_pool_stack, [&] {
     flat = compile_data(Testing::repeated("a{b:c}", rules), in_style(STYLE_MINIFIED));
     deep = compile_data(Testing::repeated("@supports (a: b) {", depth) + "a{b:c}" +
                             Testing::repeated("}", depth),
