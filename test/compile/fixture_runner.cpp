@@ -10,7 +10,8 @@
 // white space). Where a style gives another outcome than the others, it has an
 // expectation of its own, such as expected.minified.css, which takes the place
 // of the shared one. A case compiles with the case folder as current directory,
-// so messages name "input.prux". QUOR_UPDATE_FIXTURES=1 rewrites the
+// so messages name "input.prux"; the absolute path of the case folder is cut
+// from what goes to standard error. QUOR_UPDATE_FIXTURES=1 rewrites the
 // expectations instead: the outcome most styles share goes to the shared file,
 // every other one to its style's file.
 #include <dirent.h>
@@ -45,6 +46,14 @@ std::optional<std::string> read_text(const std::string& path) {
 
 void write_text(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// `text` with every occurrence of `prefix` removed.
+std::string without_prefix(std::string text, const std::string& prefix) {
+  for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
+    text.erase(at, prefix.size());
+  }
+  return text;
 }
 
 bool is_directory(const std::string& path) {
@@ -164,7 +173,9 @@ const Style styles[] = {
 // and what goes to standard error caught in a file.
 Outcome compile_case(const std::string& dir, const std::string& entry, const Style& style) {
   char previous[4096];
-  if (!getcwd(previous, sizeof previous) || chdir(dir.c_str()) != 0) {
+  char case_directory[4096];
+  if (!getcwd(previous, sizeof previous) || chdir(dir.c_str()) != 0 ||
+      !getcwd(case_directory, sizeof case_directory)) {
     return {"", "cannot enter " + dir, ""};
   }
   std::fflush(stderr);
@@ -190,7 +201,10 @@ Outcome compile_case(const std::string& dir, const std::string& entry, const Sty
   dup2(saved_stderr, 2);
   close(saved_stderr);
   close(capture);
-  outcome.warnings = read_text(capture_path).value_or("");
+  // Notices name a file by the path it was registered with, which is absolute: the case
+  // folder is cut from it so that the expectation holds on every machine.
+  outcome.warnings =
+      without_prefix(read_text(capture_path).value_or(""), std::string(case_directory) + "/");
   unlink(capture_path);
   if (chdir(previous) != 0) {
     outcome.error += "\ncannot return to " + std::string(previous);

@@ -4,6 +4,7 @@
 #include "context_access.hpp"
 #include "driver/context.hpp"
 
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
 #include "base/paths.hpp"
+#include "selector_builder.hpp"
 #include "temp_directory.hpp"
 
 namespace Quor {
@@ -382,6 +384,18 @@ TEST_F(ContextTest, ADataJobsEntryIsItsSourceKnownByTheInputPath) {
 TEST_F(ContextTest, ADataContextFreesASourceItNeverParsed) {
   const Data_Context context(settings, quor_copy_c_string("a {}"), quor_copy_c_string("{}"));
   EXPECT_TRUE(Access::resources(context).empty());
+}
+
+TEST_F(ContextTest, TheCompileAppliesTheRequestsOfTheExtensionIndex) {
+  Data_Context context(settings, quor_copy_c_string(".b { x: y; }\n.c { x: z; }\n"), nullptr);
+  // As the expansion puts a request of ".a { @extend .b; }".
+  SharedImpl<Compound_Selector> target = Quor::Testing::compound_selector(".b");
+  context.extensions().put(target,
+                           Extension_Entry{Quor::Testing::complex_selector("& .a"), target});
+  char* css = context.render(context.parse());
+  ASSERT_NE(css, nullptr);
+  EXPECT_EQ(std::string(css), ".b, .a {\n  x: y; }\n\n.c {\n  x: z; }\n");
+  std::free(css);
 }
 
 } // namespace

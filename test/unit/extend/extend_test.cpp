@@ -14,6 +14,7 @@
 #include "fragment_parser.hpp"
 #include "node_builders.hpp"
 #include "selector_builder.hpp"
+#include "small_stack.hpp"
 #include "statement_builders.hpp"
 
 namespace Quor {
@@ -173,6 +174,90 @@ TEST(Extend, EntersMediaSupportsAndDirectives) {
   EXPECT_EQ(in_directive->selector()->to_text(), ".b, .a");
 }
 
+TEST(Extend, AtRootBlocksAndKeyframeRulesAreNotEntered) {
+  Sheet sheet({".b"}, {{".a", ".b"}});
+  SharedImpl<Ruleset> at_root = styled(".b");
+  SharedImpl<Ruleset> keyframes = styled(".b");
+  sheet.root->append(
+      new At_Root_Block(Quor::Testing::test_span(), Quor::Testing::block({at_root}), {}));
+  sheet.root->append(
+      new Keyframe_Rule(Quor::Testing::test_span(), Quor::Testing::block({keyframes})));
+  sheet.extend();
+  EXPECT_EQ(sheet.selectors(), ".b, .a");
+  EXPECT_EQ(at_root->selector()->to_text(), ".b");
+  EXPECT_EQ(keyframes->selector()->to_text(), ".b");
+}
+
+TEST(Extend, ListsWithoutRequestsComeBackNew) {
+  Extension_Index index;
+  register_extends(*selector_list(".a"), index, *selector_list(".b"));
+  Extend engine(index);
+  const SharedImpl<Selector_List> list = selector_list(".x, %p, .y");
+  bool extended = true;
+  const SharedImpl<Selector_List> answer = engine.extend_list(list, Replace::No, extended, {});
+  EXPECT_FALSE(extended);
+  EXPECT_NE(answer, list);
+  EXPECT_EQ(answer->to_text(), ".x, .y");
+  EXPECT_EQ(answer->at(0), list->at(0));
+  // An equal list is answered from before, as extended.
+  EXPECT_EQ(engine.extend_list(selector_list(".y, %p, .x"), Replace::No, extended, {}), answer);
+  EXPECT_TRUE(extended);
+}
+
+TEST(Extend, AnEmptyWrappedListBecomesItsName) {
+  Extension_Index index;
+  register_extends(*selector_list(".a"), index, *selector_list(".b"));
+  Extend engine(index);
+  SharedImpl<Compound_Selector> head = compound_selector(".x");
+  head->append(new Wrapped_Selector(Quor::Testing::test_span(), ":not",
+                                    new Selector_List(Quor::Testing::test_span(), 0)));
+  SharedImpl<Selector_List> list(new Selector_List(Quor::Testing::test_span(), 1));
+  list->append(new Complex_Selector(Quor::Testing::test_span(), DESCENDANT, head, {}, {}));
+  EXPECT_EQ(engine.extend_list_fresh(list, Replace::No)->to_text(), ".x:not");
+}
+
+TEST(Extend, NegationsAreEvaluatedInsideTheRule) {
+  Sheet sheet({":not(.b)"}, {{".x .a", ".b"}});
+  std::vector<std::string> enclosing;
+  Extend engine(sheet.index);
+  engine.evaluate_compound = [&](const SharedImpl<Compound_Selector>& compound,
+                                 const SharedImpl<Selector_List>& rule) {
+    enclosing.push_back(rule->to_text());
+    // The expander drops a negation of more than one compound inside a rule.
+    SharedImpl<Compound_Selector> evaluated(new Compound_Selector(compound->span, 0));
+    for (const SharedImpl<Simple_Selector>& member : compound->elements()) {
+      const Wrapped_Selector* wrapped = exact_cast<Wrapped_Selector>(member.ptr());
+      if (wrapped == nullptr || wrapped->selector()->at(0)->length() == 1) {
+        evaluated->append(member);
+      }
+    }
+    return evaluated;
+  };
+  sheet.root->accept(&engine);
+  EXPECT_EQ(enclosing, std::vector<std::string>{":not(.b)"});
+  EXPECT_EQ(sheet.selectors(), ":not(.b)");
+
+  // Without an evaluator, as in the selector built-ins, the negation stays.
+  Sheet plain({":not(.b)"}, {{".x .a", ".b"}});
+  plain.extend();
+  EXPECT_EQ(plain.selectors(), ":not(.b):not(.x .a)");
+}
+
+TEST(Extend, RequestsFromTheSameMediaApply) {
+  SharedImpl<Media_Block> media = Quor::Testing::media(Quor::Testing::block({}));
+  Sheet sheet({}, {});
+  SharedImpl<Ruleset> inside = styled(".b");
+  inside->selector()->set_enclosing_media(media.ptr());
+  sheet.rules.push_back(inside);
+  media->block()->append(inside);
+  sheet.root->append(media);
+  SharedImpl<Compound_Selector> target = compound_selector(".b");
+  target->set_enclosing_media(media.ptr());
+  request(sheet.index, selector_list(".a"), target);
+  sheet.extend();
+  EXPECT_EQ(sheet.selectors(), ".b, .a");
+}
+
 TEST(Extend, EqualListsAreExtendedOnce) {
   Sheet sheet({".b", ".b"}, {{".a", ".b"}});
   sheet.extend();
@@ -218,6 +303,20 @@ TEST(Extend, RequestsFromOtherMediaFail) {
   ASSERT_TRUE(raised);
   EXPECT_EQ(raised->message.substr(0, 57),
             "You may not @extend an outer selector from within @media.");
+}
+
+TEST(Extend, LongChainsOfRequestsAreRefusedBeforeTheStackRunsOut) {
+  Sheet sheet({".a0"}, {});
+  for (int k = 0; k < 600; ++k) {
+    request(sheet.index, selector_list(".a" + std::to_string(k + 1)),
+            compound_selector(".a" + std::to_string(k)));
+  }
+  std::optional<Testing::Raised> raised;
+  Testing::run_with_stack(Testing::thread_pool_stack, [&] {
+    raised = Testing::raised_by<Exception::InvalidSyntax>([&] { sheet.extend(); });
+  });
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(raised->message, "@extend requests chained more than 512 deep");
 }
 
 TEST(Extend, ExtendListFresh) {

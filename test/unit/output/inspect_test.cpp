@@ -114,7 +114,7 @@ TEST(InspectNumbers, MinifiedDropsTheLeadingZeroOfComputedNumbersOnly) {
   }
 }
 
-TEST(InspectNumbers, UnitsAreSimplifiedInPlaceAndAppended) {
+TEST(InspectNumbers, UnitsAreSimplifiedInTheTextAndAppended) {
   const Case cases[] = {
       {"px", number(10, "px"), {"10px", "10px", "10px", "10px", "10px", "10px"}},
       {"px/s",
@@ -127,8 +127,9 @@ TEST(InspectNumbers, UnitsAreSimplifiedInPlaceAndAppended) {
   }
   SharedImpl<Number> cancelled = number(2, "in*px/in");
   EXPECT_EQ(cancelled->to_text(), "2px");
-  EXPECT_EQ(cancelled->numerators, std::vector<std::string>{"px"});
-  EXPECT_TRUE(cancelled->denominators.empty());
+  // The node may be shared: printing leaves its units as they were.
+  EXPECT_EQ(cancelled->numerators, (std::vector<std::string>{"in", "px"}));
+  EXPECT_EQ(cancelled->denominators, std::vector<std::string>{"in"});
   EXPECT_EQ(number(1, "in*px/cm")->to_text(), "2.54px");
 }
 

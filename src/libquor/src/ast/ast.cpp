@@ -72,7 +72,7 @@ std::string AST_Node::to_text(const Quor_Print_Options& options) const {
   Inspect writer(emitter);
   // Text forms are written as inside a declaration, so nested lists need no parentheses.
   writer.in_declaration = true;
-  // The writer normalises the units of the numbers it prints, the only change it makes.
+  // The visitors take nodes that are not const; the writer changes none of them.
   const_cast<AST_Node*>(this)->accept(&writer);
   return writer.text();
 }

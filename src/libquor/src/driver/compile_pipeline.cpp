@@ -9,7 +9,14 @@
 #include "ast/ast_statements.hpp"
 #include "base/base64.hpp"
 #include "base/paths.hpp"
+#include "base/scoped_push.hpp"
 #include "driver/c_values.hpp"
+#include "eval/check_nesting.hpp"
+#include "eval/cssize.hpp"
+#include "eval/expand.hpp"
+#include "eval/scope.hpp"
+#include "extend/extend.hpp"
+#include "extend/remove_placeholders.hpp"
 #include "output/output.hpp"
 
 namespace Quor {
@@ -40,6 +47,23 @@ std::string Context::source_map_json() const {
   return writer->output.source_map.to_json(map_settings, sources);
 }
 
+namespace {
+
+// Throws at the first statement that stands where the language does not allow it.
+void check_nesting(const SharedImpl<Block>& root) {
+  if (root) {
+    CheckNesting checker;
+    root->accept(&checker);
+  }
+}
+
+SharedImpl<Block> restructured(const SharedImpl<Block>& root, Cssize& cssize) {
+  const SharedImpl<Statement> result(root->accept(&cssize));
+  return SharedImpl<Block>(exact_cast<Block>(result.ptr()));
+}
+
+} // namespace
+
 SharedImpl<Block> Context::compile() {
   if (resources.empty()) {
     return {};
@@ -50,16 +74,32 @@ SharedImpl<Block> Context::compile() {
   }
   SharedImpl<Block> root = entry->second.root;
   // The stages run in this order, each on what the one before gave; the first error ends the
-  // compile. Until the evaluator lands the parsed tree is written as it stands, which is the
-  // CSS of a plain CSS sheet.
-  // TODO: the global scope, with the built-in functions and then every function hook
-  // installed by install_c_function, once the evaluator defines functions.
-  // TODO: the nesting check of every parsed sheet, in the order of `sheets`.
-  // TODO: root = the expansion of root over the global scope.
-  // TODO: the nesting check of the expanded root.
-  // TODO: root = the restructuring of root (media and other blocks moved out of rules).
-  // TODO: the extension of root's selectors, when the extension index holds an entry.
-  // TODO: the removal of placeholder selectors from root.
+  // compile.
+  // TODO: the built-in functions, then every function hook (install_c_function), go into the
+  // root scope once the evaluator calls functions.
+  Name_Scope root_scope;
+  for (const auto& sheet : sheets) {
+    check_nesting(sheet.second.root);
+  }
+  Expand expand(*this, &root_scope);
+  root = SharedImpl<Block>(static_cast<Block*>(root->accept(&expand)));
+  check_nesting(root);
+  Cssize cssize(*this);
+  root = restructured(root, cssize);
+  if (!extension_index.empty()) {
+    Extend extend(extension_index);
+    extend.traces = &expand.traces;
+    // A compound evaluated as inside a rule whose selectors are `enclosing`.
+    extend.evaluate_compound = [&expand](const SharedImpl<Compound_Selector>& compound,
+                                         const SharedImpl<Selector_List>& enclosing) {
+      Scoped_Push<SharedImpl<Selector_List>> rule(expand.enclosing_selectors, enclosing);
+      return SharedImpl<Compound_Selector>(
+          static_cast<Compound_Selector*>(compound->accept(&expand.eval)));
+    };
+    root->accept(&extend);
+  }
+  Remove_Placeholders placeholders;
+  root->accept(&placeholders);
   return root;
 }
 

@@ -240,6 +240,25 @@ void Context::register_stylesheet_at(const Import_Candidate& candidate, Loaded_S
   traces.pop_back();
 }
 
+Context::Expanding_Import::Expanding_Import(Context& context, const Import_Candidate& candidate)
+    : stack(context.import_stack) {
+  reserve_one_more(stack);
+  stack.push_back(quor_new_resolved_import(candidate.request.import_path.c_str(),
+                                           candidate.absolute_path.c_str(), nullptr, nullptr));
+}
+
+Context::Expanding_Import::~Expanding_Import() {
+  quor_free_resolved_import(stack.back());
+  stack.pop_back();
+}
+
+Quor_Print_Options Context::print_options() const {
+  Quor_Print_Options options(settings.output_style);
+  options.precision = settings.precision;
+  options.in_selector = settings.in_selector;
+  return options;
+}
+
 const char* Context::keep_text(std::string_view text) {
   reserve_one_more(kept_texts);
   kept_texts.push_back(quor_copy_string(text));

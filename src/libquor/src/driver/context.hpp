@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ast/backtrace.hpp"
+#include "ast/extension_index.hpp"
 #include "base/heap_text.hpp"
 #include "driver/import_request.hpp"
 #include "base/memory.hpp"
@@ -101,6 +102,8 @@ public:
   // ---- What the stages read and extend ---------------------------------------------------
 
   const Quor_Settings& job_settings() const { return settings; }
+  // The job's output style, precision and selector flag: how values print in the compile.
+  Quor_Print_Options print_options() const;
   // The current directory at construction, '/'-separated, with a trailing '/'.
   const std::string& working_directory() const { return cwd; }
   // The directories plugins are loaded from, and the function hooks in their order.
@@ -108,8 +111,29 @@ public:
   const std::vector<Quor_Function_Hook*>& functions() const { return function_hooks; }
   // The backtrace list of the compile: the importing positions while imports are parsed.
   Backtraces& backtraces() { return traces; }
+  // The "@extend" requests that the expansion collects; the extension stage applies them.
+  Extension_Index& extensions() { return extension_index; }
   // A copy of `text` that lives as long as the context, for positions to point into.
   const char* keep_text(std::string_view text);
+  // Keeps `node` alive until the compile ends, for raw pointers of the expanded tree.
+  void retain(SharedPtr node) { retained_nodes.push_back(std::move(node)); }
+  // The parsed tree of a registered source.
+  const SharedImpl<Block>& parsed_sheet(const std::string& absolute_path) const {
+    return sheets.at(absolute_path).root;
+  }
+
+  // The record of an imported sheet on the import stack while the sheet is expanded; popped
+  // and freed when the expansion ends, also through an error.
+  class Expanding_Import {
+  public:
+    Expanding_Import(Context& context, const Import_Candidate& candidate);
+    ~Expanding_Import();
+    Expanding_Import(const Expanding_Import&) = delete;
+    Expanding_Import& operator=(const Expanding_Import&) = delete;
+
+  private:
+    std::vector<Quor_Resolved_Import*>& stack;
+  };
 
   // ---- Import resolution -------------------------------------------------------------------
   //
@@ -189,11 +213,15 @@ protected:
 private:
   // The number of sources loaded by header importers.
   std::size_t head_import_count = 0;
-  // TODO: the plugin registry, the extension index and the callee stack join these members
-  // with the plugin loader and the evaluator.
+  // TODO: the plugin registry and the callee stack join these members with the plugin loader
+  // and the evaluator.
+  Extension_Index extension_index;
 
   // Copies of texts that positions point to (heap texts released with free).
   std::vector<char*> kept_texts;
+  // Nodes that raw pointers of the expanded tree refer to (the media blocks that rules record
+  // as their enclosing ones), kept until the compile ends.
+  std::vector<SharedPtr> retained_nodes;
   // Each registered source under its absolute path, in byte order of the paths.
   std::map<std::string, Parsed_Sheet> sheets;
   Backtraces traces;

@@ -10,6 +10,7 @@
 
 #include "ast/selector_algorithms.hpp"
 #include "base/paths.hpp"
+#include "extend/remove_placeholders.hpp"
 #include "extend/sequences.hpp"
 
 namespace Quor {
@@ -24,33 +25,6 @@ Node one_element(const Node& node) {
   Node result = Node::make_collection();
   members(result).push_back(node);
   return result;
-}
-
-// Whether a step's head holds a placeholder among its own members.
-bool has_placeholder_member(const Complex_Selector& selector) {
-  for (const Complex_Selector* step = &selector; step != nullptr; step = step->tail().ptr()) {
-    if (!step->head()) {
-      continue;
-    }
-    for (const SharedImpl<Simple_Selector>& member : step->head()->elements()) {
-      if (member->is_placeholder()) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-// TODO: the same filter as the placeholder remover's; one of the two goes once both stages
-// stand in the pipeline.
-SharedImpl<Selector_List> without_placeholders(const Selector_List& list) {
-  SharedImpl<Selector_List> kept(new Selector_List(list.span, 0));
-  for (const SharedImpl<Complex_Selector>& member : list.elements()) {
-    if (!has_placeholder_member(*member)) {
-      kept->append(member);
-    }
-  }
-  return kept;
 }
 
 bool holds_wrapped_list(const Compound_Selector& head) {
@@ -69,6 +43,36 @@ SharedImpl<Complex_Selector> own_steps(const Complex_Selector& selector) {
     step->set_tail(SharedImpl<Complex_Selector>(step->tail()->copy()));
   }
   return first;
+}
+
+// A chain that the engine may change: new steps (line feeds, links) with new compounds
+// (sources), which share the simple selectors.
+SharedImpl<Complex_Selector> private_chain(const Complex_Selector& selector) {
+  SharedImpl<Complex_Selector> chain = own_steps(selector);
+  for (Complex_Selector* step = chain.ptr(); step != nullptr; step = step->tail().ptr()) {
+    if (step->head()) {
+      step->set_head(SharedImpl<Compound_Selector>(step->head()->copy()));
+    }
+  }
+  return chain;
+}
+
+// Records `sources` in every head of `chain`. The sources are read only for their
+// specificity and nothing changes them, so the heads share them.
+void add_sources(Complex_Selector& chain, const Selector_Source_Set& sources) {
+  for (Complex_Selector* step = &chain; step != nullptr; step = step->tail().ptr()) {
+    if (!step->head()) {
+      continue;
+    }
+    // The heads the engine makes start without sources: a copy of the set then needs no
+    // comparison of chains.
+    Selector_Source_Set& kept = step->head()->sources;
+    if (kept.empty()) {
+      kept = sources;
+    } else {
+      kept.insert(sources.begin(), sources.end());
+    }
+  }
 }
 
 // The media queries of a block as text; two targets match when their texts are equal.
@@ -131,7 +135,32 @@ std::vector<Compared_Sequence> compared_sequences(const Node& group) {
   return result;
 }
 
+// How deep extensions of extensions, and extensions inside wrapped selectors, may nest: each
+// level is a recursion, and the compile may run on a thread with a small stack.
+constexpr int max_extension_depth = 512;
+
 } // namespace
+
+// Holds one level of the engine's nesting while an inner extension runs; refuses a level past
+// the limit with a positioned error.
+class Extend::Depth_Guard {
+public:
+  Depth_Guard(Extend& engine, const Source_Range& span) : engine(engine) {
+    if (engine.extension_depth >= max_extension_depth) {
+      raise_syntax_error_traced(engine.error_traces(),
+                                "@extend requests chained more than " +
+                                    std::to_string(max_extension_depth) + " deep",
+                                span);
+    }
+    ++engine.extension_depth;
+  }
+  ~Depth_Guard() { --engine.extension_depth; }
+  Depth_Guard(const Depth_Guard&) = delete;
+  Depth_Guard& operator=(const Depth_Guard&) = delete;
+
+private:
+  Extend& engine;
+};
 
 Extend::Extend(const Extension_Index& index) : index(index), list_memo(8), complex_memo(8) {
   list_memo.max_load_factor(1.0f);
@@ -226,7 +255,8 @@ SharedImpl<Selector_List> Extend::extend_list_fresh(const SharedImpl<Selector_Li
 SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& list,
                                               Replace replace, bool& extended,
                                               const Seen_Compound_Set& seen) {
-  const auto kept = list_memo.find(list);
+  const Memo_Key<Selector_List> key(list);
+  const auto kept = list_memo.find(key);
   if (kept != list_memo.end()) {
     extended = true;
     return kept->second;
@@ -240,7 +270,7 @@ SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& l
     }
     extended = true;
     // The extension changes line feeds and sources of the chain it works on.
-    SharedImpl<Complex_Selector> own = clone(*member);
+    SharedImpl<Complex_Selector> own = private_chain(*member);
     const Node sequences = extend_complex(own, seen, replace, true);
     if (!own->contains_placeholder() && !sequences.contains(selector_to_node(own))) {
       result->append(own);
@@ -252,9 +282,9 @@ SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& l
       result->append(node_to_selector(found[i]));
     }
   }
-  result = without_placeholders(*result);
+  result = Remove_Placeholders::strip_placeholders(*result);
   extend_wrapped_selectors(*result, seen);
-  list_memo.emplace(list, result);
+  list_memo.emplace(key, result);
   return result;
 }
 
@@ -303,7 +333,11 @@ SharedImpl<Compound_Selector> Extend::extend_wrapped_head(const Compound_Selecto
       continue;
     }
     bool inner_extended = false;
-    SharedImpl<Selector_List> extended = extend_list(inner, Replace::No, inner_extended, with_head);
+    SharedImpl<Selector_List> extended;
+    {
+      Depth_Guard deeper(*this, member->span);
+      extended = extend_list(inner, Replace::No, inner_extended, with_head);
+    }
     if (wrapped->name() != ":not") {
       SharedImpl<Wrapped_Selector> copy(wrapped->copy());
       copy->selector(extended);
@@ -351,12 +385,18 @@ bool Extend::has_extension_for(const Complex_Selector& selector) {
 
 Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
                             const Seen_Compound_Set& seen, Replace replace, bool top) {
-  const auto kept = complex_memo.find(selector);
+  const Memo_Key<Complex_Selector> key(selector);
+  const auto kept = complex_memo.find(key);
   if (kept != complex_memo.end()) {
     return kept->second;
   }
   const Node node = selector_to_node(selector);
-  const bool sources_selector = top && !selector->contains_placeholder();
+  // A rule's own selector is a source of the extensions of its compounds; a clone, since its
+  // compounds are about to hold it.
+  Selector_Source_Set own_source;
+  if (top && !selector->contains_placeholder()) {
+    own_source.insert(clone(*selector));
+  }
   Node choices = Node::make_collection();
   for (const Node& element : members(node)) {
     if (!element.is_selector()) {
@@ -368,9 +408,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
     if (element.line_feed) {
       extended.line_feed = true;
     }
-    if (sources_selector) {
-      step->merge_sources(Selector_Source_Set{selector});
-    }
+    add_sources(*step, own_source);
     // The compound itself stays one of the choices, unless an extension covers it.
     const bool covered =
         std::any_of(members(extended).begin(), members(extended).end(), [&](const Node& seq) {
@@ -380,7 +418,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
       if (element.line_feed) {
         step->break_before = true;
       }
-      members(extended).push_front(selector_to_node(step));
+      members(extended).insert(members(extended).begin(), selector_to_node(step));
     }
     members(choices).push_back(extended);
   }
@@ -392,7 +430,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
     members(weaves).push_back(woven);
   }
   Node result = flatten(drop_redundant(weaves, replace), 1);
-  complex_memo.emplace(selector, result);
+  complex_memo.emplace(key, result);
   return result;
 }
 
@@ -429,13 +467,13 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
     SharedImpl<Complex_Selector> extended = step;
     // An extender of one step is replaced as a whole.
     if (extender->tail()) {
-      extended = clone(*extender);
+      extended = private_chain(*extender);
       const Combinator_Kind link = extended->detach_last();
       extended->append_at_end(step, link);
     }
     Selector_Source_Set sources = compound->sources;
     sources.insert(extender);
-    extended->merge_sources(sources);
+    add_sources(*extended, sources);
     candidates.push_back(Candidate{targets, extended});
   }
   for (const Candidate& candidate : candidates) {
@@ -444,6 +482,7 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
     }
     Seen_Compound_Set with_targets = seen;
     with_targets.insert(candidate.targets);
+    Depth_Guard deeper(*this, compound->span);
     const Node sequences = extend_complex(candidate.extended, with_targets, replace, false);
     for (const Node& sequence : members(sequences)) {
       if (!results.contains(sequence)) {

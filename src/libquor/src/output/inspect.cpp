@@ -202,11 +202,14 @@ Inspect::Inspect(const Emitter& emitter) : Emitter(emitter) {}
 Inspect::~Inspect() = default;
 
 void Inspect::operator()(Number* number) {
-  // Printing normalises the node itself: later texts of it agree with this one.
-  number->reduce_units();
+  // The number is printed with its units reduced, from a copy of them: the node may be shared
+  // by other expressions, which keep the units they were given.
+  Units units(*number);
+  const double factor =
+      units.numerators.size() + units.denominators.size() < 2 ? 1.0 : units.simplify();
   const bool drop_zero = output_style() == STYLE_MINIFIED && number->drops_leading_zero;
-  std::string text = number_text(number->value(), options->precision, drop_zero);
-  text += number->unit_text();
+  std::string text = number_text(number->value() * factor, options->precision, drop_zero);
+  text += units.unit_text();
   put_token(text, number->span);
 }
 

@@ -221,6 +221,9 @@ public:
                                                  const Backtraces& backtraces,
                                                  const Source_Range& span,
                                                  const char* source = nullptr);
+  // A selector list that is all the rest of the text: text that the list leaves unread,
+  // other than spacing and comments, is a syntax error.
+  SharedImpl<Selector_List> read_whole_selector_list(Chroot chroot);
 
   // A declaration: its name (interpolated, with a leading "*" hack, or a custom property's
   // "--name"), its ':' and its value: a custom property's raw text, a plain value as the text
@@ -423,6 +426,9 @@ public:
   // Other stages read the queries of "@import" and the evaluated text of "@media" queries with
   // it; it stops before the first text that cannot continue the list.
   SharedImpl<List> read_media_queries();
+  // A media query list that is all the rest of the text: text that the list leaves unread,
+  // other than spacing and comments, is a syntax error.
+  SharedImpl<List> read_whole_media_queries();
   // "not" or "only", a media type, and the feature expressions joined by "and".
   SharedImpl<Media_Query> read_media_query();
   // «(feature)», «(feature: value)», or an interpolated name.

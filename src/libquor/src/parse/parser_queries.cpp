@@ -42,6 +42,15 @@ SharedImpl<List> Parser::read_media_queries() {
   return queries;
 }
 
+SharedImpl<List> Parser::read_whole_media_queries() {
+  SharedImpl<List> queries = read_media_queries();
+  lex<Matchers::comment_spacing>();
+  if (position < end) {
+    error_with_context("Invalid CSS", " after ", ": expected \"{\", was ");
+  }
+  return queries;
+}
+
 SharedImpl<Media_Query> Parser::read_media_query() {
   SharedImpl<Media_Query> query(
       new Media_Query(expression_start(), {}, 0, Negated::No, Restricted::No));

@@ -404,11 +404,15 @@ SharedImpl<Selector_List> Parser::read_selector(std::string_view text, Context& 
                                                 const Backtraces& backtraces,
                                                 const Source_Range& span, const char* source) {
   Parser parser = over_text(text, context, backtraces, source, span);
-  SharedImpl<Selector_List> list = parser.read_selector_list(Chroot::No);
+  return parser.read_whole_selector_list(Chroot::No);
+}
+
+SharedImpl<Selector_List> Parser::read_whole_selector_list(Chroot chroot) {
+  SharedImpl<Selector_List> list = read_selector_list(chroot);
   // Whatever the list leaves unread («a)», «a {b») would vanish from the result.
-  parser.lex<Matchers::comment_spacing>();
-  if (parser.read_position() < parser.text_end()) {
-    parser.error_with_context("Invalid CSS", " after ", ": expected selector, was ");
+  lex<Matchers::comment_spacing>();
+  if (position < end) {
+    error_with_context("Invalid CSS", " after ", ": expected selector, was ");
   }
   return list;
 }

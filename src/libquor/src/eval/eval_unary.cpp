@@ -1,0 +1,193 @@
+// Unary operators, call arguments and the query nodes of "@media", "@supports" and "@at-root".
+//
+// Argument evaluation brings an argument list into the one form every callable receives:
+// plain arguments first, then at most one rest argument holding an argument list, then at
+// most one keyword argument holding a map.
+#include <string>
+
+#include "eval/eval.hpp"
+
+namespace Quor {
+namespace {
+
+// A string read from the text of a node, its quotes removed when it has matching ones.
+SharedImpl<String_Quoted> string_from_text(const Source_Range& span, const std::string& text) {
+  return new String_Quoted(span, text, 0, Keep_Escapes::No, Skip_Unquoting::No, Strict_Unquote::Yes,
+                           Css_Text::Yes);
+}
+
+// A media feature or value written as a quoted string stands in the query without quotes.
+SharedImpl<Expression> unquoted_feature(SharedImpl<Expression> value) {
+  if (String_Quoted* quoted = exact_cast<String_Quoted>(value)) {
+    return string_from_text(quoted->span, quoted->value());
+  }
+  return value;
+}
+
+template <class T> SharedImpl<T> evaluated_as(Eval& eval, const SharedImpl<Expression>& node) {
+  SharedImpl<Expression> value = eval.evaluate(node);
+  return SharedImpl<T>(subclass_cast<T>(value.ptr()));
+}
+
+} // namespace
+
+Expression* Eval::operator()(Unary_Expression* expression) {
+  SharedImpl<Expression> operand = evaluate(expression->operand());
+  const Source_Range& span = expression->span;
+  const Unary_Operator op = expression->op();
+  if (op == UNARY_NOT) {
+    return new Boolean(span, !operand->as_bool());
+  }
+  if (Number* number = exact_cast<Number>(operand)) {
+    switch (op) {
+    case UNARY_MINUS: {
+      SharedImpl<Number> negated(number->copy());
+      negated->set_value(-number->value());
+      return negated.detach();
+    }
+    case UNARY_SLASH:
+      return new String_Constant(span, "/" + number->to_text(print_options()), Css_Text::Yes);
+    default:
+      return operand.detach();
+    }
+  }
+  // Any other operand gives the text of the operator and the operand. The text is written
+  // from a new expression, so the parsed one keeps its operand.
+  SharedImpl<Expression> written = operand;
+  if (operand->value_kind == Value_Kind::NULL_VALUE &&
+      exact_cast<Variable>(expression->operand())) {
+    // -$x with a null $x gives "-".
+    written = new String_Quoted(span, "", 0, Keep_Escapes::No, Skip_Unquoting::No,
+                                Strict_Unquote::Yes, Css_Text::No);
+  } else if (Color* color = exact_cast<Color>(operand)) {
+    written = color->written_form.empty() ? expression->operand()
+                                          : SharedImpl<Expression>(new String_Constant(
+                                                color->span, color->written_form, Css_Text::Yes));
+  }
+  SharedImpl<Unary_Expression> text_form(new Unary_Expression(span, op, written));
+  return string_from_text(span, text_form->debug_text()).detach();
+}
+
+Expression* Eval::operator()(Argument* argument) {
+  SharedImpl<Expression> value = evaluate(argument->value());
+  bool rest = argument->is_rest_argument;
+  bool keyword = argument->is_keyword_argument;
+  if (rest) {
+    if (value->value_kind == Value_Kind::MAP) {
+      rest = false;
+      keyword = true;
+    } else if (subclass_cast<List>(value) == nullptr) {
+      SharedImpl<List> wrapped(
+          new List(value->span, 1, SEPARATOR_COMMA, Arglist::Yes, Bracketed::No));
+      wrapped->append(value);
+      value = wrapped;
+    }
+  }
+  return new Argument(argument->span, value, argument->name(), rest ? Rest::Yes : Rest::No,
+                      keyword ? Keyword::Yes : Keyword::No);
+}
+
+Expression* Eval::operator()(Arguments* arguments) {
+  SharedImpl<Arguments> result(new Arguments(arguments->span));
+  if (arguments->empty()) {
+    return result.detach();
+  }
+  SharedImpl<Argument> rest;
+  SharedImpl<Argument> keyword;
+  for (const SharedImpl<Argument>& argument : arguments->elements()) {
+    SharedImpl<Argument> evaluated(static_cast<Argument*>(argument->accept(this)));
+    if (argument->is_rest_argument && !rest) {
+      rest = evaluated;
+    }
+    if (argument->is_keyword_argument && !keyword) {
+      keyword = evaluated;
+    }
+    if (!evaluated->is_rest_argument && !evaluated->is_keyword_argument) {
+      result->append(evaluated);
+    }
+  }
+  if (rest) {
+    SharedImpl<Expression> splat = evaluate(rest->value());
+    List* splat_list = subclass_cast<List>(splat);
+    SharedImpl<List> list(
+        new List(splat->span, 0, splat_list != nullptr ? splat_list->separator() : SEPARATOR_COMMA,
+                 Arglist::Yes, Bracketed::No));
+    if (splat_list != nullptr) {
+      list->concat(splat_list->elements());
+    } else if (splat->value_kind == Value_Kind::MAP) {
+      result->append(new Argument(splat->span, splat, "", Rest::No, Keyword::Yes));
+    } else {
+      list->append(splat);
+    }
+    if (!list->empty()) {
+      result->append(new Argument(splat->span, list, "", Rest::Yes, Keyword::No));
+    }
+  }
+  if (keyword) {
+    SharedImpl<Expression> value = evaluate(keyword->value());
+    result->append(new Argument(value->span, value, "", Rest::No, Keyword::Yes));
+  }
+  return result.detach();
+}
+
+Expression* Eval::operator()(Media_Query* query) {
+  SharedImpl<String> type;
+  if (query->media_type()) {
+    type = evaluated_as<String>(*this, query->media_type());
+  }
+  SharedImpl<Media_Query> result(new Media_Query(
+      query->span, type, query->length(), query->is_negated ? Negated::Yes : Negated::No,
+      query->is_restricted ? Restricted::Yes : Restricted::No));
+  for (const SharedImpl<Media_Query_Expression>& expression : query->elements()) {
+    result->append(evaluated_as<Media_Query_Expression>(*this, expression));
+  }
+  return result.detach();
+}
+
+Expression* Eval::operator()(Media_Query_Expression* expression) {
+  SharedImpl<Expression> feature;
+  SharedImpl<Expression> value;
+  if (expression->feature) {
+    feature = unquoted_feature(evaluate(expression->feature));
+  }
+  if (expression->value) {
+    value = unquoted_feature(evaluate(expression->value));
+  }
+  return new Media_Query_Expression(expression->span, feature, value,
+                                    expression->is_interpolated ? Interpolated::Yes
+                                                                : Interpolated::No);
+}
+
+Expression* Eval::operator()(At_Root_Query* query) {
+  SharedImpl<Expression> feature;
+  SharedImpl<Expression> value;
+  if (query->feature) {
+    feature = evaluated_as<String>(*this, query->feature);
+  }
+  if (query->value) {
+    value = evaluate(query->value);
+  }
+  return new At_Root_Query(query->span, feature, value);
+}
+
+Expression* Eval::operator()(Supports_Operator* condition) {
+  return new Supports_Operator(
+      condition->span, evaluated_as<Supports_Condition>(*this, condition->left),
+      evaluated_as<Supports_Condition>(*this, condition->right), condition->op);
+}
+
+Expression* Eval::operator()(Supports_Negation* condition) {
+  return new Supports_Negation(condition->span,
+                               evaluated_as<Supports_Condition>(*this, condition->condition));
+}
+
+Expression* Eval::operator()(Supports_Declaration* condition) {
+  return new Supports_Declaration(condition->span, evaluate(condition->feature),
+                                  evaluate(condition->value));
+}
+
+Expression* Eval::operator()(Supports_Interpolation* condition) {
+  return new Supports_Interpolation(condition->span, evaluate(condition->value));
+}
+
+} // namespace Quor

@@ -1,0 +1,145 @@
+// The statement expander: its construction, blocks and the child loop, variable assignments,
+// plain CSS imports and the imported sheets that are expanded in place.
+#include "eval/expand.hpp"
+
+#include <optional>
+#include <string>
+
+#include "ast/exceptions.hpp"
+#include "base/scoped_push.hpp"
+#include "driver/context.hpp"
+#include "eval/scope.hpp"
+
+namespace Quor {
+
+Expand::Expand(Context& context, Name_Scope* scope, const Selector_Stack* selectors)
+    : context(context), traces(context.backtraces()),
+      eval(*this), scope_stack{nullptr, scope}, target_blocks{nullptr}, control_stack(1),
+      enclosing_selectors(selectors != nullptr ? *selectors : Selector_Stack(1)),
+      enclosing_media(1, nullptr) {}
+
+Statement* Expand::unhandled(AST_Node* node) {
+  raise_syntax_error_traced(
+      traces, "unknown internal error; please contact the LibQuor maintainers", node->span);
+}
+
+Statement* Expand::operator()(Block* block) {
+  // Every block has a scope of its own: the first one, the entry sheet's root block, opens
+  // the global scope below the root scope.
+  Name_Scope scope(current_scope());
+  SharedImpl<Block> result(
+      new Block(block->span, block->length(), block->is_root ? Root::Yes : Root::No));
+  {
+    Scoped_Push<Block*> target(target_blocks, result.ptr());
+    Scoped_Push<Name_Scope*> opened(scope_stack, &scope);
+    expand_children(*block);
+  }
+  return result.detach();
+}
+
+void Expand::expand_children(Block& block) {
+  std::optional<Scoped_Push<SharedImpl<AST_Node>>> control;
+  if (block.is_root) {
+    control.emplace(control_stack, SharedImpl<AST_Node>(&block));
+  }
+  const std::size_t count = block.length();
+  for (std::size_t i = 0; i < count; ++i) {
+    const SharedImpl<Statement> statement = block.at(i);
+    SharedImpl<Statement> result(statement->accept(this));
+    if (result) {
+      target_blocks.back()->append(result);
+    }
+  }
+}
+
+Statement* Expand::operator()(Assignment* assignment) {
+  assignment->accept(&eval);
+  return nullptr;
+}
+
+Statement* Expand::operator()(Import* import) {
+  SharedImpl<Import> result(new Import(import->span));
+  const SharedImpl<List>& queries = import->import_queries();
+  if (queries && queries->size() > 0) {
+    SharedImpl<Expression> evaluated = eval.evaluate(queries);
+    result->set_import_queries(SharedImpl<List>(subclass_cast<List>(evaluated.ptr())));
+  }
+  for (const SharedImpl<Expression>& url : import->urls) {
+    result->urls.push_back(eval.evaluate(url));
+  }
+  return result.detach();
+}
+
+Statement* Expand::operator()(Import_Stub* import) {
+  Scoped_Push<Trace_Frame> frame(traces, Trace_Frame(import->span));
+  if (exact_cast<Block>(control_stack.back().ptr()) == nullptr) {
+    raise_syntax_error_traced(traces,
+                              "Import directives may not be used within control directives or "
+                              "mixins.",
+                              import->span);
+  }
+  const Context::Expanding_Import record(context, import->candidate);
+  // The imported statements are expanded in the current scope: an import at the top level
+  // makes the sheet's variables, mixins and functions global.
+  SharedImpl<Block> block(new Block(import->span, 0, Root::No));
+  target_blocks.back()->append(
+      new Trace(import->span, import->candidate.request.import_path, block, Trace::from_import));
+  Scoped_Push<Block*> target(target_blocks, block.ptr());
+  expand_children(*context.parsed_sheet(import->candidate.absolute_path));
+  return nullptr;
+}
+
+Statement* Expand::operator()(Definition* definition) {
+  raise_not_supported(traces, *definition,
+                      definition->definition_kind == Definition_Kind::MIXIN ? "@mixin"
+                                                                            : "@function");
+}
+
+Statement* Expand::operator()(Mixin_Call* call) {
+  raise_not_supported(traces, *call, "@include");
+}
+
+Statement* Expand::operator()(Content* content) {
+  raise_not_supported(traces, *content, "@content");
+}
+
+Statement* Expand::operator()(Extension* extension) {
+  raise_not_supported(traces, *extension, "@extend");
+}
+
+Statement* Expand::operator()(If* condition) {
+  raise_not_supported(traces, *condition, "@if");
+}
+
+Statement* Expand::operator()(For* loop) {
+  raise_not_supported(traces, *loop, "@for");
+}
+
+Statement* Expand::operator()(Each* loop) {
+  raise_not_supported(traces, *loop, "@each");
+}
+
+Statement* Expand::operator()(While* loop) {
+  raise_not_supported(traces, *loop, "@while");
+}
+
+Statement* Expand::operator()(Return* result) {
+  raise_not_supported(traces, *result, "@return");
+}
+
+Statement* Expand::operator()(Warning* warning) {
+  warning->accept(&eval);
+  return nullptr;
+}
+
+Statement* Expand::operator()(Error* error) {
+  error->accept(&eval);
+  return nullptr;
+}
+
+Statement* Expand::operator()(Debug* debug) {
+  debug->accept(&eval);
+  return nullptr;
+}
+
+} // namespace Quor

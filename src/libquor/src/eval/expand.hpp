@@ -1,0 +1,114 @@
+// Quor::Expand, the statement expander: turns the parsed tree of a style sheet into the
+// expanded tree that the nesting check, the restructuring pass, "@extend" and the CSS writer
+// read.
+//
+// It walks the statements in order, evaluates every expression through the evaluator it owns,
+// stores variables in the scope chain, splices imported sheets and builds new statement nodes
+// for everything that reaches the output: rule sets (keyframe rules inside keyframes), media,
+// supports and at-root blocks, other at-rules, declarations, comments, plain CSS imports and
+// one Trace per imported sheet. The parsed tree is read, never rebuilt, so a sheet imported
+// twice expands twice from the same nodes. Assignments leave no node.
+//
+// Every push onto the stacks below goes through a Scoped_Push, and every flag change through
+// a Flag_Guard, so all of them are back at their construction state when a handler returns,
+// whether normally or through an error.
+//
+// Handlers: expand.cpp (the class, blocks, assignments, imports), expand_statements.cpp
+// (rules, at-rules, declarations and comments).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ast/ast_statements.hpp"
+#include "ast/operation.hpp"
+#include "ast/selector_algorithms.hpp"
+#include "eval/eval.hpp"
+
+namespace Quor {
+
+class Context;
+class Name_Scope;
+
+class Expand : public Operation_CRTP<Statement*, Expand> {
+public:
+  // `scope` is the scope the root block's own scope is opened in: the compile's root scope,
+  // or a caller's current scope. `selectors` is the caller's selector stack; none gives a
+  // stack of one null entry.
+  Expand(Context& context, Name_Scope* scope, const Selector_Stack* selectors = nullptr);
+  Expand(const Expand&) = delete;
+  Expand& operator=(const Expand&) = delete;
+
+  using Operation_CRTP<Statement*, Expand>::operator();
+
+  // expand.cpp
+  Statement* operator()(Block* block) override;
+  Statement* operator()(Assignment* assignment) override;
+  Statement* operator()(Import* import) override;
+  Statement* operator()(Import_Stub* import) override;
+  // Mixins, functions, control directives, messages and "@extend" come with their own units;
+  // until then each of them stops the compile with a positioned "not supported yet" error.
+  Statement* operator()(Definition* definition) override;
+  Statement* operator()(Mixin_Call* call) override;
+  Statement* operator()(Content* content) override;
+  Statement* operator()(Extension* extension) override;
+  Statement* operator()(If* condition) override;
+  Statement* operator()(For* loop) override;
+  Statement* operator()(Each* loop) override;
+  Statement* operator()(While* loop) override;
+  Statement* operator()(Return* result) override;
+  Statement* operator()(Warning* warning) override;
+  Statement* operator()(Error* error) override;
+  Statement* operator()(Debug* debug) override;
+
+  // expand_statements.cpp
+  Statement* operator()(Ruleset* rule) override;
+  Statement* operator()(Media_Block* media) override;
+  Statement* operator()(Supports_Block* supports) override;
+  Statement* operator()(At_Root_Block* at_root) override;
+  Statement* operator()(Directive* directive) override;
+  Statement* operator()(Declaration* declaration) override;
+  Statement* operator()(Comment* comment) override;
+
+  // Expands the statements of `block` into the current target block. The statement count is
+  // taken once: a statement added meanwhile is not visited.
+  void expand_children(Block& block);
+
+  // Classes that never stand in a parsed tree as statements: keyframe rules, traces and
+  // bubbles (made by the expander and the restructuring pass), and every expression.
+  [[noreturn]] Statement* unhandled(AST_Node* node);
+
+  // The scope that the current statement reads and writes names in.
+  Name_Scope* current_scope() const { return scope_stack.back(); }
+
+  Context& context;
+  Backtraces& traces;
+  Eval eval;
+  // The mixin calls being expanded.
+  int32_t mixin_depth = 0;
+  // Set while the body of a keyframes directive is expanded: its rules are keyframe rules.
+  bool keyframes_mode = false;
+  // Set while the body of an "@at-root" is expanded, cleared inside every rule set.
+  bool at_root_mode = false;
+  // The at-root mode when the innermost rule set was entered.
+  bool saved_at_root_mode = false;
+  std::vector<Name_Scope*> scope_stack;
+  // The block that receives expanded statements is the last.
+  std::vector<Block*> target_blocks;
+  // The root blocks and control directives whose bodies are being expanded, innermost last.
+  std::vector<SharedImpl<AST_Node>> control_stack;
+  // The selectors of the enclosing rule sets, innermost last; null where no parent applies.
+  Selector_Stack enclosing_selectors;
+  // The media blocks being expanded, innermost last; not owned.
+  std::vector<Media_Block*> enclosing_media;
+
+private:
+  // The Block operation on `block`; null gives null.
+  SharedImpl<Block> expand_block(const SharedImpl<Block>& block);
+  // Whether some enclosing rule set gives a parent selector.
+  bool has_parent_selector() const;
+  // The base-level "&" check of a rule set whose evaluated selector list is `evaluated`.
+  void check_base_level_parent(const Ruleset& rule, const Selector_List* evaluated);
+};
+
+} // namespace Quor

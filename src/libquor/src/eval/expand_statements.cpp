@@ -1,0 +1,216 @@
+// The statements that reach the output: rule sets (keyframe rules inside keyframes), media,
+// supports and at-root blocks, other at-rules, declarations and comments. Each is built anew
+// with evaluated selectors, queries, values and texts and an expanded body.
+#include <optional>
+#include <string>
+
+#include "ast/exceptions.hpp"
+#include "base/scoped_push.hpp"
+#include "driver/context.hpp"
+#include "eval/expand.hpp"
+#include "eval/scope.hpp"
+#include "output/emitter.hpp"
+#include "parse/parser.hpp"
+
+namespace Quor {
+namespace {
+
+constexpr const char* base_level_parent_message =
+    "Base-level rules cannot contain the parent-selector-referencing character '&'.";
+
+// The written "&" of a parsed selector list, or null.
+const Parent_Selector* first_written_parent(const Selector_List& list) {
+  for (const SharedImpl<Complex_Selector>& member : list.elements()) {
+    for (const Complex_Selector* step = member.ptr(); step != nullptr; step = step->tail().ptr()) {
+      if (!step->head()) {
+        continue;
+      }
+      for (const SharedImpl<Simple_Selector>& simple : step->head()->elements()) {
+        const Parent_Selector* parent = exact_cast<Parent_Selector>(simple.ptr());
+        if (parent != nullptr && parent->is_written) {
+          return parent;
+        }
+      }
+    }
+  }
+  return nullptr;
+}
+
+} // namespace
+
+SharedImpl<Block> Expand::expand_block(const SharedImpl<Block>& block) {
+  if (!block) {
+    return {};
+  }
+  return SharedImpl<Block>(static_cast<Block*>((*this)(block.ptr())));
+}
+
+bool Expand::has_parent_selector() const {
+  for (const SharedImpl<Selector_List>& entry : enclosing_selectors) {
+    if (entry && !entry->empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Expand::check_base_level_parent(const Ruleset& rule, const Selector_List* evaluated) {
+  if (has_parent_selector()) {
+    return;
+  }
+  if (rule.is_root || target_blocks.back()->is_root) {
+    const Selector_List* parsed = exact_cast<Selector_List>(rule.selector().ptr());
+    if (parsed == nullptr) {
+      return;
+    }
+    if (const Parent_Selector* parent = first_written_parent(*parsed)) {
+      raise_syntax_error_traced(traces, base_level_parent_message, parent->span);
+    }
+  } else if (evaluated != nullptr && evaluated->contains_real_parent_ref()) {
+    raise_syntax_error_traced(traces, base_level_parent_message, evaluated->span);
+  }
+}
+
+Statement* Expand::operator()(Ruleset* rule) {
+  Flag_Guard saved_guard(saved_at_root_mode);
+  saved_at_root_mode = at_root_mode;
+  if (keyframes_mode) {
+    SharedImpl<Keyframe_Rule> keyframe(new Keyframe_Rule(rule->span, expand_block(rule->block())));
+    if (rule->selector()) {
+      Scoped_Push<SharedImpl<Selector_List>> no_parent(enclosing_selectors, {});
+      keyframe->name = rule->selector()->evaluate(eval);
+    }
+    return keyframe.detach();
+  }
+  Flag_Guard at_root_guard(at_root_mode);
+  at_root_mode = false;
+
+  SharedImpl<Selector_List> selector;
+  if (rule->selector()) {
+    selector = rule->selector()->evaluate(eval);
+  }
+  check_base_level_parent(*rule, selector.ptr());
+  if (selector) {
+    drop_leading_parent_refs(*selector);
+    selector->set_enclosing_media(enclosing_media.back());
+  }
+  Scoped_Push<SharedImpl<Selector_List>> enclosing(enclosing_selectors, selector);
+  // A rule at the top level gets a scope between its block's scope and the global one, so
+  // that its plain assignments stay its own.
+  std::optional<Name_Scope> rule_scope;
+  std::optional<Scoped_Push<Name_Scope*>> rule_scope_entry;
+  if (target_blocks.back()->is_root) {
+    rule_scope.emplace(current_scope());
+    rule_scope_entry.emplace(scope_stack, &*rule_scope);
+  }
+  SharedImpl<Ruleset> result(new Ruleset(rule->span, selector, expand_block(rule->block())));
+  result->is_root = rule->is_root;
+  result->tabs = rule->tabs;
+  return result.detach();
+}
+
+Statement* Expand::operator()(Media_Block* media) {
+  // The rules of the block record this copy as their media block; it holds the evaluated
+  // queries and lives as long as the compile, whatever becomes of the output's blocks.
+  SharedImpl<Media_Block> recorded(media->copy());
+  context.retain(recorded);
+  recorded->set_block({});
+
+  SharedImpl<Expression> queries = eval.evaluate(media->media_queries());
+  const SharedImpl<AST_Node> read = read_evaluated_text(
+      context, traces, queries->to_text(eval.print_options()), queries->span,
+      [](Parser& parser) { return SharedImpl<AST_Node>(parser.read_whole_media_queries()); });
+  SharedImpl<List> parsed(static_cast<List*>(read.ptr()));
+  recorded->set_media_queries(parsed);
+
+  SharedImpl<Block> block;
+  {
+    Scoped_Push<Media_Block*> enclosing(enclosing_media, recorded.ptr());
+    block = expand_block(media->block());
+  }
+  SharedImpl<Media_Block> result(new Media_Block(media->span, parsed, block));
+  result->tabs = media->tabs;
+  return result.detach();
+}
+
+Statement* Expand::operator()(Supports_Block* supports) {
+  SharedImpl<Expression> condition = eval.evaluate(supports->condition);
+  SharedImpl<Block> block = expand_block(supports->block());
+  return new Supports_Block(
+      supports->span, SharedImpl<Supports_Condition>(subclass_cast<Supports_Condition>(condition)),
+      block);
+}
+
+Statement* Expand::operator()(At_Root_Block* at_root) {
+  SharedImpl<Expression> query =
+      at_root->query ? eval.evaluate(at_root->query)
+                     : SharedImpl<Expression>(new At_Root_Query(at_root->span, {}, {}));
+  Flag_Guard at_root_guard(at_root_mode);
+  Flag_Guard keyframes_guard(keyframes_mode);
+  at_root_mode = true;
+  keyframes_mode = false;
+  SharedImpl<Block> block = expand_block(at_root->block());
+  return new At_Root_Block(at_root->span, block,
+                           SharedImpl<At_Root_Query>(exact_cast<At_Root_Query>(query)));
+}
+
+Statement* Expand::operator()(Directive* directive) {
+  // An at-rule of another keyword inside keyframes ends the keyframes mode for its body.
+  Flag_Guard keyframes_guard(keyframes_mode);
+  keyframes_mode = directive->names_keyframes();
+  SharedImpl<Expression> value;
+  SharedImpl<Selector_List> selector;
+  {
+    Scoped_Push<SharedImpl<Selector_List>> no_parent(enclosing_selectors, {});
+    if (directive->value()) {
+      value = eval.evaluate(directive->value());
+    }
+    if (directive->selector()) {
+      SharedImpl<Expression> evaluated = eval.evaluate(directive->selector());
+      selector = SharedImpl<Selector_List>(subclass_cast<Selector_List>(evaluated.ptr()));
+    }
+  }
+  // The body's rules see the enclosing rules' selectors again.
+  SharedImpl<Block> block = expand_block(directive->block());
+  return new Directive(directive->span, directive->keyword, selector, block, value);
+}
+
+Statement* Expand::operator()(Declaration* declaration) {
+  SharedImpl<Expression> property = eval.evaluate(declaration->property);
+  SharedImpl<String> name(subclass_cast<String>(property.ptr()));
+  if (!name) {
+    name = new String_Constant(declaration->property->span,
+                               property ? property->to_text(eval.print_options()) : std::string(),
+                               Css_Text::Yes);
+  }
+  SharedImpl<Expression> value;
+  if (declaration->value) {
+    value = eval.evaluate(declaration->value);
+  }
+  SharedImpl<Block> block = expand_block(declaration->block());
+  if (!block && (!value || (value->prints_nothing() && !declaration->is_important))) {
+    return nullptr;
+  }
+  SharedImpl<Declaration> result(new Declaration(
+      declaration->span, name, value, declaration->is_important ? Important::Yes : Important::No,
+      declaration->is_custom_property ? Custom_Property::Yes : Custom_Property::No, block));
+  result->tabs = declaration->tabs;
+  result->is_indented = declaration->is_indented;
+  return result.detach();
+}
+
+Statement* Expand::operator()(Comment* comment) {
+  if (context.job_settings().output_style == STYLE_MINIFIED && !comment->is_important) {
+    return nullptr;
+  }
+  SharedImpl<Expression> text;
+  {
+    Flag_Guard comment_guard(eval.in_comment);
+    eval.in_comment = true;
+    text = eval.evaluate(comment->text);
+  }
+  return new Comment(comment->span, SharedImpl<String>(subclass_cast<String>(text.ptr())),
+                     comment->is_important ? Important::Yes : Important::No);
+}
+
+} // namespace Quor

@@ -1,0 +1,111 @@
+// Name scopes: lookups along the chain, the store operations and the assignment rules of
+// "!default" and "!global".
+#include "eval/scope.hpp"
+
+#include <utility>
+
+#include "ast/ast_values.hpp"
+
+namespace Quor {
+
+Name_Scope* Name_Scope::holder_of(std::string_view key) const {
+  for (const Name_Scope* scope = this; scope != nullptr; scope = scope->parent_) {
+    if (scope->holds(key)) {
+      return const_cast<Name_Scope*>(scope);
+    }
+  }
+  return nullptr;
+}
+
+Name_Scope* Name_Scope::holder_below_global(std::string_view key) const {
+  for (const Name_Scope* scope = this; scope != nullptr && scope->lies_below_global();
+       scope = scope->parent_) {
+    if (scope->holds(key)) {
+      return const_cast<Name_Scope*>(scope);
+    }
+  }
+  return nullptr;
+}
+
+Name_Scope& Name_Scope::global_scope() {
+  Name_Scope* scope = this;
+  while (scope->lies_below_global()) {
+    scope = scope->parent_;
+  }
+  return *scope;
+}
+
+const SharedImpl<AST_Node>* Name_Scope::lookup(std::string_view key) const {
+  const Name_Scope* holder = holder_of(key);
+  return holder == nullptr ? nullptr : holder->own(key);
+}
+
+const SharedImpl<AST_Node>* Name_Scope::own(std::string_view key) const {
+  const auto found = names.find(key);
+  return found == names.end() ? nullptr : &found->second;
+}
+
+void Name_Scope::find_slot(const std::string& key, SharedImpl<AST_Node> value) {
+  Name_Scope* holder = holder_of(key);
+  (holder != nullptr ? holder : this)->store_here(key, std::move(value));
+}
+
+void Name_Scope::store_here(const std::string& key, SharedImpl<AST_Node> value) {
+  names[key] = std::move(value);
+}
+
+void Name_Scope::store_global(const std::string& key, SharedImpl<AST_Node> value) {
+  global_scope().store_here(key, std::move(value));
+}
+
+void Name_Scope::store_nearest(const std::string& key, SharedImpl<AST_Node> value) {
+  bool through = false;
+  for (Name_Scope* scope = this; scope != nullptr && (scope->lies_below_global() || through);
+       scope = scope->parent_) {
+    if (scope->holds(key)) {
+      scope->store_here(key, std::move(value));
+      return;
+    }
+    through = scope->shadow_;
+  }
+  store_here(key, std::move(value));
+}
+
+bool counts_as_unset(const SharedImpl<AST_Node>* value) {
+  if (value == nullptr || !*value) {
+    return true;
+  }
+  const Expression* expression = subclass_cast<Expression>(value->ptr());
+  return expression == nullptr || expression->value_kind == Value_Kind::NULL_VALUE;
+}
+
+void assign_variable(Name_Scope& env, const std::string& key, bool is_default, bool is_global,
+                     const std::function<SharedImpl<AST_Node>()>& evaluate) {
+  Name_Scope& global = env.global_scope();
+  if (is_global) {
+    if (!is_default || counts_as_unset(global.lookup(key))) {
+      env.store_global(key, evaluate());
+    }
+    return;
+  }
+  if (!is_default) {
+    env.store_nearest(key, evaluate());
+    return;
+  }
+  // A local variable of an enclosing scope takes the default in its own scope.
+  if (Name_Scope* holder = env.holder_below_global(key)) {
+    if (counts_as_unset(holder->own(key))) {
+      holder->store_here(key, evaluate());
+    }
+    return;
+  }
+  if (global.contains(key)) {
+    if (counts_as_unset(global.lookup(key))) {
+      env.store_global(key, evaluate());
+    }
+    return;
+  }
+  env.store_here(key, evaluate());
+}
+
+} // namespace Quor

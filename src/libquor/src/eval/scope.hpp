@@ -1,0 +1,92 @@
+// Name scopes: the chain of scopes in which evaluation finds and stores variables, functions,
+// mixins and the few internal markers.
+//
+// The chain runs from the scope of the construct being evaluated up to the root scope of the
+// compile, which holds the built-in and custom C functions and has no parent. Its only child
+// is the global scope, the scope of the entry sheet's root block; every other scope lies below
+// that one. A scope is made by the handler that needs it, lives as long as that handler's work
+// on its construct, and never owns its parent. Stored values are shared handles: the same node
+// may stand in several scopes and in the syntax tree at once, so nothing here changes a
+// stored node; a store replaces the handle.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "ast/ast.hpp"
+#include "base/memory.hpp"
+
+namespace Quor {
+
+// Whether a scope belongs to a control directive, through which assignments reach the level
+// the directive was opened in.
+enum class Shadow { No, Yes };
+
+class Name_Scope {
+public:
+  explicit Name_Scope(Name_Scope* parent = nullptr, Shadow shadow = Shadow::No)
+      : parent_(parent), shadow_(shadow == Shadow::Yes) {}
+  Name_Scope(const Name_Scope&) = delete;
+  Name_Scope& operator=(const Name_Scope&) = delete;
+
+  Name_Scope* parent() const { return parent_; }
+  bool is_shadow() const { return shadow_; }
+  // The scope has a parent and a grandparent: it is neither the root nor the global scope.
+  bool lies_below_global() const { return parent_ != nullptr && parent_->parent_ != nullptr; }
+
+  // Whether this scope itself holds the key.
+  bool holds(std::string_view key) const { return names.find(key) != names.end(); }
+  // Whether this scope or one above it, up to the root, holds the key.
+  bool contains(std::string_view key) const { return holder_of(key) != nullptr; }
+  // Whether one of the scopes from this one up that lie below the global scope holds the key;
+  // false on the global and the root scope.
+  bool contains_below_global(std::string_view key) const {
+    return holder_below_global(key) != nullptr;
+  }
+
+  // The nearest scope, from this one up, that holds the key; null when none does.
+  Name_Scope* holder_of(std::string_view key) const;
+  // The same, among the scopes that lie below the global scope.
+  Name_Scope* holder_below_global(std::string_view key) const;
+  // The global scope as seen from here: up while the scope's parent has a parent. The scope
+  // itself when it is the global or the root scope.
+  Name_Scope& global_scope();
+
+  // The value stored under the key in the nearest scope that holds it, or null. A miss
+  // changes nothing: no scope gets an entry for the key.
+  const SharedImpl<AST_Node>* lookup(std::string_view key) const;
+  // This scope's own value for the key, or null.
+  const SharedImpl<AST_Node>* own(std::string_view key) const;
+
+  // Replaces the value of the nearest scope that holds the key, or stores it in this scope
+  // when none does.
+  void find_slot(const std::string& key, SharedImpl<AST_Node> value);
+  void store_here(const std::string& key, SharedImpl<AST_Node> value);
+  void store_global(const std::string& key, SharedImpl<AST_Node> value);
+  // Assigns an existing variable of an enclosing local scope, looking through shadow scopes
+  // to the level they were opened in; otherwise stores here. A plain block scope never lets
+  // the walk reach the global scope.
+  void store_nearest(const std::string& key, SharedImpl<AST_Node> value);
+
+  // The names of this scope in byte order.
+  const std::map<std::string, SharedImpl<AST_Node>, std::less<>>& entries() const { return names; }
+
+private:
+  std::map<std::string, SharedImpl<AST_Node>, std::less<>> names;
+  Name_Scope* parent_;
+  bool shadow_;
+};
+
+// Whether a stored variable value counts as unset for "!default": an empty handle, a node
+// that is no expression, or null.
+bool counts_as_unset(const SharedImpl<AST_Node>* value);
+
+// Carries out a variable assignment against `env`, the current scope, by the rules of the
+// "!default" and "!global" flags. `evaluate` gives the assigned value; it is called only on
+// the paths that store, so "$a: f() !default" never calls f when $a is set.
+void assign_variable(Name_Scope& env, const std::string& key, bool is_default, bool is_global,
+                     const std::function<SharedImpl<AST_Node>()>& evaluate);
+
+} // namespace Quor
