@@ -1,8 +1,9 @@
 // Benchmark of whole runs through the C interface over generated style sheets
 // that look like real ones: many rules, nested rules, mixins, maps, control
-// directives and long values. Not a test: it prints per input the time, the
-// throughput, the output size and a hash of the output (or of the message of a
-// run that stopped), so runs before and after a change can be compared.
+// directives and long values. Not a test: it prints per input the time of a
+// whole compile (parse to CSS), the throughput, the peak memory of the runs, the
+// output size and a hash of the output (or of the message of a run that
+// stopped), so runs before and after a change can be compared.
 //   quor_bench [repetitions]
 #include <chrono>
 #include <cstdint>
@@ -54,7 +55,68 @@ std::string long_values(int items) {
   for (int i = 0; i < items; ++i) {
     text += (i ? ", " : "") + std::to_string(i) + "px " + std::to_string(i % 7) + "em";
   }
-  return text + ";\n";
+  return text + ";\n.all { values: $list; }\n";
+}
+
+// Variables, arithmetic with units, interpolation in selectors, properties and
+// media queries, nested rules with parent references, and plain CSS functions.
+std::string evaluated_quor(int groups) {
+  std::string text = "$base: 16px;\n$gutter: $base / 2;\n$name: \"card\";\n";
+  for (int i = 0; i < groups; ++i) {
+    const std::string n = std::to_string(i);
+    text += "$w-" + n + ": " + n + "px * 2 + 1px / 2;\n.w-" + n + " { width: $w-" + n +
+            "; }\n.#{$name}-" + n + ", .alt-" + n +
+            " {\n  $local: $gutter * 3;\n  width: calc(100% - #{$base * 2});\n"
+            "  margin: $local ($local / 2) 0 -$gutter;\n  &__title { font-size: $base + 2px;"
+            " &:hover { color: rgba(0, 0, 0, .5); } }\n  border-#{left}: 1px solid;\n"
+            "  @media screen and (min-width: #{$base * 48}) { .x-" +
+            n + " { width: 50%; } }\n}\n";
+  }
+  return text;
+}
+
+// N pieces of «#{$a}y», inside a quoted string or glued into one property name: the cost of
+// every piece must not grow with the pieces before it.
+std::string interpolated_string(int pieces) {
+  std::string text = "$a: x;\na { b: \"";
+  for (int i = 0; i < pieces; ++i) {
+    text += "#{$a}y";
+  }
+  return text + "\"; }\n";
+}
+
+std::string interpolated_name(int pieces) {
+  std::string text = "$a: x;\na { n";
+  for (int i = 0; i < pieces; ++i) {
+    text += "#{$a}y";
+  }
+  return text + ": c; }\n";
+}
+
+// Peak resident memory: the kernel's high-water mark of the process, which
+// `reset_peak_memory` sets back to the current size; 0 where the system does not
+// tell.
+void reset_peak_memory() {
+  if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", refs);
+    std::fclose(refs);
+  }
+}
+
+double peak_memory_megabytes() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) {
+    return 0;
+  }
+  char line[256];
+  long kilobytes = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) {
+      break;
+    }
+  }
+  std::fclose(status);
+  return kilobytes / 1024.0;
 }
 
 uint32_t fnv1a(const char* text) {
@@ -70,6 +132,7 @@ void run(const Sheet& sheet, int repetitions) {
   std::size_t output_bytes = 0;
   uint32_t output_hash = 0;
   int status = 0;
+  reset_peak_memory();
   for (int r = 0; r < repetitions; ++r) {
     char* source = static_cast<char*>(std::malloc(sheet.text.size() + 1));
     std::memcpy(source, sheet.text.c_str(), sheet.text.size() + 1);
@@ -84,9 +147,10 @@ void run(const Sheet& sheet, int repetitions) {
     quor_free_data_job(job);
   }
   const double megabytes = sheet.text.size() / 1e6;
-  std::printf("%-14s %8.2f MB  %9.3f ms  %8.1f MB/s  status %d  out %zu bytes  hash %08x\n",
-              sheet.name, megabytes, best_seconds * 1e3, megabytes / best_seconds, status,
-              output_bytes, output_hash);
+  std::printf("%-14s %8.2f MB  %9.3f ms  %8.1f MB/s  peak %7.1f MB  status %d  out %zu bytes  "
+              "hash %08x\n",
+              sheet.name, megabytes, best_seconds * 1e3, megabytes / best_seconds,
+              peak_memory_megabytes(), status, output_bytes, output_hash);
 }
 
 } // namespace
@@ -96,7 +160,14 @@ int main(int argc, char** argv) {
   const std::vector<Sheet> sheets = {
       {"plain-css", plain_css(20000)},
       {"nested", nested_quor(5000)},
+      {"evaluated", evaluated_quor(5000)},
       {"long-values", long_values(100000)},
+      {"string-25k", interpolated_string(25000)},
+      {"string-50k", interpolated_string(50000)},
+      {"string-100k", interpolated_string(100000)},
+      {"name-25k", interpolated_name(25000)},
+      {"name-50k", interpolated_name(50000)},
+      {"name-100k", interpolated_name(100000)},
   };
   std::printf("quor %s, best of %d runs\n", quor_version_text(), repetitions);
   for (const Sheet& sheet : sheets) {

@@ -45,6 +45,9 @@ const flavours = {
       '-DQUOR_BUILD_ADDON=OFF',
       '-DQUOR_BUILD_TESTS=OFF',
     ],
+    // Programs linked to the instrumented library would need the fuzzer's
+    // sanitizer runtimes too; the fuzz build has no use for them.
+    targets: ['quor_fuzz'],
   },
 };
 
@@ -59,7 +62,8 @@ function build(name) {
   packages.main(flavour.groups);
   const buildDir = path.join(root, 'build', flavour.directory);
   run('cmake', ['-S', root, '-B', buildDir, '-G', 'Ninja', ...flavour.options]);
-  run('cmake', ['--build', buildDir, '--parallel']);
+  const targets = flavour.targets ? ['--target', ...flavour.targets] : [];
+  run('cmake', ['--build', buildDir, '--parallel', ...targets]);
   return buildDir;
 }
 

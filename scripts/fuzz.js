@@ -1,8 +1,9 @@
 'use strict';
 // Builds the fuzz target and runs it for a number of seconds (60 by default)
 // over the seed corpus: the style sheets in fuzz/corpus and the inputs of the
-// compile fixtures. Further arguments go to libFuzzer (such as -fork=4).
-// It fails on the first finding, saved under build/fuzz/findings.
+// compile fixtures. Further arguments go to libFuzzer (such as -fork=4). It
+// fails on the first finding, saved under build/fuzz/findings; the corpus it
+// grows stays in build/fuzz/corpus for the next run.
 //   npm run fuzz -- [SECONDS] [LIBFUZZER_ARGUMENT...]
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -43,9 +44,11 @@ function main(args) {
   const corpusDir = path.join(buildDir, 'corpus');
   const seedDir = path.join(buildDir, 'seeds');
   const findingsDir = path.join(buildDir, 'findings');
-  // An empty working directory, so that relative imports in the inputs find nothing.
-  const sandboxDir = path.join(buildDir, 'sandbox');
-  for (const directory of [corpusDir, findingsDir, sandboxDir]) {
+  // The inputs' relative imports find the files of fuzz/imports (a partial, a
+  // loop, an ambiguous name, a syntax error, ...) and nothing else; a finding
+  // reproduces with the target run in that folder.
+  const importsDir = path.join(root, 'fuzz', 'imports');
+  for (const directory of [corpusDir, findingsDir]) {
     fs.mkdirSync(directory, { recursive: true });
   }
   console.log(`fuzzing for ${seconds} s from ${writeSeeds(seedDir)} seeds`);
@@ -63,7 +66,7 @@ function main(args) {
       corpusDir,
       seedDir,
     ],
-    { stdio: 'inherit', cwd: sandboxDir },
+    { stdio: 'inherit', cwd: importsDir },
   );
   if (fuzzer.status !== 0) {
     console.error(`fuzzing found a fault: see ${findingsDir}`);

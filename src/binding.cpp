@@ -23,7 +23,7 @@ std::unique_ptr<quor_context_wrapper> new_request(v8::Local<v8::Object> options,
   const bool data = kind == Request_Kind::Data;
   v8::Local<v8::Value> value;
   C_Text text;
-  if (!Nan::Get(options, Nan::New(data ? "data" : "file").ToLocalChecked()).ToLocal(&value) ||
+  if (!Nan::Get(options, js_name(data ? "data" : "file")).ToLocal(&value) ||
       !js_string_copy(value, text)) {
     return nullptr;
   }
@@ -90,14 +90,10 @@ void report_error(const quor_context_wrapper& record, v8::Local<v8::String> json
 v8::Local<v8::String> deliver_result(quor_context_wrapper& record) {
   Nan::TryCatch failure;
   const Nan::Maybe<int32_t> status = fill_result(record);
-  if (status.IsNothing()) {
-    return add_on_error_json(exception_message(failure.Exception()));
-  }
   v8::Local<v8::String> json;
-  if (status.FromJust() != 0 && !job_error_json(record.job(), json)) {
-    return add_on_error_json(exception_message(failure.Exception()));
-  }
-  return json;
+  const bool delivered =
+      status.IsJust() && (status.FromJust() == 0 || job_error_json(record.job(), json));
+  return delivered ? json : add_on_error_json(exception_message(failure.Exception()));
 }
 
 void compile_work(uv_work_t* request) {
@@ -140,6 +136,7 @@ void render_async(const Nan::FunctionCallbackInfo<v8::Value>& info, Request_Kind
   record->work_request.data = record.get();
   const int queued = uv_queue_work(Nan::GetCurrentEventLoop(), &record->work_request, compile_work,
                                    on_render_done);
+  // Reported at once, from within the call: no compile is under way to report it later.
   if (queued != 0) {
     report_error(*record, add_on_error_json(std::string("Compile could not be queued: ") +
                                             uv_strerror(queued)));
@@ -170,7 +167,7 @@ NAN_METHOD(libquorVersion) {
 }
 
 void export_function(v8::Local<v8::Object> target, const char* name, Nan::FunctionCallback call) {
-  v8::Local<v8::String> name_text = Nan::New(name).ToLocalChecked();
+  v8::Local<v8::String> name_text = js_name(name);
   v8::Local<v8::FunctionTemplate> function = Nan::New<v8::FunctionTemplate>(call);
   function->SetClassName(name_text);
   Nan::Set(target, name_text, Nan::GetFunction(function).ToLocalChecked());
@@ -182,7 +179,7 @@ NAN_MODULE_INIT(register_module_exports) {
   export_function(target, "renderFile", renderFile);
   export_function(target, "renderFileSync", renderFileSync);
   export_function(target, "libquorVersion", libquorVersion);
-  Nan::Set(target, Nan::New("types").ToLocalChecked(), register_types());
+  Nan::Set(target, js_name("types"), register_types());
 }
 
 } // namespace

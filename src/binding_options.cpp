@@ -18,7 +18,7 @@ public:
   explicit Options_Reader(v8::Local<v8::Object> options) : options_(options) {}
 
   bool value(const char* key, v8::Local<v8::Value>& value) const {
-    return Nan::Get(options_, Nan::New(key).ToLocalChecked()).ToLocal(&value);
+    return Nan::Get(options_, js_name(key)).ToLocal(&value);
   }
 
   bool text(const char* key, C_Text& text) const {

@@ -30,6 +30,10 @@ Quor_Job* quor_context_wrapper::job() const {
   return data_job != nullptr ? &data_job->job : &file_job->job;
 }
 
+v8::Local<v8::String> js_name(const char* name) {
+  return Nan::New(name).ToLocalChecked();
+}
+
 bool allocate_text(std::size_t length, C_Text& text) {
   text.reset(static_cast<char*>(std::malloc(length + 1)));
   if (!text) {
@@ -69,14 +73,23 @@ bool new_js_string(const char* text, v8::Local<v8::String>& string) {
 }
 
 v8::Local<v8::String> add_on_error_json(const std::string& message) {
-  v8::Local<v8::Object> error = Nan::New<v8::Object>();
-  Nan::Set(error, Nan::New("status").ToLocalChecked(), Nan::New(internal_error_status));
-  Nan::Set(error, Nan::New("message").ToLocalChecked(), Nan::New(message).ToLocalChecked());
-  Nan::Set(error, Nan::New("formatted").ToLocalChecked(),
-           Nan::New("Internal Error: " + message + "\n").ToLocalChecked());
-  // Indented with two blanks, as the compiler writes its own error JSON.
-  return v8::JSON::Stringify(Nan::GetCurrentContext(), error, Nan::New("  ").ToLocalChecked())
-      .ToLocalChecked();
+  // A message too long for the host (the text of any exception) gives way to one that fits.
+  Nan::TryCatch too_long;
+  v8::Local<v8::String> text;
+  v8::Local<v8::String> formatted;
+  v8::Local<v8::String> json;
+  if (Nan::New(message).ToLocal(&text) &&
+      Nan::New("Internal Error: " + message + "\n").ToLocal(&formatted)) {
+    v8::Local<v8::Object> error = Nan::New<v8::Object>();
+    Nan::Set(error, js_name("status"), Nan::New(internal_error_status));
+    Nan::Set(error, js_name("message"), text);
+    Nan::Set(error, js_name("formatted"), formatted);
+    // Indented with two blanks, as the compiler writes its own error JSON.
+    if (v8::JSON::Stringify(Nan::GetCurrentContext(), error, js_name("  ")).ToLocal(&json)) {
+      return json;
+    }
+  }
+  return add_on_error_json("Error text is longer than a JavaScript string may be");
 }
 
 std::string exception_message(v8::Local<v8::Value> exception) {
@@ -87,8 +100,7 @@ std::string exception_message(v8::Local<v8::Value> exception) {
   }
   v8::Local<v8::Value> message = exception;
   if (exception->IsNativeError() &&
-      !Nan::Get(exception.As<v8::Object>(), Nan::New("message").ToLocalChecked())
-           .ToLocal(&message)) {
+      !Nan::Get(exception.As<v8::Object>(), js_name("message")).ToLocal(&message)) {
     return "unknown";
   }
   v8::Local<v8::String> text;

@@ -49,6 +49,9 @@ struct quor_context_wrapper {
   Nan::Global<v8::Function> success_callback;
 };
 
+// A JavaScript string of a short fixed text: a property name or a message.
+v8::Local<v8::String> js_name(const char* name);
+
 // Sets `text` to a new C-heap text of `length` bytes and a terminating NUL. False when it cannot
 // be allocated, with an Error pending.
 bool allocate_text(std::size_t length, C_Text& text);

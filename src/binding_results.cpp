@@ -6,10 +6,6 @@
 
 namespace {
 
-v8::Local<v8::String> key(const char* name) {
-  return Nan::New(name).ToLocalChecked();
-}
-
 bool buffer_copy(const char* what, const char* text, v8::Local<v8::Object>& buffer) {
   const std::size_t length = std::strlen(text);
   if (length > node::Buffer::kMaxLength) {
@@ -40,13 +36,13 @@ bool write_failure(const quor_context_wrapper& record, v8::Local<v8::Object> res
     return true;
   }
   v8::Local<v8::String> json;
-  return job_error_json(record.job(), json) && Nan::Set(result, key("error"), json).IsJust();
+  return job_error_json(record.job(), json) && Nan::Set(result, js_name("error"), json).IsJust();
 }
 
 bool write_success(const quor_context_wrapper& record, v8::Local<v8::Object> result) {
   const Quor_Job* job = record.job();
   v8::Local<v8::Value> stats;
-  if (!Nan::Get(result, key("stats")).ToLocal(&stats)) {
+  if (!Nan::Get(result, js_name("stats")).ToLocal(&stats)) {
     return false;
   }
   if (!stats->IsObject()) {
@@ -63,9 +59,9 @@ bool write_success(const quor_context_wrapper& record, v8::Local<v8::Object> res
     return false;
   }
   // A successful compile without a source map leaves "map" as the caller had it.
-  return Nan::Set(result, key("css"), css).IsJust() &&
-         Nan::Set(stats.As<v8::Object>(), key("includedFiles"), included_files).IsJust() &&
-         (map_text == nullptr || Nan::Set(result, key("map"), map).IsJust());
+  return Nan::Set(result, js_name("css"), css).IsJust() &&
+         Nan::Set(stats.As<v8::Object>(), js_name("includedFiles"), included_files).IsJust() &&
+         (map_text == nullptr || Nan::Set(result, js_name("map"), map).IsJust());
 }
 
 } // namespace

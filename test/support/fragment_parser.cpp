@@ -9,7 +9,7 @@ namespace Quor {
 namespace Testing {
 
 Fragment_Parser::Fragment_Parser(std::string_view text)
-    : text(text), parser(Parser::over_text(this->text.view(), context.get(), Backtraces(), nullptr,
+    : text(text), parser(Parser::over_text(this->text.view(), context.get(), no_backtraces, nullptr,
                                            Source_Range(fragment_path, this->text.begin(), 0))) {}
 
 SharedImpl<Expression> read_list(std::string_view text, Keep_Delayed keep) {

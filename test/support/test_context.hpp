@@ -7,6 +7,10 @@
 namespace Quor {
 namespace Testing {
 
+// The backtrace list of parsers that stand for no import: empty, and alive as long as any
+// parser that borrows it.
+inline const Backtraces no_backtraces;
+
 class Test_Context {
 public:
   Test_Context() : context(settings, nullptr, nullptr) {}

@@ -69,6 +69,18 @@ TEST(SelectorNames, SetNameKeepsTheNamespace) {
   EXPECT_EQ(element.qualified_name(), "svg|b");
 }
 
+TEST(SimpleSelectors, KeepTheirTextUntilRenamed) {
+  SharedImpl<Simple_Selector> class_selector = simple_selector(".a");
+  EXPECT_EQ(class_selector->text(), ".a");
+  class_selector->set_name(".b");
+  EXPECT_EQ(class_selector->text(), ".b");
+  // A wrapped selector's list may change in place: its text is written afresh.
+  SharedImpl<Simple_Selector> negation = simple_selector(":not(.a)");
+  EXPECT_EQ(negation->text(), ":not(.a)");
+  static_cast<Wrapped_Selector*>(negation.ptr())->selector()->append(complex_selector(".c"));
+  EXPECT_EQ(negation->text(), ":not(.a, .c)");
+}
+
 TEST(Specificity, CountsEachPositionWithoutCarrying) {
   struct Case {
     const char* text;

@@ -201,6 +201,30 @@ TEST(CompilePipeline, PlainCssCompilesInEveryStyle) {
   }
 }
 
+// Nesting checks, restructuring and placeholder removal run on the parsed tree.
+TEST(CompilePipeline, TheStagesAfterParsingRunInOrder) {
+  struct Case {
+    const char* source;
+    const char* css;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"@return 1;", nullptr, "Error: @return may only be used within a function."},
+      {"a { @media print { b: c; } }", "@media print {\n  a {\n    b: c; } }\n", nullptr},
+      {"%p { a: b; }\n.x, %q { c: d; }", ".x {\n  c: d; }\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const Result result = compile_data(c.source);
+    if (c.css != nullptr) {
+      EXPECT_EQ(result.css, c.css) << result.error;
+    } else {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.error.substr(0, std::string_view(c.error).size()), c.error);
+    }
+  }
+}
+
 TEST(CompilePipeline, AnEmptySheetGivesAnEmptyTextInEveryStyle) {
   for (const int32_t style : sheet_styles) {
     SCOPED_TRACE(style);
@@ -305,6 +329,18 @@ TEST(CompilePipeline, TheMapJsonNamesTheFilesRelativeToTheMap) {
   EXPECT_EQ(result.map->find("sourcesContent"), std::string::npos);
 }
 
+TEST(CompilePipeline, SourceCommentsNameTheFileRelativeToTheCurrentDirectory) {
+  Temp_Directory directory;
+  const Current_Directory inside(directory.path());
+  directory.write("src/in.prux", "a { b: c; }\n\nd { e: f; }\n");
+  const Result result = compile_file(directory.path() + "src/in.prux", [](Quor_Settings& settings) {
+    quor_settings_set_source_comments(&settings, true);
+  });
+  EXPECT_EQ(result.css, "/* line 1, src/in.prux */\na {\n  b: c; }\n\n"
+                        "/* line 3, src/in.prux */\nd {\n  e: f; }\n")
+      << result.error;
+}
+
 TEST(CompilePipeline, TheMapJsonHonoursRootContentsAndFileUrls) {
   const Result result = compile_data("a { b: c; }", [](Quor_Settings& settings) {
     quor_settings_set_input_path(&settings, "in.prux");
@@ -361,24 +397,25 @@ TEST(CompilePipeline, EveryLineBreakUsesTheLinefeedText) {
             "\r\n/*# sourceMappingURL=out.css.map */");
 }
 
-// Compiles run on thread-pool threads: neither a long sheet nor blocks nested as deep as the
-// parser allows may run their stack out.
+// Compiles run on thread-pool threads: neither a long sheet nor blocks nested about as deep as
+// the parser allows may run their stack out.
 TEST(CompilePipeline, LongAndDeepSheetsCompileOnASmallStack) {
   const std::size_t rules = 100000;
-  const std::size_t depth = 500;
+  // Each level is two blocks, so the parser's nesting limit lets about 250 of them pass.
+  const std::size_t depth = 240;
   Result flat;
   Result deep;
-  Testing::run_with_stack(1024 * 1024, [&] {
+  Testing::run_with_stack(Testing::thread_pool_stack, [&] {
     flat = compile_data(Testing::repeated("a{b:c}", rules), in_style(STYLE_MINIFIED));
-    deep = compile_data(Testing::repeated("@supports (a: b) {", depth) + "a{b:c}" +
-                            Testing::repeated("}", depth),
+    deep = compile_data(Testing::repeated("@media print {@foo {", depth) + "a{b:c}" +
+                            Testing::repeated("}}", depth),
                         in_style(STYLE_MINIFIED));
   });
   ASSERT_TRUE(flat.css) << flat.error;
   EXPECT_EQ(*flat.css, Testing::repeated("a{b:c}", rules) + "\n");
   ASSERT_TRUE(deep.css) << deep.error;
-  EXPECT_EQ(*deep.css, Testing::repeated("@supports (a: b){", depth) + "a{b:c}" +
-                           Testing::repeated("}", depth) + "\n");
+  EXPECT_EQ(*deep.css, Testing::repeated("@media print{@foo{", depth) + "a{b:c}" +
+                           Testing::repeated("}}", depth) + "\n");
 }
 
 } // namespace

@@ -15,8 +15,10 @@
 #include "driver/c_values.hpp"
 #include "driver/context.hpp"
 #include "ast/exceptions.hpp"
-#include "temp_directory.hpp"
+#include "base/constants.hpp"
 #include "base/utilities.hpp"
+#include "small_stack.hpp"
+#include "temp_directory.hpp"
 
 namespace Quor {
 namespace {
@@ -428,6 +430,36 @@ TEST_F(ImportResolution, AnErrorInsideAnImportedFileKeepsTheImportOnTheBacktrace
     EXPECT_EQ(error.backtraces()[0].span.path, importing);
     EXPECT_EQ(error.backtraces()[0].span.point.column, 8u);
   }
+}
+
+// Each import is parsed inside its importer's parse: a long chain is refused at the limit, on a
+// stack as small as a thread pool's, instead of overflowing it. The sanitizers' red zones about
+// double the frames.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t chain_stack = 2 * 1024 * 1024;
+#else
+constexpr std::size_t chain_stack = 1024 * 1024;
+#endif
+
+TEST_F(ImportResolution, AChainOfImportsDeeperThanTheLimitIsRefused) {
+  constexpr int files = 3000;
+  for (int i = 0; i < files; ++i) {
+    write(("f" + std::to_string(i) + ".prux").c_str(),
+          ("$v: " + std::to_string(i) + ";\n@import 'f" + std::to_string(i + 1) + "';\n").c_str());
+  }
+  write(("f" + std::to_string(files) + ".prux").c_str(), "a { b: c; }");
+  quor_settings_set_input_path(&settings, "f0.prux");
+  File_Context context(settings);
+  Error_Report report;
+  Testing::run_with_stack(chain_stack, [&] { report = syntax_error_of([&] { context.parse(); }); });
+  EXPECT_EQ(report.message, "Imports are nested too deeply: more than 100 levels");
+  // At the start of the first file too deep, with every import that reached it on the
+  // backtrace.
+  EXPECT_EQ(report.path,
+            absolute("f" + std::to_string(Constants::import_depth_limit + 1) + ".prux"));
+  EXPECT_EQ(report.line, 0u);
+  EXPECT_EQ(report.column, 0u);
+  EXPECT_EQ(report.traces, Constants::import_depth_limit + 1);
 }
 
 TEST_F(ImportResolution, AnImportersSourcesAreRegisteredUnderTheirPathOrTheImportPath) {

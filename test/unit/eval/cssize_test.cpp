@@ -255,7 +255,7 @@ TEST(Cssize, ARuleWithoutBodyIsAnInternalError) {
 }
 
 // Nesting as deep as the parser allows restructures on the small stack of a thread-pool thread:
-// rules count two of the parser's 512 levels, supports conditions two, other blocks one.
+// rules count two of the parser's 512 levels, other blocks one.
 TEST(Cssize, DeepNestingFitsASmallStack) {
   struct Deep_Case {
     const char* open;
@@ -267,7 +267,7 @@ TEST(Cssize, DeepNestingFitsASmallStack) {
   const Deep_Case cases[] = {
       {"b { c: d; ", 256, media, "b b b"},
       {"@media screen { ", 512, media, "@media screen and (min-width: 1px)"},
-      {"@supports (x: y) { ", 256, media, "@supports (x: y)"},
+      {"@supports (x: y) { ", 512, media, "@supports (x: y)"},
       {"@page { ", 512, media, "@page{@page{"},
       {"b: { ", 512, "x: y", "b-b-b-b"},
       {"@at-root { ", 512, media, "[@media (min-width: 1px){x:y}]"},

@@ -104,9 +104,9 @@ TEST(Sequence_Matching, SuperselectorWithFakeParentLeavesTheChains) {
 
 TEST(Sequence_Matching, LeadsToCommonGroup) {
   const Sequence_Predicate leads = leads_to_common_group(collection({sequence(".a.b")}));
-  EXPECT_FALSE(leads(Node::make_collection()));
-  EXPECT_TRUE(leads(collection({sequence(".a"), sequence(".c")})));
-  EXPECT_FALSE(leads(collection({sequence(".c"), sequence(".a")})));
+  EXPECT_TRUE(leads(sequence(".a")));
+  EXPECT_TRUE(leads(sequence(".a.b")));
+  EXPECT_FALSE(leads(sequence(".c")));
 }
 
 TEST(Sequence_Matching, GroupByCombinator) {
@@ -130,7 +130,7 @@ TEST(Sequence_Matching, GroupByCombinator) {
 }
 
 TEST(Sequence_Matching, SplitAtPredicate) {
-  const Sequence_Predicate never = [](const Node& seq) { return seq.collection()->empty(); };
+  const Sequence_Predicate never = [](const Node&) { return false; };
   Node empty1 = Node::make_collection();
   Node empty2 = Node::make_collection();
   EXPECT_EQ(node_text(split_at_predicate(empty1, empty2, never)), "[]");

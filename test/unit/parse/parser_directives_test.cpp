@@ -322,6 +322,9 @@ TEST(ParserDirectives, ContentExistsWithinMixins) {
        "block{mixin{m() include{n(content-exists()) block{debug{content-exists()}}}}}"},
       {"@mixin m { $a: \"#{content-exists()}\"; }",
        "block{mixin{m() assign{$a:schema{\"#{content-exists()}\"}}}}"},
+      // An interpolation inside an interpolation still stands in the mixin's body.
+      {"@mixin m { $a: \"#{\"#{content-exists()}\"}\"; }",
+       "block{mixin{m() assign{$a:schema{\"#{schema{\"#{content-exists()}\"}}\"}}}}"},
   };
   expect_dumps(std::begin(accepted), std::end(accepted));
 
@@ -337,6 +340,8 @@ TEST(ParserDirectives, ContentExistsWithinMixins) {
        {"Cannot call content-exists() except within a mixin.", 2, 27}},
       {"\n$a: \"#{content-exists()}\";",
        {"Cannot call content-exists() except within a mixin.", 2, 8}},
+      {"@mixin m {\n  @function f() { @return \"#{\"#{content-exists()}\"}\"; } }",
+       {"Cannot call content-exists() except within a mixin.", 2, 33}},
   };
   for (const Error_Case& c : refused) {
     SCOPED_TRACE(c.input);

@@ -54,7 +54,7 @@ struct Case {
 class ScannerTest : public testing::Test {
 protected:
   Parser parser_over(const Exact_Text& text) {
-    return Parser::over_text(text.view(), context.get(), Backtraces(), nullptr,
+    return Parser::over_text(text.view(), context.get(), Testing::no_backtraces, nullptr,
                              Source_Range("scan.prux", text.begin(), 0));
   }
 
@@ -145,8 +145,9 @@ TEST_F(ScannerTest, ScansStartWhereTheyAreToldAndChangeNothing) {
 TEST_F(ScannerTest, ARunBeyondTheEndOfARangeIsNone) {
   const Exact_Text text("ab {");
   const Lexeme range{text.begin(), text.begin(), text.begin() + 1};
-  const Parser parser = Parser::over_range(range, context.get(), Backtraces(), text.begin(),
-                                           Source_Range("scan.prux", text.begin(), 0));
+  const Parser parser =
+      Parser::over_range(range, context.get(), Testing::no_backtraces, text.begin(),
+                         Source_Range("scan.prux", text.begin(), 0));
   EXPECT_EQ(verdict_of(parser.scan_selector_ahead(), text.begin()),
             (Verdict{-1, 0, -1, yes, no, no}));
 }

@@ -33,7 +33,7 @@ const char* const path = "style.prux";
 class ParserTest : public testing::Test {
 protected:
   Parser parser_over(const Exact_Text& text, Source_Point start = Source_Point(0, 0, 0)) {
-    return Parser::over_text(text.view(), context.get(), Backtraces(), nullptr,
+    return Parser::over_text(text.view(), context.get(), Testing::no_backtraces, nullptr,
                              Source_Range(path, text.begin(), start, Line_Column(3, 3)));
   }
 
@@ -68,7 +68,7 @@ TEST_F(ParserTest, OverTextReadsTheWholeTextAndResetsTheExtent) {
 TEST_F(ParserTest, OverRangeStopsAtTheLexemeEnd) {
   const Exact_Text text("abcdef");
   const Lexeme range{text.begin(), text.begin() + 1, text.begin() + 3};
-  Parser parser = Parser::over_range(range, context.get(), Backtraces(), text.begin(),
+  Parser parser = Parser::over_range(range, context.get(), Testing::no_backtraces, text.begin(),
                                      Source_Range(path, text.begin(), 0));
   EXPECT_EQ(parser.source, text.begin());
   EXPECT_EQ(parser.position, text.begin() + 1);
@@ -314,9 +314,10 @@ TEST_F(ParserTest, ErrorsOnTheFirstLineStandWhereTheLastTokenBegan) {
   error = error_of([&] { parser.error_at("m", Source_Point(2, 1, 0)); });
   EXPECT_EQ(pair_of(error.span().point), Pair(2, 1));
   EXPECT_STREQ(error.what(), "m");
-  // Each error leaves its entry on the parser's list too.
-  EXPECT_EQ(error.backtraces().size(), 2u);
-  EXPECT_EQ(parser.backtraces.size(), 2u);
+  // Each error carries the borrowed list and its own entry; the borrowed list stays as it was.
+  ASSERT_EQ(error.backtraces().size(), 1u);
+  EXPECT_EQ(pair_of(error.backtraces()[0].span.point), Pair(2, 1));
+  EXPECT_TRUE(Testing::no_backtraces.empty());
 }
 
 TEST_F(ParserTest, ContextTextWindows) {

@@ -76,6 +76,15 @@ std::string Simple_Selector::qualified_name() const {
 void Simple_Selector::set_name(std::string name) {
   name_ = std::move(name);
   hash_cache = 0;
+  text_cache.clear();
+}
+
+const std::string& Simple_Selector::text() const {
+  // Every simple selector writes at least one character, so an empty cache is an unwritten one.
+  if (text_cache.empty() || !keeps_text()) {
+    text_cache = to_text();
+  }
+  return text_cache;
 }
 
 uint32_t Simple_Selector::named_hash() const {
@@ -241,11 +250,11 @@ SharedImpl<Compound_Selector> Compound_Selector::difference(const Compound_Selec
   std::vector<std::string> excluded;
   excluded.reserve(other.length());
   for (const SharedImpl<Simple_Selector>& member : other.elements()) {
-    excluded.push_back(member->to_text());
+    excluded.push_back(member->text());
   }
   SharedImpl<Compound_Selector> result(new Compound_Selector(span, length()));
   for (const SharedImpl<Simple_Selector>& member : elements_) {
-    if (std::find(excluded.begin(), excluded.end(), member->to_text()) == excluded.end()) {
+    if (std::find(excluded.begin(), excluded.end(), member->text()) == excluded.end()) {
       result->append(member);
     }
   }

@@ -114,6 +114,10 @@ public:
   // "namespace|name" when a "|" was written, also with an empty namespace, else the name.
   std::string qualified_name() const;
 
+  // The text form (output style 0), by which the selector algorithms tell simple selectors
+  // apart. Written once and kept: the extension engine asks for it in its inner loops.
+  const std::string& text() const;
+
   const std::string& namespace_name() const { return namespace_; }
   const std::string& name() const { return name_; }
   bool has_namespace() const { return has_namespace_; }
@@ -135,12 +139,16 @@ protected:
   }
   // The hash of the namespace and the name, cached; the hash every simple selector starts from.
   uint32_t named_hash() const;
+  // Whether the text may be kept; not for a selector whose parts can change under it.
+  virtual bool keeps_text() const { return true; }
 
 private:
   std::string namespace_;
   std::string name_;
   bool has_namespace_ = false;
   mutable uint32_t hash_cache = 0;
+  // Empty until `text` writes it.
+  mutable std::string text_cache;
 };
 
 // Strict weak ordering of simple selectors: by namespace, then name; selectors of different
@@ -301,6 +309,8 @@ public:
 protected:
   int class_rank() const override { return 7; }
   int compare_own_fields(const Simple_Selector& other) const override;
+  // The wrapped list is shared and may be changed in place.
+  bool keeps_text() const override { return false; }
 
 private:
   SharedImpl<Selector_List> selector_;

@@ -262,6 +262,15 @@ SharedImpl<List> Import::set_import_queries(SharedImpl<List> queries) {
 Import_Stub::Import_Stub(const Source_Range& span, Import_Candidate candidate)
     : Statement(span, Statement_Kind::IMPORT_STUB), candidate(std::move(candidate)) {}
 
+void append_import(Block& block, const SharedImpl<Import>& import, const Source_Range& stub_span) {
+  if (!import->urls.empty()) {
+    block.append(import);
+  }
+  for (const Import_Candidate& candidate : import->candidates) {
+    block.append(new Import_Stub(stub_span, candidate));
+  }
+}
+
 Assignment::Assignment(const Source_Range& span, std::string variable, SharedImpl<Expression> value,
                        Default is_default, Global is_global)
     : Statement(span, Statement_Kind::ASSIGNMENT), variable(std::move(variable)),

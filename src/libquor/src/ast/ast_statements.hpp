@@ -287,6 +287,10 @@ public:
   Import_Candidate candidate;
 };
 
+// What an import leaves in `block`: the Import itself when it keeps plain CSS imports, then one
+// Import_Stub at `stub_span` per loaded source.
+void append_import(Block& block, const SharedImpl<Import>& import, const Source_Range& stub_span);
+
 class Assignment : public Statement {
 public:
   // The variable keeps its "$".

@@ -61,9 +61,9 @@ std::size_t first_attribute_or_pseudo(const Compound_Selector& compound) {
 
 // Puts the selector where it belongs, unless the compound already holds one of the same text.
 void place(const SharedImpl<Simple_Selector>& simple, Compound_Selector& compound) {
-  const std::string text = simple->to_text();
+  const std::string text = simple->text();
   for (const SharedImpl<Simple_Selector>& member : compound.elements()) {
-    if (member->to_text() == text) {
+    if (member->text() == text) {
       return;
     }
   }
@@ -189,7 +189,7 @@ Text_Set pseudo_element_names(const Compound_Selector& compound) {
 Text_Set texts_after_first(const Compound_Selector& compound) {
   Text_Set texts;
   for (std::size_t i = 1; i < compound.length(); ++i) {
-    texts.insert(compound.at(i)->to_text());
+    texts.insert(compound.at(i)->text());
   }
   return texts;
 }
@@ -257,7 +257,7 @@ Required_Texts required_texts(const Compound_Selector& super, const Compound_Sel
         continue;
       }
     }
-    required.texts.insert(member.to_text());
+    required.texts.insert(member.text());
   }
   return required;
 }
@@ -541,7 +541,7 @@ bool is_superselector(const Compound_Selector& super, const Compound_Selector& s
     const Element_Selector* super_element = exactly<Element_Selector>(*super.at(0));
     const Element_Selector* sub_element = exactly<Element_Selector>(*sub.at(0));
     if (super_element != nullptr && sub_element != nullptr) {
-      return super_element->to_text() == sub_element->to_text() &&
+      return super_element->text() == sub_element->text() &&
              is_subset(texts_after_first(super), texts_after_first(sub));
     }
   }
@@ -568,7 +568,7 @@ bool is_superselector(const Compound_Selector& super, const Compound_Selector& s
         }
       }
     }
-    offered.insert(member->to_text());
+    offered.insert(member->text());
   }
   return required.texts.empty() || is_subset(required.texts, offered);
 }

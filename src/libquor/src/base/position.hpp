@@ -65,6 +65,9 @@ struct Lexeme {
   const char* end = nullptr;
 
   // The token text, from `begin` up to `end`.
+  std::string_view view() const {
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
+  }
   std::string to_string() const;
   // The token text without its trailing whitespace (" \t\n\v\f\r").
   std::string trimmed_text() const;

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Quor {
 
@@ -72,5 +73,14 @@ bool has_short_hex_form(double red, double green, double blue);
 
 // Removes trailing white space (" \t\n\v\f\r").
 std::string rtrim_whitespace(std::string_view text);
+
+// Room for one more element, so that the push_back after it cannot throw and what is pushed
+// cannot leak; the capacity grows geometrically, as push_back's own would, so a long run of
+// pushes copies every element only a few times.
+template <class T> void reserve_one_more(std::vector<T>& items) {
+  if (items.size() == items.capacity()) {
+    items.reserve(items.capacity() < 8 ? 8 : items.capacity() * 2);
+  }
+}
 
 } // namespace Quor

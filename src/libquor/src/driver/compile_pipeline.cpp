@@ -55,6 +55,19 @@ void install_c_function(Context& context, Name_Scope& scope, Quor_Function_Hook&
   scope.store_here(definition->name + "[f]", SharedImpl<AST_Node>(definition.ptr()));
 }
 
+// Throws at the first statement that stands where the language does not allow it.
+void check_nesting(const SharedImpl<Block>& root) {
+  if (root) {
+    CheckNesting checker;
+    root->accept(&checker);
+  }
+}
+
+SharedImpl<Block> restructured(const SharedImpl<Block>& root, Cssize& cssize) {
+  const SharedImpl<Statement> result(root->accept(&cssize));
+  return SharedImpl<Block>(exact_cast<Block>(result.ptr()));
+}
+
 } // namespace
 
 SharedImpl<Block> Context::compile() {
@@ -74,19 +87,17 @@ SharedImpl<Block> Context::compile() {
     install_c_function(*this, root_scope, *hook);
   }
   for (const auto& sheet : sheets) {
-    CheckNesting parsed_check;
-    sheet.second.root->accept(&parsed_check);
+    check_nesting(sheet.second.root);
   }
   Expand expand(*this, &root_scope);
   root = SharedImpl<Block>(static_cast<Block*>(root->accept(&expand)));
-  CheckNesting expanded_check;
-  root->accept(&expanded_check);
+  check_nesting(root);
   Cssize cssize(*this);
-  root = SharedImpl<Block>(static_cast<Block*>(root->accept(&cssize)));
-  // TODO: the extension of root's selectors, when the extension index holds an entry, once
-  // the expander collects "@extend" requests.
-  Remove_Placeholders remove_placeholders;
-  root->accept(&remove_placeholders);
+  root = restructured(root, cssize);
+  // TODO: the extension of root's selectors when the extension index holds an entry, once
+  // the expander collects the "@extend" requests into the context.
+  Remove_Placeholders placeholders;
+  root->accept(&placeholders);
   return root;
 }
 

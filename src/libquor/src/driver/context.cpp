@@ -10,16 +10,19 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "driver/c_interface.hpp"
 #include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
+#include "base/constants.hpp"
 #include "driver/file_access.hpp"
 #include "output/output.hpp"
 #include "parse/indent_converter.hpp"
 #include "parse/parser.hpp"
 #include "base/paths.hpp"
+#include "base/utilities.hpp"
 
 namespace Quor {
 namespace {
@@ -119,13 +122,24 @@ void check_import_loop(const std::vector<Quor_Resolved_Import*>& stack,
   }
 }
 
+// The entry has two records at the bottom of the stack; every record above them is one level
+// of imports.
+void check_import_depth(const std::vector<Quor_Resolved_Import*>& stack,
+                        const Source_Range& position, const Backtraces& traces) {
+  if (stack.size() > Constants::import_depth_limit + 2) {
+    throw Exception::InvalidSyntax(position, traces,
+                                   std::string(Constants::import_depth_message) + ": more than " +
+                                       std::to_string(Constants::import_depth_limit) + " levels");
+  }
+}
+
 // The source is parsed with the context's backtrace list, which holds the importing position
 // while an imported file is read.
 SharedImpl<Block> parse_document(Context& context, const Loaded_Source& source,
-                                 const Source_Range& position) {
+                                 const Source_Range& position, Header_Imports headers) {
   Parser parser = Parser::over_text(std::string_view(source.contents, source.length), context,
                                     context.traces, nullptr, position);
-  return parser.read_document();
+  return parser.read_document(headers);
 }
 
 } // namespace
@@ -198,19 +212,20 @@ void Context::register_stylesheet(const Import_Candidate& candidate, Loaded_Sour
   included_file_paths.push_back(absolute_path);
   source_map_links.push_back(make_relative_path(absolute_path, source_map_file, cwd));
 
-  import_stack.reserve(import_stack.size() + 1);
+  reserve_one_more(import_stack);
   import_stack.push_back(new_import_record(candidate.request.import_path, absolute_path, source));
 
-  kept_texts.reserve(kept_texts.size() + 1);
-  kept_texts.push_back(quor_copy_string(absolute_path));
-  const Source_Range position(kept_texts.back(), source.contents, index);
+  const Source_Range position(keep_text(absolute_path), source.contents, index);
 
   check_import_loop(import_stack, position, traces, cwd);
+  check_import_depth(import_stack, position, traces);
 
   // From here the texts are the resources' alone.
   import_stack.back()->source = nullptr;
   import_stack.back()->source_map = nullptr;
-  SharedImpl<Block> root = parse_document(*this, source, position);
+  // The first source registered is the entry, the one source the header importers answer for.
+  const Header_Imports headers = index == 0 ? Header_Imports::Yes : Header_Imports::No;
+  SharedImpl<Block> root = parse_document(*this, source, position, headers);
 
   quor_free_resolved_import(import_stack.back());
   import_stack.pop_back();
@@ -222,6 +237,12 @@ void Context::register_stylesheet_at(const Import_Candidate& candidate, Loaded_S
   traces.emplace_back(position);
   register_stylesheet(candidate, source);
   traces.pop_back();
+}
+
+const char* Context::keep_text(std::string_view text) {
+  reserve_one_more(kept_texts);
+  kept_texts.push_back(quor_copy_string(text));
+  return kept_texts.back();
 }
 
 Owned_Text Context::read_source(std::string_view path, std::size_t& length) const {
@@ -273,7 +294,7 @@ SharedImpl<Block> File_Context::parse() {
 
   const Loaded_Source source(contents.get(), length, nullptr);
   // This record stays at the bottom of the stack for the rest of the run.
-  import_stack.reserve(import_stack.size() + 1);
+  reserve_one_more(import_stack);
   import_stack.push_back(new_import_record(input_path, entry_path, source));
   const Import_Candidate entry{Import_Request(input_path, "."), entry_path};
   register_stylesheet(entry, Loaded_Source(contents.release(), length, nullptr));
@@ -302,10 +323,9 @@ SharedImpl<Block> Data_Context::parse() {
   // The job's text is a C text: its first NUL ends it.
   const Loaded_Source source(source_text, std::strlen(source_text), source_map);
   const Import_Candidate entry{Import_Request(input_path, "."), input_path};
-  kept_texts.reserve(kept_texts.size() + 1);
-  kept_texts.push_back(quor_copy_string(make_absolute_path(entry_path, ".", cwd)));
-  import_stack.reserve(import_stack.size() + 1);
-  import_stack.push_back(new_import_record(entry_path, kept_texts.back(), source));
+  const char* absolute_entry = keep_text(make_absolute_path(entry_path, ".", cwd));
+  reserve_one_more(import_stack);
+  import_stack.push_back(new_import_record(entry_path, absolute_entry, source));
   // Positions in the source name the input path itself ("stdin" by default).
   source_text = nullptr;
   source_map = nullptr;

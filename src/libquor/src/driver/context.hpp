@@ -88,6 +88,9 @@ public:
   void register_stylesheet_at(const Import_Candidate& candidate, Loaded_Source source,
                               const Source_Range& position);
 
+  // A copy of `text` that lives as long as the context, for positions to point into.
+  const char* keep_text(std::string_view text);
+
   // The source file at `path` as a heap text closed by two NUL bytes, converted from the
   // indented syntax when its name says so (see is_indented_syntax_path); its length, NUL bytes
   // inside it counted, goes to `length`. Null when the file cannot be read.

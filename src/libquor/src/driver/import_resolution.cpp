@@ -113,9 +113,7 @@ bool Context::run_importers(const std::string& load_path, std::string_view conte
           raise_syntax_error_traced(traces, record.error_message, position);
         }
         // The error's range names the importing file, which must outlive the compile's error.
-        kept_texts.reserve(kept_texts.size() + 1);
-        kept_texts.push_back(quor_copy_string(context_path));
-        const Source_Range at(kept_texts.back(), source,
+        const Source_Range at(keep_text(context_path), source,
                               Source_Point(static_cast<std::uint32_t>(record.error_line),
                                            static_cast<std::uint32_t>(record.error_column)),
                               Line_Column());
@@ -203,12 +201,7 @@ void Context::run_headers(Block& root, std::string_view context_path,
   run_importers(entry_path, context_path, position, *import, header_hooks, First_Match_Only::No);
   // Everything registered so far but the entry came from the header importers.
   head_import_count += resources.empty() ? 0 : resources.size() - 1;
-  if (!import->urls.empty()) {
-    root.append(import);
-  }
-  for (const Import_Candidate& candidate : import->candidates) {
-    root.append(new Import_Stub(position, candidate));
-  }
+  append_import(root, import, position);
 }
 
 } // namespace Quor

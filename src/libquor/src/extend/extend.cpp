@@ -71,6 +71,28 @@ SharedImpl<Complex_Selector> own_steps(const Complex_Selector& selector) {
   return first;
 }
 
+// A chain that the engine may change: new steps (line feeds, links) with new compounds
+// (sources), which share the simple selectors.
+SharedImpl<Complex_Selector> private_chain(const Complex_Selector& selector) {
+  SharedImpl<Complex_Selector> chain = own_steps(selector);
+  for (Complex_Selector* step = chain.ptr(); step != nullptr; step = step->tail().ptr()) {
+    if (step->head()) {
+      step->set_head(SharedImpl<Compound_Selector>(step->head()->copy()));
+    }
+  }
+  return chain;
+}
+
+// Records `sources` in every head of `chain`. The sources are read only for their
+// specificity and nothing changes them, so the heads share them.
+void add_sources(Complex_Selector& chain, const Selector_Source_Set& sources) {
+  for (Complex_Selector* step = &chain; step != nullptr; step = step->tail().ptr()) {
+    if (step->head()) {
+      step->head()->sources.insert(sources.begin(), sources.end());
+    }
+  }
+}
+
 // The media queries of a block as text; two targets match when their texts are equal.
 std::string media_text(const Media_Block& media) {
   return media.media_queries()->to_text(Quor_Print_Options(STYLE_DEPTH_INDENTED));
@@ -240,7 +262,7 @@ SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& l
     }
     extended = true;
     // The extension changes line feeds and sources of the chain it works on.
-    SharedImpl<Complex_Selector> own = clone(*member);
+    SharedImpl<Complex_Selector> own = private_chain(*member);
     const Node sequences = extend_complex(own, seen, replace, true);
     if (!own->contains_placeholder() && !sequences.contains(selector_to_node(own))) {
       result->append(own);
@@ -356,7 +378,12 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
     return kept->second;
   }
   const Node node = selector_to_node(selector);
-  const bool sources_selector = top && !selector->contains_placeholder();
+  // A rule's own selector is a source of the extensions of its compounds; a clone, since its
+  // compounds are about to hold it.
+  Selector_Source_Set own_source;
+  if (top && !selector->contains_placeholder()) {
+    own_source.insert(clone(*selector));
+  }
   Node choices = Node::make_collection();
   for (const Node& element : members(node)) {
     if (!element.is_selector()) {
@@ -368,9 +395,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
     if (element.line_feed) {
       extended.line_feed = true;
     }
-    if (sources_selector) {
-      step->merge_sources(Selector_Source_Set{selector});
-    }
+    add_sources(*step, own_source);
     // The compound itself stays one of the choices, unless an extension covers it.
     const bool covered =
         std::any_of(members(extended).begin(), members(extended).end(), [&](const Node& seq) {
@@ -380,7 +405,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
       if (element.line_feed) {
         step->break_before = true;
       }
-      members(extended).push_front(selector_to_node(step));
+      members(extended).insert(members(extended).begin(), selector_to_node(step));
     }
     members(choices).push_back(extended);
   }
@@ -429,13 +454,13 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
     SharedImpl<Complex_Selector> extended = step;
     // An extender of one step is replaced as a whole.
     if (extender->tail()) {
-      extended = clone(*extender);
+      extended = private_chain(*extender);
       const Combinator_Kind link = extended->detach_last();
       extended->append_at_end(step, link);
     }
     Selector_Source_Set sources = compound->sources;
     sources.insert(extender);
-    extended->merge_sources(sources);
+    add_sources(*extended, sources);
     candidates.push_back(Candidate{targets, extended});
   }
   for (const Candidate& candidate : candidates) {

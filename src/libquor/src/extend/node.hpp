@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -30,7 +29,8 @@ public:
     KIND_COLLECTION = 2,
     KIND_NIL = 3,
   };
-  using Collection = std::deque<Node>;
+  // Sequences are short: a vector, with the few insertions at the front made in place.
+  using Collection = std::vector<Node>;
 
   // The line-feed flag is the selector's `break_before` when a selector is given.
   Node(Kind kind, Combinator_Kind combinator, SharedImpl<Complex_Selector> selector,

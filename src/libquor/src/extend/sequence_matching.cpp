@@ -68,7 +68,8 @@ Node longest_common_subsequence(const Node& x, const Node& y) {
   const Table table = subsequence_table(xs.size(), ys.size(), matches);
   Node result = Node::make_collection();
   backtrack(table, xs.size(), ys.size(), matches,
-            [&](std::size_t i, std::size_t) { result.collection()->push_front(xs[i - 1]); });
+            [&](std::size_t i, std::size_t) { result.collection()->push_back(xs[i - 1]); });
+  std::reverse(result.collection()->begin(), result.collection()->end());
   return result;
 }
 
@@ -139,22 +140,21 @@ bool superselector_with_fake_parent(const Node& one, const Node& two) {
 }
 
 Sequence_Predicate leads_to_common_group(const Node& common) {
-  return [common](const Node& sequence) {
-    return !sequence.collection()->empty() &&
-           superselector_with_fake_parent(first_of(sequence), first_of(common));
+  return [common](const Node& first_group) {
+    return superselector_with_fake_parent(first_group, first_of(common));
   };
 }
 
 Node group_by_combinator(const Node& sequence) {
-  Node::Collection rest = *sequence.collection();
+  const Node::Collection& rest = *sequence.collection();
   Node groups = Node::make_collection();
-  while (!rest.empty()) {
+  std::size_t next = 0;
+  while (next < rest.size()) {
     Node group = Node::make_collection();
     Node::Collection& members = *group.collection();
     do {
-      members.push_back(rest.front());
-      rest.pop_front();
-    } while (!rest.empty() && (members.back().is_combinator() || rest.front().is_combinator()));
+      members.push_back(rest[next++]);
+    } while (next < rest.size() && (members.back().is_combinator() || rest[next].is_combinator()));
     groups.collection()->push_back(group);
   }
   return groups;
@@ -162,11 +162,11 @@ Node group_by_combinator(const Node& sequence) {
 
 Node split_at_predicate(Node& seq1, Node& seq2, const Sequence_Predicate& predicate) {
   auto take_chunk = [&predicate](Node& seq) {
+    Node::Collection& groups = *seq.collection();
+    const auto stop = std::find_if(groups.begin(), groups.end(), predicate);
     Node chunk = Node::make_collection();
-    while (!seq.collection()->empty() && !predicate(seq)) {
-      chunk.collection()->push_back(seq.collection()->front());
-      seq.collection()->pop_front();
-    }
+    chunk.collection()->assign(groups.begin(), stop);
+    groups.erase(groups.begin(), stop);
     return chunk;
   };
   Node chunk1 = take_chunk(seq1);
@@ -193,10 +193,10 @@ Node split_at_predicate(Node& seq1, Node& seq2, const Sequence_Predicate& predic
 
 void take_leading_combinators(Node& seq, Node& out) {
   Node::Collection& members = *seq.collection();
-  while (!members.empty() && members.front().is_combinator()) {
-    out.collection()->push_back(members.front());
-    members.pop_front();
-  }
+  const auto first_other = std::find_if(members.begin(), members.end(),
+                                        [](const Node& node) { return !node.is_combinator(); });
+  out.collection()->insert(out.collection()->end(), members.begin(), first_other);
+  members.erase(members.begin(), first_other);
 }
 
 void take_trailing_combinators(Node& seq, Node& out) {

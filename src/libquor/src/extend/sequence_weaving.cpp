@@ -21,11 +21,27 @@ Node pop_last(Node& seq) {
   return last;
 }
 
-// Puts `first` and then `second` at the front of `res`.
-void put_in_front(Node& res, const Node& first, const Node& second) {
-  members(res).push_front(second);
-  members(res).push_front(first);
-}
+// The merged end, built from its last element to its first: each round puts its nodes in
+// front of those of the rounds before.
+class Merged_End {
+public:
+  // Puts `first` and then `second` in front.
+  void put_in_front(const Node& first, const Node& second) {
+    reversed.push_back(second);
+    reversed.push_back(first);
+  }
+  void put_in_front(const Node& node) { reversed.push_back(node); }
+
+  // `res` with the merged end in front.
+  Node finish(Node& res) {
+    Node::Collection& tail = members(res);
+    tail.insert(tail.begin(), reversed.rbegin(), reversed.rend());
+    return res;
+  }
+
+private:
+  std::vector<Node> reversed;
+};
 
 bool covers(const Node& super, const Node& sub) {
   return is_superselector(*super.selector(), *sub.selector(), "");
@@ -82,18 +98,19 @@ Node mixed_siblings(const Node& tilde_sel, const Node& plus_sel) {
 
 // One combinator left on one side only: it is kept, and a child combinator makes a covering
 // last selector of the other side redundant.
-void take_one_sided(Node& seq, Node& other, const Node& op, Node& res) {
+void take_one_sided(Node& seq, Node& other, const Node& op, Merged_End& end) {
   if (op.combinator() == CHILD && !members(other).empty() &&
       covers(members(other).back(), members(seq).back())) {
     members(other).pop_back();
   }
-  put_in_front(res, members(seq).back(), op);
+  end.put_in_front(members(seq).back(), op);
   members(seq).pop_back();
 }
 
 } // namespace
 
 Node merge_trailing_combinators(Node& seq1, Node& seq2, Node res) {
+  Merged_End end;
   // Each round takes at least one selector off a sequence, so the loop ends.
   while (true) {
     Node ops1 = Node::make_collection();
@@ -103,7 +120,7 @@ Node merge_trailing_combinators(Node& seq1, Node& seq2, Node res) {
     const std::size_t count1 = members(ops1).size();
     const std::size_t count2 = members(ops2).size();
     if (count1 == 0 && count2 == 0) {
-      return res;
+      return end.finish(res);
     }
     if (count1 > 1 || count2 > 1) {
       const Node common = longest_common_subsequence(ops1, ops2);
@@ -112,9 +129,9 @@ Node merge_trailing_combinators(Node& seq1, Node& seq2, Node res) {
       }
       // Last-first, so each goes to the front: the run ends in sequence order.
       for (const Node& op : members(count1 > count2 ? ops1 : ops2)) {
-        members(res).push_front(op);
+        end.put_in_front(op);
       }
-      return res;
+      return end.finish(res);
     }
     if (count1 == 1 && count2 == 1) {
       const Node op1 = members(ops1).front();
@@ -128,11 +145,11 @@ Node merge_trailing_combinators(Node& seq1, Node& seq2, Node res) {
       const Combinator_Kind c2 = op2.combinator();
       if (c1 == GENERAL_SIBLING && c2 == GENERAL_SIBLING) {
         if (covers(sel1, sel2)) {
-          put_in_front(res, sel2, op1);
+          end.put_in_front(sel2, op1);
         } else if (covers(sel2, sel1)) {
-          put_in_front(res, sel1, op1);
+          end.put_in_front(sel1, op1);
         } else {
-          members(res).push_front(general_siblings(sel1, sel2));
+          end.put_in_front(general_siblings(sel1, sel2));
         }
       } else if ((c1 == GENERAL_SIBLING && c2 == ADJACENT_SIBLING) ||
                  (c1 == ADJACENT_SIBLING && c2 == GENERAL_SIBLING)) {
@@ -140,17 +157,17 @@ Node merge_trailing_combinators(Node& seq1, Node& seq2, Node res) {
         const Node& plus_sel = c1 == GENERAL_SIBLING ? sel2 : sel1;
         const Node& plus_op = c1 == GENERAL_SIBLING ? op2 : op1;
         if (covers(tilde_sel, plus_sel)) {
-          put_in_front(res, plus_sel, plus_op);
+          end.put_in_front(plus_sel, plus_op);
         } else {
-          members(res).push_front(mixed_siblings(tilde_sel, plus_sel));
+          end.put_in_front(mixed_siblings(tilde_sel, plus_sel));
         }
       } else if (c1 == CHILD && is_sibling(c2)) {
         // The sibling comes last; the child link is merged in the next round.
-        put_in_front(res, sel2, op2);
+        end.put_in_front(sel2, op2);
         members(seq1).push_back(sel1);
         members(seq1).push_back(op1);
       } else if (c2 == CHILD && is_sibling(c1)) {
-        put_in_front(res, sel1, op1);
+        end.put_in_front(sel1, op1);
         members(seq2).push_back(sel2);
         members(seq2).push_back(op2);
       } else if (c1 == c2) {
@@ -158,7 +175,7 @@ Node merge_trailing_combinators(Node& seq1, Node& seq2, Node res) {
         if (merged.is_nil()) {
           return Node::make_nil();
         }
-        put_in_front(res, merged, op1);
+        end.put_in_front(merged, op1);
       } else {
         return Node::make_nil();
       }
@@ -168,12 +185,12 @@ Node merge_trailing_combinators(Node& seq1, Node& seq2, Node res) {
       if (members(seq1).empty()) {
         return Node::make_nil();
       }
-      take_one_sided(seq1, seq2, members(ops1).front(), res);
+      take_one_sided(seq1, seq2, members(ops1).front(), end);
     } else {
       if (members(seq2).empty()) {
         return Node::make_nil();
       }
-      take_one_sided(seq2, seq1, members(ops2).front(), res);
+      take_one_sided(seq2, seq1, members(ops2).front(), end);
     }
   }
 }
@@ -216,19 +233,19 @@ Node interleave_two(const Node& one, const Node& two) {
   }
 
   Node diff = sequence_of({sequence_of({init})});
-  while (!members(common).empty()) {
-    members(diff).push_back(split_at_predicate(groups1, groups2, leads_to_common_group(common)));
-    members(diff).push_back(sequence_of({members(common).front()}));
-    members(common).pop_front();
-    if (!members(groups1).empty()) {
-      members(groups1).pop_front();
-    }
-    if (!members(groups2).empty()) {
-      members(groups2).pop_front();
+  Node::Collection& common_groups = members(common);
+  for (std::size_t next = 0; next < common_groups.size(); ++next) {
+    // What is left of the common groups begins with this one.
+    const Sequence_Predicate leads = leads_to_common_group(sequence_of({common_groups[next]}));
+    members(diff).push_back(split_at_predicate(groups1, groups2, leads));
+    members(diff).push_back(sequence_of({common_groups[next]}));
+    for (Node* groups : {&groups1, &groups2}) {
+      if (!members(*groups).empty()) {
+        members(*groups).erase(members(*groups).begin());
+      }
     }
   }
-  members(diff).push_back(
-      split_at_predicate(groups1, groups2, [](const Node& seq) { return members(seq).empty(); }));
+  members(diff).push_back(split_at_predicate(groups1, groups2, [](const Node&) { return false; }));
   members(diff).insert(members(diff).end(), members(fin).begin(), members(fin).end());
 
   Node choices = Node::make_collection();

@@ -41,10 +41,11 @@ SharedImpl<Complex_Selector> group_match(Complex_Selector& one, Complex_Selector
 bool superselector_with_fake_parent(Complex_Selector& one, Complex_Selector& two);
 bool superselector_with_fake_parent(const Node& one, const Node& two);
 
-// A predicate over a sequence of groups.
-using Sequence_Predicate = std::function<bool(const Node&)>;
+// A predicate over what is left of a sequence of groups, asked only while something is left; it
+// reads the first group left.
+using Sequence_Predicate = std::function<bool(const Node& first_group)>;
 
-// Whether a sequence of groups begins with a group that `common`'s first group covers.
+// Whether what is left begins with a group that `common`'s first group covers.
 Sequence_Predicate leads_to_common_group(const Node& common);
 
 // The groups of a sequence, in order; the sequence is not changed. [a, >, b, c, +, d] gives

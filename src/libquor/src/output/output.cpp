@@ -67,7 +67,7 @@ public:
 
 private:
   Emitter& emitter;
-  const std::uint32_t tabs;
+  const std::int32_t tabs;
 };
 
 } // namespace
@@ -129,7 +129,7 @@ void Output::operator()(Comment* comment) {
       comment->text->accept(this);
     }
   }
-  if (indentation == 0) {
+  if (indent_level() == 0) {
     if (output_style() != STYLE_MINIFIED) {
       schedule_linefeed();
     }
@@ -237,9 +237,7 @@ void Output::operator()(Ruleset* rule) {
     Tab_Guard tab_guard(*this, *rule);
     if (options->source_comments) {
       put_indent();
-      const char* path = rule->span.path != nullptr ? rule->span.path : "";
-      put_text("/* line " + std::to_string(rule->span.point.line + 1) + ", " +
-               make_relative_path(path, ".", current_directory()) + " */");
+      put_text(source_comment(*rule));
       schedule_optional_linefeed();
     }
     // The rule's mapping opens at the first token of its selector.
@@ -255,6 +253,15 @@ void Output::operator()(Ruleset* rule) {
     }
   }
   close_scope(&block.span);
+}
+
+std::string Output::source_comment(const Ruleset& rule) {
+  if (working_directory.empty()) {
+    working_directory = current_directory();
+  }
+  const char* path = rule.span.path != nullptr ? rule.span.path : "";
+  return "/* line " + std::to_string(rule.span.point.line + 1) + ", " +
+         make_relative_path(path, ".", working_directory) + " */";
 }
 
 void Output::write_nested_blocks(const Block& block) {

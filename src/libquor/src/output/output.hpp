@@ -55,11 +55,17 @@ private:
   // Writes the statements of an at-rule's block, one line each in the one-line style.
   void write_rule_lines(const Block& block);
 
+  // The text of a rule's source comment: its line and its file relative to the current
+  // directory, which is looked up once.
+  std::string source_comment(const Ruleset& rule);
+
   // "@charset" or the byte-order mark, once the result is taken.
   std::string charset;
   // Imports and the comments before any output, in the order met; they stay alive in the tree
   // being written.
   std::vector<Statement*> deferred;
+  // Empty until the first source comment.
+  std::string working_directory;
 };
 
 } // namespace Quor

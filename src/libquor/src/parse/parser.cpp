@@ -167,17 +167,14 @@ Parser Parser::over_range(const Lexeme& lexeme, Context& context, const Backtrac
   parser.source = source != nullptr ? source : lexeme.begin;
   parser.position = lexeme.begin != nullptr ? lexeme.begin : source;
   parser.end = lexeme.end != nullptr ? lexeme.end : parser.position + std::strlen(parser.position);
-  parser.open_blocks.push_back(new_root_block(parser.span));
   return parser;
 }
 
-SharedImpl<Block> Parser::read_document() {
+SharedImpl<Block> Parser::read_document(Header_Imports headers) {
   check_byte_order_mark();
   check_encoding();
   SharedImpl<Block> root = new_root_block(span);
-  // The header importers put their imports ahead of the text's own statements, for the entry
-  // text only: while it is the one loaded source.
-  if (context.resources.size() == 1) {
+  if (headers == Header_Imports::Yes) {
     context.run_headers(*root, origin.path == nullptr ? "" : origin.path, span);
   }
   open_blocks.push_back(root);
@@ -219,9 +216,7 @@ void Parser::check_encoding() {
   const bool nul_first = nul != nullptr && nul <= invalid;
   const char* bad = nul_first ? nul : invalid;
   span.point += Line_Column::of_text(position, bad);
-  backtraces.emplace_back(span);
-  throw Exception::InvalidQuor(span, backtraces,
-                               nul_first ? "Invalid NUL byte" : "Invalid UTF-8 sequence");
+  raise_at(span, nul_first ? "Invalid NUL byte" : "Invalid UTF-8 sequence");
 }
 
 void Parser::error(std::string message) {
@@ -229,10 +224,14 @@ void Parser::error(std::string message) {
 }
 
 void Parser::error_at(std::string message, const Source_Point& point) {
-  const Source_Range range(origin.path, source, point.line == 0 ? point_before : point,
-                           Line_Column());
-  backtraces.emplace_back(range);
-  throw Exception::InvalidQuor(range, backtraces, std::move(message));
+  raise_at(Source_Range(origin.path, source, point.line == 0 ? point_before : point, Line_Column()),
+           std::move(message));
+}
+
+void Parser::raise_at(const Source_Range& range, std::string message) const {
+  Backtraces traces = backtraces;
+  traces.emplace_back(range);
+  throw Exception::InvalidQuor(range, traces, std::move(message));
 }
 
 void Parser::error_with_context(std::string_view message, std::string_view prefix,

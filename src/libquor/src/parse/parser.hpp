@@ -48,6 +48,10 @@ struct Scan_Result {
   bool may_be_declaration = false;
 };
 
+// Whether the header importers put their imports ahead of a document's own statements: for the
+// entry of a compile only.
+enum class Header_Imports { No, Yes };
+
 // Whether a token may stand after spacing (whitespace and line comments), which is skipped
 // first, or must begin at the read position.
 enum class Lazy { No, Yes };
@@ -87,8 +91,9 @@ public:
     At_Root_Body = 7,
   };
 
-  // A parser with no text yet, at `span`: both points start at the span's point, the
-  // backtrace list is copied, and the document kind is pushed.
+  // A parser with no text yet, at `span`: both points start at the span's point and the
+  // document kind is pushed. The backtrace list is the caller's, who keeps it alive and
+  // unchanged while the parser is in use; every error raised carries a copy of it.
   Parser(Context& context, const Source_Range& span, const Backtraces& backtraces);
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
@@ -101,7 +106,8 @@ public:
   static Parser over_text(std::string_view text, Context& context, const Backtraces& backtraces,
                           const char* source, const Source_Range& span);
   // A parser over the bytes of `lexeme` (from its begin, or from `source` when the lexeme is
-  // empty, up to its end, or up to the NUL when it has none); `span` is kept as given.
+  // empty, up to its end, or up to the NUL when it has none); `span` is kept as given. It has
+  // no open block: it reads expressions, not statements.
   static Parser over_range(const Lexeme& lexeme, Context& context, const Backtraces& backtraces,
                            const char* source, const Source_Range& span);
 
@@ -141,8 +147,8 @@ public:
   // "Invalid NUL byte" at a NUL, between the read position and `end`.
   void check_encoding();
 
-  // Syntax errors. Each appends one entry to the backtrace list and raises
-  // Exception::InvalidQuor with a copy of the list.
+  // Syntax errors. Each raises Exception::InvalidQuor with a copy of the backtrace list and
+  // one entry more, at the failure.
 
   // At the point of `span`.
   [[noreturn]] void error(std::string message);
@@ -154,6 +160,8 @@ public:
   // cut short on its line.
   [[noreturn]] void error_with_context(std::string_view message, std::string_view prefix,
                                        std::string_view middle, Trim trim = Trim::Yes);
+  // At `range`: the one place that raises a syntax error.
+  [[noreturn]] void raise_at(const Source_Range& range, std::string message) const;
 
   // Look-ahead scans; none changes the state.
 
@@ -364,9 +372,10 @@ public:
   SharedImpl<String> read_string_schema(const Lexeme& token, const Source_Point& at,
                                         Search_Comments search, Css_Text css,
                                         std::string_view container);
-  // read_value_schema from `from`, as if the read position stood there; the token state is
-  // put back afterwards.
-  SharedImpl<String_Schema> read_value_schema_at(const char* from, const char* stop);
+  // read_value_schema from `from`, at `at`, as if the read position stood there; the token
+  // state is put back afterwards.
+  SharedImpl<String_Schema> read_value_schema_at(const char* from, const Source_Point& at,
+                                                 const char* stop);
 
   // ---- End of values and expressions -------------------------------------------------------
 
@@ -379,8 +388,8 @@ public:
   // The root block of a whole style sheet, which the compile context reads for every loaded
   // source: a UTF-8 byte-order mark is skipped and any other refused, the encoding is checked
   // before anything is read, and text left after the statements (a "}" that closes nothing)
-  // is an error.
-  SharedImpl<Block> read_document();
+  // is an error. With Header_Imports::Yes the context's header importers are asked first.
+  SharedImpl<Block> read_document(Header_Imports headers = Header_Imports::No);
   // "{", the statements, "}". The new block is the innermost open block while it is read.
   SharedImpl<Block> read_braced_block(Root root);
   // The statements up to the end of the text or a "}", which stays unread; stray ";" are
@@ -406,7 +415,8 @@ public:
   // "@include": the name, the arguments and an optional content block, at the name's span.
   SharedImpl<Mixin_Call> read_include();
   // Whether the read position lies in the body of a mixin, with no function body in between:
-  // only there may content-exists() be called, also inside a control directive or a rule.
+  // only there may content-exists() be called, also inside a control directive, a rule or an
+  // interpolation.
   bool in_mixin_body() const;
 
   // "@if" with its "@else if" chain and "@else"; each "@else if" is an If alone in the
@@ -444,9 +454,6 @@ public:
   SharedImpl<Import> read_import();
   // The url() call of an "@import", after its "url(".
   SharedImpl<Function_Call> read_import_url();
-  // What an import leaves in `block`: the Import itself when it keeps plain CSS imports, then
-  // one Import_Stub per loaded source, at the current span.
-  void append_import(Block& block, const SharedImpl<Import>& import);
 
   // ---- End of imports ----------------------------------------------------------------------
 
@@ -507,7 +514,10 @@ public:
   Source_Point point_after;
   // The last token's range and lexeme, copied into every node the readers build.
   Source_Range span;
-  Backtraces backtraces;
+  const Backtraces& backtraces;
+  // The parser whose interpolation this one reads, or null: the bodies it is inside enclose
+  // this parser's too.
+  const Parser* enclosing = nullptr;
   // The depth of nested-property blocks, copied into each declaration's tabs.
   std::uint32_t indentation = 0;
   // The recursion depth of the guarded readers.

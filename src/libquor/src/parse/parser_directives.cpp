@@ -46,7 +46,7 @@ SharedImpl<Definition> read_definition_head(Parser& parser, Definition_Kind kind
   if (!parser.lex<Matchers::identifier>()) {
     parser.error("invalid name in " + keyword + " definition");
   }
-  std::string name = normalized_name(parser.last_lexeme.to_string());
+  std::string name = normalized_name(parser.last_lexeme.view());
   // The operator words could never be called: a call of that name reads as the operator.
   if (kind == Definition_Kind::FUNCTION && (name == "and" || name == "or" || name == "not")) {
     parser.error("Invalid function name \"" + name + "\".");
@@ -61,7 +61,7 @@ SharedImpl<Mixin_Call> read_include_head(Parser& parser) {
     parser.error_with_context("Invalid CSS", " after ", ": expected identifier, was ");
   }
   SharedImpl<Mixin_Call> call(
-      new Mixin_Call(parser.span, normalized_name(parser.last_lexeme.to_string()), {}, {}));
+      new Mixin_Call(parser.span, normalized_name(parser.last_lexeme.view()), {}, {}));
   call->arguments = parser.read_arguments();
   return call;
 }
@@ -101,7 +101,7 @@ void read_else_chain(Parser& parser, If& first, Root root) {
 SharedImpl<For> read_for_head(Parser& parser) {
   const Source_Range keyword_span = parser.span;
   parser.read_variable_name();
-  std::string variable = normalized_name(parser.last_lexeme.to_string());
+  std::string variable = normalized_name(parser.last_lexeme.view());
   if (!parser.lex<Matchers::from_keyword>()) {
     parser.error("expected 'from' keyword in @for directive");
   }
@@ -123,12 +123,12 @@ SharedImpl<For> read_for_head(Parser& parser) {
 SharedImpl<Each> read_each_head(Parser& parser) {
   const Source_Range keyword_span = parser.span;
   parser.read_variable_name();
-  std::vector<std::string> variables{normalized_name(parser.last_lexeme.to_string())};
+  std::vector<std::string> variables{normalized_name(parser.last_lexeme.view())};
   while (parser.lex<Matchers::comma>()) {
     if (!parser.lex<Matchers::variable>()) {
       parser.error("@each directive requires an iteration variable");
     }
-    variables.push_back(normalized_name(parser.last_lexeme.to_string()));
+    variables.push_back(normalized_name(parser.last_lexeme.view()));
   }
   if (!parser.lex<Matchers::in_keyword>()) {
     parser.error("expected 'in' keyword in @each directive");
@@ -222,7 +222,7 @@ bool Parser::in_mixin_body() const {
       return false;
     }
   }
-  return false;
+  return enclosing != nullptr && enclosing->in_mixin_body();
 }
 
 // --- Control directives ------------------------------------------------------------------------
@@ -328,7 +328,7 @@ SharedImpl<Expression> Parser::read_raw_value_token() {
     return interpolant;
   }
   if (lex<Matchers::hex_colour_or_0x>()) {
-    return hex_color_from_lexeme(span, last_lexeme.to_string());
+    return hex_color_from_lexeme(span, last_lexeme.view());
   }
   return {};
 }

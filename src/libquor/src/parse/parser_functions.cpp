@@ -119,7 +119,7 @@ SharedImpl<String> Parser::read_ie_function() {
 SharedImpl<String_Schema> Parser::read_ie_keyword_arg() {
   SharedImpl<String_Schema> schema(new String_Schema(span, 3, Css_Text::Yes));
   if (lex<Matchers::variable>()) {
-    schema->append(new Variable(span, normalized_name(last_lexeme.to_string())));
+    schema->append(new Variable(span, normalized_name(last_lexeme.view())));
   } else {
     lex<Matchers::name_or_schema>();
     schema->append(new String_Constant(span, last_lexeme));
@@ -172,7 +172,7 @@ SharedImpl<Parameter> Parser::read_parameter() {
   if (!lex<Matchers::variable>()) {
     error_with_context("Invalid CSS", " after ", ": expected variable (e.g. $foo), was ");
   }
-  std::string name = normalized_name(last_lexeme.to_string());
+  std::string name = normalized_name(last_lexeme.view());
   const Source_Range parameter_span = span;
   while (lex<Matchers::spaces_or_block_comment>()) {
   }
@@ -216,7 +216,7 @@ SharedImpl<Argument> Parser::read_argument() {
   }
   if (peek_after_comments<Matchers::named_argument_start>()) {
     lex_after_comments<Matchers::variable>();
-    std::string name = normalized_name(last_lexeme.to_string());
+    std::string name = normalized_name(last_lexeme.view());
     const Source_Range argument_span = span;
     lex_after_comments<Matchers::colon>();
     Expression_Handle value = read_space_list();

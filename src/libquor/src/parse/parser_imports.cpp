@@ -86,13 +86,4 @@ SharedImpl<Function_Call> Parser::read_import_url() {
   return call;
 }
 
-void Parser::append_import(Block& block, const SharedImpl<Import>& import) {
-  if (!import->urls.empty()) {
-    block.append(import);
-  }
-  for (const Import_Candidate& candidate : import->candidates) {
-    block.append(new Import_Stub(span, candidate));
-  }
-}
-
 } // namespace Quor

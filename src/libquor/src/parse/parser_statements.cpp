@@ -162,7 +162,7 @@ void Parser::read_statement(Root root) {
     block->append(read_return(*this));
   } else if (lex<Matchers::import_directive>()) {
     check_import_placement(*this);
-    append_import(*block, read_import());
+    append_import(*block, read_import(), span);
   } else if (lex<Matchers::extend_directive>()) {
     block->append(read_extension(*this));
   } else if (const Scan_Result scan = scan_selector_ahead(); is_rule_set(scan)) {
@@ -213,7 +213,7 @@ void Parser::read_block_comments() {
 }
 
 SharedImpl<Assignment> Parser::read_assignment() {
-  std::string name = normalized_name(last_lexeme.to_string());
+  std::string name = normalized_name(last_lexeme.view());
   const Source_Range start = span;
   if (!lex<Matchers::colon>()) {
     error("expected ':' after " + name + " in assignment statement");

@@ -33,6 +33,24 @@ bool is_empty_interpolation(const char* inside, const char* limit) {
   return after < limit && *after == '}';
 }
 
+// The place of each byte of a token in turn, counted from the place last asked for: a text with
+// many interpolations is counted once over, not once from its start for every piece.
+class Running_Point {
+public:
+  Running_Point(const char* begin, const Source_Point& at) : counted(begin), point(at) {}
+
+  // The place of `at`, which lies at or after the place last asked for.
+  const Source_Point& at(const char* at) {
+    point += Line_Column::of_text(counted, at);
+    counted = at;
+    return point;
+  }
+
+private:
+  const char* counted;
+  Source_Point point;
+};
+
 // The pieces of a quoted string between interpolations: an opening piece begins with its
 // quote mark, and every piece ends with the closing mark (taken) or before a "#{" (left).
 const char* double_quoted_opening(const char* p) {
@@ -220,10 +238,10 @@ SharedImpl<Expression> Parser::read_literal_value() {
     return new String_Constant(span, "!important");
   }
   if (lex<Matchers::percent_before_number>()) {
-    return percentage_from_lexeme(last_lexeme.to_string());
+    return percentage_from_lexeme(last_lexeme.view());
   }
   if (lex<Matchers::number_before_signed_number>()) {
-    return number_from_lexeme(last_lexeme.to_string());
+    return number_from_lexeme(last_lexeme.view());
   }
   if (lex<Matchers::string_after_dash>()) {
     return read_string_schema(last_lexeme, Search_Comments::No, Css_Text::Yes);
@@ -244,13 +262,13 @@ SharedImpl<Expression> Parser::read_literal_value() {
     return new Null(span);
   }
   if (lex<Matchers::identifier>()) {
-    return color_or_string_from_lexeme(last_lexeme.to_string());
+    return color_or_string_from_lexeme(last_lexeme.view());
   }
   if (lex<Matchers::percentage>()) {
-    return percentage_from_lexeme(last_lexeme.to_string());
+    return percentage_from_lexeme(last_lexeme.view());
   }
   if (lex<Matchers::hex_colour_or_0x_not_dash>() || lex<Matchers::hex_colour_alpha>()) {
-    return hex_color_from_lexeme(span, last_lexeme.to_string());
+    return hex_color_from_lexeme(span, last_lexeme.view());
   }
   if (lex<Matchers::hash_identifier>()) {
     return quoted_string_node(span, last_lexeme.to_string());
@@ -262,10 +280,10 @@ SharedImpl<Expression> Parser::read_literal_value() {
     return new String_Constant(span, last_lexeme);
   }
   if (lex<Matchers::number>()) {
-    return number_from_lexeme(last_lexeme.to_string());
+    return number_from_lexeme(last_lexeme.view());
   }
   if (lex<Matchers::variable>()) {
-    return new Variable(span, normalized_name(last_lexeme.to_string()));
+    return new Variable(span, normalized_name(last_lexeme.view()));
   }
   error_with_context("Invalid CSS", " after ", ": expected expression (e.g. 1px, bold), was ");
 }
@@ -279,7 +297,7 @@ SharedImpl<Expression> Parser::read_interpolation(const char* begin, const char*
   inner.nesting_depth = nesting_depth;
   // The inside stands where the interpolation stands: a content-exists() call in it sees
   // the mixin body around it.
-  inner.nesting_stack = nesting_stack;
+  inner.enclosing = this;
   Expression_Handle value = inner.read_list(keep);
   // Whatever the list leaves before the "}" would otherwise vanish from the output:
   // «#{1 + 2) x}» and «#{a; b}» are errors.
@@ -315,6 +333,7 @@ SharedImpl<String> Parser::read_string_schema(const Lexeme& token, const Source_
   }
   SharedImpl<String_Schema> schema(new String_Schema(span, 0, css));
   schema->is_interpolant = true;
+  Running_Point place(begin, at);
   const char* i = begin;
   while (i < end_of_token) {
     const char* found = find(i, end_of_token);
@@ -334,9 +353,7 @@ SharedImpl<String> Parser::read_string_schema(const Lexeme& token, const Source_
     if (after == nullptr) {
       error("unterminated interpolant inside " + std::string(container) + " " + std::string(text));
     }
-    Source_Point inside_point = at;
-    inside_point += Line_Column::of_text(begin, inside);
-    schema->append(read_interpolation(inside, after, inside_point, Keep_Delayed::No));
+    schema->append(read_interpolation(inside, after, place.at(inside), Keep_Delayed::No));
     i = after;
   }
   return schema;
@@ -365,15 +382,16 @@ SharedImpl<String> Parser::read_identifier_schema() {
     return new String_Constant(span, text, Css_Text::Yes);
   }
   SharedImpl<String_Schema> schema(new String_Schema(span, 0, Css_Text::Yes));
+  Running_Point place(token.begin, at);
   const char* i = token.begin;
   while (i < token.end) {
     const char* found = find(i, token.end);
     if (found == nullptr) {
-      schema->append(read_value_schema_at(i, token.end));
+      schema->append(read_value_schema_at(i, place.at(i), token.end));
       break;
     }
     if (i < found) {
-      schema->append(read_value_schema_at(i, found));
+      schema->append(read_value_schema_at(i, place.at(i), found));
     }
     const char* inside = found + 2;
     if (is_empty_interpolation(inside, token.end)) {
@@ -384,16 +402,14 @@ SharedImpl<String> Parser::read_identifier_schema() {
     if (after == nullptr) {
       error("unterminated interpolant inside interpolated identifier " + std::string(text));
     }
-    Source_Point inside_point = at;
-    inside_point += Line_Column::of_text(token.begin, inside);
-    schema->append(read_interpolation(inside, after, inside_point, Keep_Delayed::Yes));
+    schema->append(read_interpolation(inside, after, place.at(inside), Keep_Delayed::Yes));
     i = after;
   }
   return schema;
 }
 
-SharedImpl<String_Schema> Parser::read_value_schema_at(const char* from, const char* stop) {
-  const Source_Point at = point_at(from);
+SharedImpl<String_Schema> Parser::read_value_schema_at(const char* from, const Source_Point& at,
+                                                       const char* stop) {
   const char* const saved_position = position;
   const Source_Point saved_before = point_before;
   const Source_Point saved_after = point_after;
@@ -452,15 +468,15 @@ SharedImpl<String_Schema> Parser::read_value_schema(const char* stop) {
     } else if (lex<Matchers::identifier>()) {
       schema->append(new String_Constant(span, last_lexeme));
     } else if (lex<Matchers::variable>()) {
-      schema->append(new Variable(span, normalized_name(last_lexeme.to_string())));
+      schema->append(new Variable(span, normalized_name(last_lexeme.view())));
     } else if (lex<Matchers::percentage>()) {
-      schema->append(percentage_from_lexeme(last_lexeme.to_string()));
+      schema->append(percentage_from_lexeme(last_lexeme.view()));
     } else if (lex<Matchers::dimension>()) {
       schema->append(dimension_from_lexeme(span, last_lexeme.to_string()));
     } else if (lex<Matchers::number>()) {
-      schema->append(number_from_lexeme(last_lexeme.to_string()));
+      schema->append(number_from_lexeme(last_lexeme.view()));
     } else if (lex<Matchers::hex_colour_not_dash>()) {
-      schema->append(hex_color_from_lexeme(span, last_lexeme.to_string()));
+      schema->append(hex_color_from_lexeme(span, last_lexeme.view()));
     } else if (lex<Matchers::hash_identifier>()) {
       schema->append(quoted_string_node(span, last_lexeme.to_string()));
     } else if (peek<Matchers::parenthesised>()) {
