@@ -75,6 +75,26 @@ std::string evaluated_quor(int groups) {
   return text;
 }
 
+// Hundreds of "@extend" requests over thousands of rules: classes, chains and placeholders
+// extended by rules of their own, most rules matching some request.
+std::string extending_quor(int rules, int requests) {
+  std::string text;
+  for (int k = 0; k < requests; ++k) {
+    const std::string n = std::to_string(k);
+    text += "%tone-" + n + " { color: #" + std::to_string(100 + k % 900) + "; }\n";
+    text += ".ext-" + n + " .inner { @extend .item-" + n + "; margin: 1px; }\n";
+    text += ".btn-" + n + " { @extend %tone-" + n + "; }\n";
+    text += ".lnk-" + n + ":focus { @extend .link-" + n + "; }\n";
+  }
+  for (int i = 0; i < rules; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string m = std::to_string(i % requests);
+    text += ".block-" + n + " > .item-" + m + ":hover, #main .list-" + n + " a.link-" + m +
+            " {\n  padding: 2px;\n  .title-" + n + " { font-weight: bold; }\n}\n";
+  }
+  return text;
+}
+
 // N pieces of «#{$a}y», inside a quoted string or glued into one property name: the cost of
 // every piece must not grow with the pieces before it.
 std::string interpolated_string(int pieces) {
@@ -162,6 +182,7 @@ int main(int argc, char** argv) {
       {"nested", nested_quor(5000)},
       {"evaluated", evaluated_quor(5000)},
       {"long-values", long_values(100000)},
+      {"extending", extending_quor(3000, 300)},
       {"string-25k", interpolated_string(25000)},
       {"string-50k", interpolated_string(50000)},
       {"string-100k", interpolated_string(100000)},

@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "driver/c_values.hpp"
+#include "context_access.hpp"
 #include "driver/context.hpp"
 
 namespace Quor {
 namespace {
+
+using Access = Testing::Context_Access;
 
 template <class Hook> Hook** hook_list(std::vector<Hook*> hooks) {
   auto** list = static_cast<Hook**>(std::calloc(hooks.size() + 1, sizeof(Hook*)));
@@ -72,10 +75,11 @@ TEST_F(RunStages, PrepareAddsTheJobsHooksAfterThoseOfEqualPriority) {
                                  hook_list<Quor_Importer_Hook>({header_1, first_5, second_5}));
 
   prepare();
-  EXPECT_EQ(context->importer_hooks,
+  EXPECT_EQ(Access::importer_hooks(*context),
             (std::vector<Quor_Importer_Hook*>{&plugin_3, job_3, job_2, &plugin_1}));
-  EXPECT_EQ(context->header_hooks, (std::vector<Quor_Importer_Hook*>{first_5, second_5, header_1}));
-  EXPECT_EQ(context->run_state, run);
+  EXPECT_EQ(Access::header_hooks(*context),
+            (std::vector<Quor_Importer_Hook*>{first_5, second_5, header_1}));
+  EXPECT_EQ(context->run(), run);
   EXPECT_EQ(run->job, &job->job);
   EXPECT_EQ(run->context, context.get());
   EXPECT_EQ(run->state, RUN_CREATED);

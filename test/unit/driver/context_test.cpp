@@ -1,6 +1,7 @@
 // Tests of the compile context: its paths and hook order from the settings, the registration
 // of sources with the import loop check, the included files, and the entry of file and data
 // jobs.
+#include "context_access.hpp"
 #include "driver/context.hpp"
 
 #include <cstring>
@@ -17,6 +18,8 @@
 
 namespace Quor {
 namespace {
+
+using Access = Testing::Context_Access;
 
 // What parsing the source "}" raises: nothing opened the brace.
 const char* const stray_brace = "Invalid CSS after \"\": expected selector or at-rule, was \"}\"";
@@ -65,28 +68,28 @@ TEST_F(ContextTest, DefaultPaths) {
     quor_settings_set_input_path(&settings, c.input_path);
     quor_settings_set_output_path(&settings, c.output_path);
     const File_Context context(settings);
-    EXPECT_EQ(context.input_path, c.expected_input);
-    EXPECT_EQ(context.output_path, c.expected_output);
+    EXPECT_EQ(Access::input_path(context), c.expected_input);
+    EXPECT_EQ(Access::output_path(context), c.expected_output);
   }
 }
 
 TEST_F(ContextTest, SettingsTextsAndTheirDefaults) {
   {
     const File_Context context(settings);
-    EXPECT_EQ(context.source_map_file, "");
-    EXPECT_EQ(context.source_map_root, "");
-    EXPECT_EQ(context.cwd, current_directory());
-    EXPECT_EQ(context.entry_path, "");
+    EXPECT_EQ(Access::source_map_file(context), "");
+    EXPECT_EQ(Access::source_map_root(context), "");
+    EXPECT_EQ(Access::cwd(context), current_directory());
+    EXPECT_EQ(Access::entry_path(context), "");
   }
   settings.indent = nullptr;
   settings.linefeed = nullptr;
   quor_settings_set_source_map_file(&settings, "./maps/./a.map");
   quor_settings_set_source_map_root(&settings, "./root/./");
   const File_Context context(settings);
-  EXPECT_EQ(context.indent, "  ");
-  EXPECT_EQ(context.linefeed, "\n");
-  EXPECT_EQ(context.source_map_file, "maps/a.map");
-  EXPECT_EQ(context.source_map_root, "root/");
+  EXPECT_EQ(Access::indent(context), "  ");
+  EXPECT_EQ(Access::linefeed(context), "\n");
+  EXPECT_EQ(Access::source_map_file(context), "maps/a.map");
+  EXPECT_EQ(Access::source_map_root(context), "root/");
 }
 
 Quor_Path_Node* path_node(const char* path, Quor_Path_Node* next) {
@@ -103,9 +106,9 @@ TEST_F(ContextTest, PathListsSplitOnSemicolons) {
   quor_settings_set_plugin_path_list(&settings, path_node("q/", nullptr));
   const File_Context context(settings);
   // A segment ending in a backslash still gets its '/'.
-  EXPECT_EQ(context.include_paths,
+  EXPECT_EQ(Access::include_paths(context),
             (std::vector<std::string>{"a/", "b/", "c\\/", "d/", "e/", "f/"}));
-  EXPECT_EQ(context.plugin_paths, (std::vector<std::string>{"p/", "q/"}));
+  EXPECT_EQ(Access::plugin_paths(context), (std::vector<std::string>{"p/", "q/"}));
 }
 
 TEST_F(ContextTest, HooksByDescendingPriorityTiesInOrderOfAddition) {
@@ -121,24 +124,27 @@ TEST_F(ContextTest, HooksByDescendingPriorityTiesInOrderOfAddition) {
   }
   const std::vector<Quor_Importer_Hook*> expected{&hooks[1], &hooks[2], &hooks[4], &hooks[0],
                                                   &hooks[3]};
-  EXPECT_EQ(context.header_hooks, expected);
-  EXPECT_EQ(context.importer_hooks, expected);
+  EXPECT_EQ(Access::header_hooks(context), expected);
+  EXPECT_EQ(Access::importer_hooks(context), expected);
 }
 
 // Sources registered with absolute paths below the current directory, and import records for
 // the sources being loaded, as the parse of each would leave them on the stack.
 class Registration : public ContextTest {
 protected:
-  static std::string path(const Context& context, const char* name) { return context.cwd + name; }
+  static std::string path(const Context& context, const char* name) {
+    return Access::cwd(context) + name;
+  }
 
   static void loading(Context& context, const char* name) {
-    context.import_stack.push_back(
+    Access::import_stack(context).push_back(
         quor_new_resolved_import(name, path(context, name).c_str(), nullptr, nullptr));
   }
 
   static void register_source(Context& context, const char* name) {
     const Import_Candidate candidate{Import_Request(name, "."), path(context, name)};
-    context.register_stylesheet(candidate, Loaded_Source(quor_copy_c_string("}"), 1, nullptr));
+    Access::register_stylesheet(context, candidate,
+                                Loaded_Source(quor_copy_c_string("}"), 1, nullptr));
   }
 
   // The message of the import loop error that registering `name` raises.
@@ -149,7 +155,7 @@ protected:
       EXPECT_EQ(std::string(error.span().path), path(context, name));
       EXPECT_EQ(error.span().point.line, 0u);
       EXPECT_EQ(error.span().point.column, 0u);
-      EXPECT_EQ(error.span().point.file, context.resources.size() - 1);
+      EXPECT_EQ(error.span().point.file, Access::resources(context).size() - 1);
       return error.what();
     }
     return "no loop";
@@ -187,7 +193,7 @@ TEST_F(Registration, ImportLoopMessages) {
     }
     EXPECT_EQ(loop_message_of(context, c.registered), c.expected);
     // The failing record stays on the stack, to be freed with the context.
-    EXPECT_EQ(context.import_stack.size(), c.stack.size() + 1);
+    EXPECT_EQ(Access::import_stack(context).size(), c.stack.size() + 1);
   }
 }
 
@@ -196,27 +202,29 @@ TEST_F(Registration, ASourceIsRecordedBeforeItIsParsed) {
   loading(context, "a.prux");
   loading(context, "a.prux");
   EXPECT_EQ(runtime_error_of([&] { register_source(context, "b.prux"); }), stray_brace);
-  ASSERT_EQ(context.resources.size(), 1u);
-  EXPECT_STREQ(context.resources[0].contents, "}");
-  EXPECT_EQ(context.included_file_paths, std::vector<std::string>{path(context, "b.prux")});
-  EXPECT_EQ(context.source_map_links.size(), 1u);
-  ASSERT_EQ(context.kept_texts.size(), 1u);
-  EXPECT_EQ(context.kept_texts[0], path(context, "b.prux"));
-  ASSERT_EQ(context.import_stack.size(), 3u);
-  EXPECT_EQ(context.import_stack.back()->source, nullptr);
-  EXPECT_TRUE(context.sheets.empty());
+  ASSERT_EQ(Access::resources(context).size(), 1u);
+  EXPECT_STREQ(Access::resources(context)[0].contents, "}");
+  EXPECT_EQ(Access::included_file_paths(context),
+            std::vector<std::string>{path(context, "b.prux")});
+  EXPECT_EQ(Access::source_map_links(context).size(), 1u);
+  ASSERT_EQ(Access::kept_texts(context).size(), 1u);
+  EXPECT_EQ(Access::kept_texts(context)[0], path(context, "b.prux"));
+  ASSERT_EQ(Access::import_stack(context).size(), 3u);
+  EXPECT_EQ(Access::import_stack(context).back()->source, nullptr);
+  EXPECT_TRUE(Access::sheets(context).empty());
 }
 
 TEST_F(Registration, AFailedRegistrationLeavesTheImportingPositionOnTheBacktrace) {
   File_Context context(settings);
   const Source_Range position("a.prux", "@import 'b';", Source_Point(0, 8, 0), Line_Column());
   const Import_Candidate candidate{Import_Request("b.prux", "a.prux"), path(context, "b.prux")};
-  EXPECT_THROW(context.register_stylesheet_at(
-                   candidate, Loaded_Source(quor_copy_c_string("}"), 1, nullptr), position),
+  EXPECT_THROW(Access::register_stylesheet_at(context, candidate,
+                                              Loaded_Source(quor_copy_c_string("}"), 1, nullptr),
+                                              position),
                std::runtime_error);
-  ASSERT_EQ(context.traces.size(), 1u);
-  EXPECT_EQ(context.traces[0].span.point.column, 8u);
-  EXPECT_EQ(context.traces[0].caller, "");
+  ASSERT_EQ(Access::traces(context).size(), 1u);
+  EXPECT_EQ(Access::traces(context)[0].span.point.column, 8u);
+  EXPECT_EQ(Access::traces(context)[0].caller, "");
 }
 
 TEST_F(ContextTest, IncludedFiles) {
@@ -251,8 +259,9 @@ TEST_F(ContextTest, IncludedFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     File_Context context(settings);
-    context.included_file_paths = c.registered;
-    EXPECT_EQ(context.included_files(c.skip, c.header_count), c.expected);
+    Access::included_file_paths(context) = c.registered;
+    Access::head_import_count(context) = c.header_count;
+    EXPECT_EQ(context.included_files(c.skip), c.expected);
   }
 }
 
@@ -271,14 +280,14 @@ TEST_F(EntryFiles, AFileJobFindsItsEntryInTheFirstIncludePathThatHoldsIt) {
   File_Context context(settings);
 
   EXPECT_EQ(runtime_error_of([&] { context.parse(); }), stray_brace);
-  EXPECT_EQ(context.entry_path, entry);
-  EXPECT_EQ(context.included_file_paths, std::vector<std::string>{entry});
-  ASSERT_EQ(context.resources.size(), 1u);
-  EXPECT_STREQ(context.resources[0].contents, "}");
+  EXPECT_EQ(Access::entry_path(context), entry);
+  EXPECT_EQ(Access::included_file_paths(context), std::vector<std::string>{entry});
+  ASSERT_EQ(Access::resources(context).size(), 1u);
+  EXPECT_STREQ(Access::resources(context)[0].contents, "}");
   // The parse's own record stays at the bottom, below the entry's registration.
-  ASSERT_EQ(context.import_stack.size(), 2u);
-  EXPECT_STREQ(context.import_stack[0]->import_path, "entry.prux");
-  EXPECT_EQ(context.import_stack[0]->absolute_path, entry);
+  ASSERT_EQ(Access::import_stack(context).size(), 2u);
+  EXPECT_STREQ(Access::import_stack(context)[0]->import_path, "entry.prux");
+  EXPECT_EQ(Access::import_stack(context)[0]->absolute_path, entry);
 }
 
 TEST_F(EntryFiles, AMissingEntryIsNotFoundOrUnreadable) {
@@ -290,7 +299,7 @@ TEST_F(EntryFiles, AMissingEntryIsNotFoundOrUnreadable) {
     File_Context context(settings);
     EXPECT_EQ(runtime_error_of([&] { context.parse(); }),
               std::string("File to read not found or unreadable: ") + input);
-    EXPECT_TRUE(context.import_stack.empty());
+    EXPECT_TRUE(Access::import_stack(context).empty());
   }
 }
 
@@ -313,20 +322,21 @@ TEST_F(EntryFiles, ASourceIsReadWithTwoClosingNulsAndConvertedWhenItsNameSaysSo)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::size_t length = 0;
-    const Owned_Text text = context.read_source(directory.write(c.name, c.contents), length);
+    const Owned_Text text =
+        Access::read_source(context, directory.write(c.name, c.contents), length);
     ASSERT_TRUE(text);
     EXPECT_EQ(std::string(text.get(), length), c.expected);
     EXPECT_EQ(text.get()[length], '\0');
     EXPECT_EQ(text.get()[length + 1], '\0');
   }
   std::size_t length = 0;
-  EXPECT_EQ(context.read_source(directory.path() + "missing.prux", length), nullptr);
+  EXPECT_EQ(Access::read_source(context, directory.path() + "missing.prux", length), nullptr);
 
   // A path of five bytes is only the extension: no file in the indented syntax.
   directory.write(".quor", "a\n  b: c\n");
   const Testing::Current_Directory inside(directory.path());
   const File_Context here(settings);
-  const Owned_Text bare = here.read_source(".quor", length);
+  const Owned_Text bare = Access::read_source(here, ".quor", length);
   ASSERT_TRUE(bare);
   EXPECT_EQ(std::string(bare.get(), length), "a\n  b: c\n");
 }
@@ -342,18 +352,18 @@ TEST_F(ContextTest, ADataJobsEntryIsItsSourceKnownByTheInputPath) {
     Data_Context context(settings, quor_copy_c_string("a&b\n  c: d\n"), nullptr);
     // The parse fails at the "&" inside its compound; the entry is registered by then.
     EXPECT_THROW(context.parse(), std::runtime_error);
-    EXPECT_EQ(context.entry_path, "stdin");
-    EXPECT_EQ(context.included_file_paths, std::vector<std::string>{"stdin"});
-    ASSERT_EQ(context.resources.size(), 1u);
-    EXPECT_EQ(std::strchr(context.resources[0].contents, '{') != nullptr, c.converted);
-    ASSERT_EQ(context.import_stack.size(), 2u);
-    EXPECT_EQ(context.import_stack[0]->absolute_path, context.cwd + "stdin");
+    EXPECT_EQ(Access::entry_path(context), "stdin");
+    EXPECT_EQ(Access::included_file_paths(context), std::vector<std::string>{"stdin"});
+    ASSERT_EQ(Access::resources(context).size(), 1u);
+    EXPECT_EQ(std::strchr(Access::resources(context)[0].contents, '{') != nullptr, c.converted);
+    ASSERT_EQ(Access::import_stack(context).size(), 2u);
+    EXPECT_EQ(Access::import_stack(context)[0]->absolute_path, Access::cwd(context) + "stdin");
   }
 }
 
 TEST_F(ContextTest, ADataContextFreesASourceItNeverParsed) {
   const Data_Context context(settings, quor_copy_c_string("a {}"), quor_copy_c_string("{}"));
-  EXPECT_TRUE(context.resources.empty());
+  EXPECT_TRUE(Access::resources(context).empty());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ast/ast_statements.hpp"
 #include "ast/ast_values.hpp"
 #include "driver/c_values.hpp"
+#include "context_access.hpp"
 #include "driver/context.hpp"
 #include "ast/exceptions.hpp"
 #include "base/constants.hpp"
@@ -22,6 +23,8 @@
 
 namespace Quor {
 namespace {
+
+using Access = Testing::Context_Access;
 
 // One record of a test importer's answer; null texts stay unset.
 struct Answer_Record {
@@ -118,16 +121,16 @@ protected:
 
   // Registers input.prux as the entry, as a file job does.
   void register_entry(Context& context) const {
-    context.entry_path = importing;
-    context.register_stylesheet({Import_Request("input.prux", "."), importing},
+    Access::entry_path(context) = importing;
+    Access::register_stylesheet(context, {Import_Request("input.prux", "."), importing},
                                 Loaded_Source(quor_copy_c_string("$entry: 1;"), 10, nullptr));
   }
 
   // The import of `load_path` as the parser hands it over: importers first, then the rest.
   void import(Context& context, const std::string& load_path) {
-    if (!context.run_importers(unquote_text(load_path), importing, position, *node,
-                               context.importer_hooks, Context::First_Match_Only::Yes)) {
-      context.process_import(*node, load_path, importing);
+    if (!Access::run_importers(context, unquote_text(load_path), importing, position, *node,
+                               Access::importer_hooks(context), Access::First_Match_Only::Yes)) {
+      Access::process_import(context, *node, load_path, importing);
     }
   }
 
@@ -176,7 +179,8 @@ TEST_F(ImportResolution, TheFirstDirectoryWithAnyCandidateDecides) {
   auto context = make_context("inc1;inc2");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.import_path);
-    EXPECT_EQ(described(context->locate_import(Import_Request(c.import_path, own + "input.prux"))),
+    EXPECT_EQ(described(Access::locate_import(*context,
+                                              Import_Request(c.import_path, own + "input.prux"))),
               c.expected);
   }
 }
@@ -202,8 +206,8 @@ TEST_F(ImportResolution, APathThatClimbsOutOfAnIncludePathLeavesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.include_path);
     auto context = make_context(c.include_path.c_str());
-    EXPECT_EQ(described(context->locate_import(
-                  Import_Request(c.import_path, absolute("deep/own/input.prux")))),
+    EXPECT_EQ(described(Access::locate_import(
+                  *context, Import_Request(c.import_path, absolute("deep/own/input.prux")))),
               c.expected);
   }
 }
@@ -234,9 +238,9 @@ TEST_F(ImportResolution, PlainCssImportsAreKeptAndReadNoFile) {
     if (c.with_queries) {
       node->set_import_queries(new List(position, 0, SEPARATOR_COMMA, Arglist::No, Bracketed::No));
     }
-    context->process_import(*node, c.load_path, importing);
+    Access::process_import(*context, *node, c.load_path, importing);
     EXPECT_TRUE(node->candidates.empty());
-    EXPECT_TRUE(context->resources.empty());
+    EXPECT_TRUE(Access::resources(*context).empty());
     ASSERT_EQ(node->urls.size(), 1u);
     std::string text;
     if (const auto* call = exact_cast<Function_Call>(node->urls[0])) {
@@ -288,7 +292,7 @@ TEST_F(ImportResolution, SeveralCandidatesInOneDirectoryAreAmbiguous) {
     const Error_Report error = syntax_error_of([&] { import(*context, c.load_path); });
     EXPECT_EQ(error.message, c.expected);
     EXPECT_EQ(error.column, 8u);
-    EXPECT_TRUE(context->resources.empty());
+    EXPECT_TRUE(Access::resources(*context).empty());
   }
 }
 
@@ -305,7 +309,7 @@ TEST_F(ImportResolution, ImportersAreAskedInOrderUntilOneAnswers) {
   // An empty answer takes the import: nothing is loaded, no file is searched.
   EXPECT_TRUE(node->urls.empty());
   EXPECT_TRUE(node->candidates.empty());
-  EXPECT_TRUE(context->resources.empty());
+  EXPECT_TRUE(Access::resources(*context).empty());
 }
 
 TEST_F(ImportResolution, WhenNoImporterAnswersTheFileSystemIsAsked) {
@@ -367,7 +371,7 @@ TEST_F(ImportResolution, AnImportersErrorStandsAtTheImportOrAtItsOwnPlace) {
     EXPECT_EQ(error.line, c.line);
     EXPECT_EQ(error.column, c.column);
     EXPECT_EQ(error.traces, 1u);
-    EXPECT_TRUE(context->resources.empty());
+    EXPECT_TRUE(Access::resources(*context).empty());
   }
 }
 
@@ -384,14 +388,14 @@ TEST_F(ImportResolution, FoundFilesAreLoadedAndParsedAtOnce) {
   EXPECT_EQ(node->candidates[0].request.import_path, "_a.prux");
   EXPECT_EQ(node->candidates[1].absolute_path, absolute("inc/c.quor"));
   EXPECT_EQ(
-      context->included_file_paths,
+      Access::included_file_paths(*context),
       (std::vector<std::string>{absolute("_a.prux"), absolute("b.prux"), absolute("inc/c.quor")}));
-  ASSERT_EQ(context->sheets.size(), 3u);
-  EXPECT_TRUE(context->sheets.at(absolute("b.prux")).root);
+  ASSERT_EQ(Access::sheets(*context).size(), 3u);
+  EXPECT_TRUE(Access::sheets(*context).at(absolute("b.prux")).root);
   // The indented file was converted when read.
-  EXPECT_NE(std::strchr(context->resources[2].contents, ';'), nullptr);
-  EXPECT_TRUE(context->traces.empty());
-  EXPECT_TRUE(context->import_stack.empty());
+  EXPECT_NE(std::strchr(Access::resources(*context)[2].contents, ';'), nullptr);
+  EXPECT_TRUE(Access::traces(*context).empty());
+  EXPECT_TRUE(Access::import_stack(*context).empty());
 }
 
 // Without importers a file imported twice is the same sheet; with any importer it is read and
@@ -411,8 +415,8 @@ TEST_F(ImportResolution, AFileImportedTwiceIsReadOnceUnlessImportersExist) {
     import(*context, "'a'");
     import(*context, "'a.prux'");
     EXPECT_EQ(node->candidates.size(), 2u);
-    EXPECT_EQ(context->resources.size(), 1 + c.registrations);
-    EXPECT_EQ(context->included_files(Skip_Entry::No, 0),
+    EXPECT_EQ(Access::resources(*context).size(), 1 + c.registrations);
+    EXPECT_EQ(context->included_files(Skip_Entry::No),
               (std::vector<std::string>{importing, absolute("a.prux")}));
   }
 }
@@ -476,9 +480,10 @@ TEST_F(ImportResolution, AnImportersSourcesAreRegisteredUnderTheirPathOrTheImpor
   EXPECT_EQ(node->candidates[0].absolute_path, "/virtual/x.prux");
   EXPECT_EQ(node->candidates[0].request.import_path, "theme");
   EXPECT_EQ(node->candidates[1].absolute_path, "theme");
-  EXPECT_EQ(context->included_file_paths, (std::vector<std::string>{"/virtual/x.prux", "theme"}));
-  ASSERT_EQ(context->resources.size(), 2u);
-  EXPECT_STREQ(context->resources[0].source_map, "{}");
+  EXPECT_EQ(Access::included_file_paths(*context),
+            (std::vector<std::string>{"/virtual/x.prux", "theme"}));
+  ASSERT_EQ(Access::resources(*context).size(), 2u);
+  EXPECT_STREQ(Access::resources(*context)[0].source_map, "{}");
 }
 
 TEST_F(ImportResolution, AnImportersErrorAfterItsSourceIsLoaded) {
@@ -496,11 +501,11 @@ TEST_F(ImportResolution, AnImportersErrorAfterItsSourceIsLoaded) {
     EXPECT_STREQ(error.what(), "bad theme");
     EXPECT_EQ(error.span().path, importing);
     // The error points into the text the importer gave.
-    EXPECT_EQ(error.span().source, context->resources.at(0).contents);
+    EXPECT_EQ(error.span().source, Access::resources(*context).at(0).contents);
     EXPECT_EQ(error.span().point.line, 1u);
     EXPECT_EQ(error.span().point.file, Source_Point::none);
   }
-  EXPECT_EQ(context->included_file_paths, std::vector<std::string>{"theme"});
+  EXPECT_EQ(Access::included_file_paths(*context), std::vector<std::string>{"theme"});
 }
 
 // A source map is loaded with its error as well; without its source it goes with an empty text.
@@ -511,9 +516,9 @@ TEST_F(ImportResolution, AnImportersErrorWithASourceMapOnly) {
   Test_Importer importer({failing});
   auto context = make_context(nullptr, {&importer});
   EXPECT_EQ(syntax_error_of([&] { import(*context, "'theme'"); }).message, "bad map");
-  ASSERT_EQ(context->resources.size(), 1u);
-  EXPECT_STREQ(context->resources[0].contents, "");
-  EXPECT_STREQ(context->resources[0].source_map, "{}");
+  ASSERT_EQ(Access::resources(*context).size(), 1u);
+  EXPECT_STREQ(Access::resources(*context)[0].contents, "");
+  EXPECT_STREQ(Access::resources(*context)[0].source_map, "{}");
 }
 
 // A registration that fails still frees the answer (the leak check of the sanitizer build
@@ -526,9 +531,9 @@ TEST_F(ImportResolution, AnImportersSourceCanCloseALoop) {
   later.source = "$y: 1;";
   Test_Importer importer({looping, later});
   auto context = make_context(nullptr, {&importer});
-  context->import_stack.push_back(
+  Access::import_stack(*context).push_back(
       quor_new_resolved_import("entry.prux", "/virtual/entry.prux", nullptr, nullptr));
-  context->import_stack.push_back(
+  Access::import_stack(*context).push_back(
       quor_new_resolved_import("entry.prux", "/virtual/entry.prux", nullptr, nullptr));
   EXPECT_EQ(syntax_error_of([&] { import(*context, "'a'"); }).message,
             "An @import loop has been found:\n    ../../virtual/entry.prux imports "
@@ -553,7 +558,7 @@ TEST_F(ImportResolution, HeaderImportsGoFirstAndAreNumbered) {
   }
   // The entry's parse runs them, before its own statements.
   register_entry(*context);
-  const SharedImpl<Block>& root = context->sheets.at(importing).root;
+  const SharedImpl<Block>& root = Access::sheets(*context).at(importing).root;
 
   EXPECT_EQ(high.asked, std::vector<std::string>{absolute("input.prux")});
   EXPECT_EQ(passing.asked, high.asked);
@@ -567,8 +572,8 @@ TEST_F(ImportResolution, HeaderImportsGoFirstAndAreNumbered) {
   ASSERT_TRUE(stub_1 != nullptr && stub_3 != nullptr);
   EXPECT_EQ(stub_1->candidate.absolute_path, absolute("input.prux") + ":1");
   EXPECT_EQ(stub_3->candidate.absolute_path, absolute("input.prux") + ":3");
-  EXPECT_EQ(context->head_import_count, 2u);
-  EXPECT_EQ(context->included_files(Skip_Entry::No, context->head_import_count),
+  EXPECT_EQ(Access::head_import_count(*context), 2u);
+  EXPECT_EQ(context->included_files(Skip_Entry::No),
             std::vector<std::string>{absolute("input.prux")});
 }
 

@@ -8,6 +8,7 @@
 
 #include "ast/exceptions.hpp"
 #include "ast_dump.hpp"
+#include "context_access.hpp"
 #include "expansion.hpp"
 #include "parse/parser.hpp"
 #include "temp_directory.hpp"
@@ -195,8 +196,8 @@ TEST(Expand, ErrorsLeaveEveryStackAsItWas) {
     EXPECT_FALSE(expander.keyframes_mode || expander.at_root_mode || expander.saved_at_root_mode);
     EXPECT_FALSE(expander.eval.in_comment || expander.eval.in_selector_schema ||
                  expander.eval.re_evaluating);
-    EXPECT_FALSE(expansion.context().settings.in_selector);
-    EXPECT_EQ(expansion.context().settings.output_style, STYLE_DEPTH_INDENTED);
+    EXPECT_FALSE(expansion.context().job_settings().in_selector);
+    EXPECT_EQ(expansion.context().job_settings().output_style, STYLE_DEPTH_INDENTED);
   }
 }
 
@@ -232,6 +233,17 @@ TEST(Expand, ReadingAVariableLeavesTheStoredNodeAsItWas) {
   EXPECT_FALSE(literal->is_interpolant);
 }
 
+TEST(Expand, MapLiteralsLeaveTheirParsedKeysAsTheyWere) {
+  Testing::Expansion expansion("$m: (a: 1, b: 2); .x { y: $m == (a: 1, b: 2) }");
+  EXPECT_EQ(Testing::ast_dump(expansion.expand()), "block{rule{sel{.x} decl{y:true}}}");
+  const auto* assignment = exact_cast<Assignment>(expansion.parsed()->at(0).ptr());
+  ASSERT_NE(assignment, nullptr);
+  const auto* literal = exact_cast<List>(assignment->value.ptr());
+  ASSERT_NE(literal, nullptr);
+  EXPECT_FALSE(literal->at(0)->is_delayed);
+  EXPECT_FALSE(literal->at(2)->is_delayed);
+}
+
 TEST(Expand, ImportedSheetsExpandInPlace) {
   Testing::Temp_Directory directory;
   directory.write("b.prux", "$x: 1; .b { c: $x }");
@@ -262,8 +274,8 @@ TEST(Expand, ImportedSheetsExpandInPlace) {
     ASSERT_EQ(error.backtraces().size(), 2u);
     EXPECT_EQ(error.backtraces()[0].span.point.column, 13u);
   }
-  EXPECT_TRUE(failing.context().import_stack.empty());
-  EXPECT_TRUE(failing.context().traces.empty());
+  EXPECT_TRUE(Testing::Context_Access::import_stack(failing.context()).empty());
+  EXPECT_TRUE(failing.context().backtraces().empty());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "fragment_parser.hpp"
 #include "node_builders.hpp"
 #include "selector_builder.hpp"
+#include "small_stack.hpp"
 #include "statement_builders.hpp"
 
 namespace Quor {
@@ -218,6 +219,20 @@ TEST(Extend, RequestsFromOtherMediaFail) {
   ASSERT_TRUE(raised);
   EXPECT_EQ(raised->message.substr(0, 57),
             "You may not @extend an outer selector from within @media.");
+}
+
+TEST(Extend, LongChainsOfRequestsAreRefusedBeforeTheStackRunsOut) {
+  Sheet sheet({".a0"}, {});
+  for (int k = 0; k < 600; ++k) {
+    request(sheet.index, selector_list(".a" + std::to_string(k + 1)),
+            compound_selector(".a" + std::to_string(k)));
+  }
+  std::optional<Testing::Raised> raised;
+  Testing::run_with_stack(Testing::thread_pool_stack, [&] {
+    raised = Testing::raised_by<Exception::InvalidSyntax>([&] { sheet.extend(); });
+  });
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(raised->message, "@extend requests chained more than 512 deep");
 }
 
 TEST(Extend, ExtendListFresh) {

@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "ast_dump.hpp"
+#include "context_access.hpp"
 #include "driver/context.hpp"
 #include "fragment_parser.hpp"
 #include "temp_directory.hpp"
 
 namespace Quor {
 namespace {
+
+using Access = Testing::Context_Access;
 
 using Testing::ast_dump;
 using Testing::Fragment_Parser;
@@ -77,7 +80,7 @@ TEST_F(ParserImports, PathsAreLoadedInTheOrderWritten) {
   Fragment_Parser fragment("@import 'b', 'a';\n$after: 1;");
   Parser& parser = fragment.get();
   const SharedImpl<Block> root = parser.read_document();
-  EXPECT_EQ(parser.context.included_file_paths,
+  EXPECT_EQ(Access::included_file_paths(parser.context),
             (std::vector<std::string>{path("_b.prux"), path("c.quor"), path("a.prux")}));
   ASSERT_EQ(root->length(), 3u);
   const auto* stub = exact_cast<Import_Stub>(root->at(1));
@@ -86,7 +89,7 @@ TEST_F(ParserImports, PathsAreLoadedInTheOrderWritten) {
   // The stubs stand where the import's last path was read.
   EXPECT_EQ(stub->span.point.line, 0u);
   EXPECT_EQ(stub->span.point.column, 13u);
-  EXPECT_TRUE(parser.context.traces.empty());
+  EXPECT_TRUE(Access::traces(parser.context).empty());
 }
 
 TEST_F(ParserImports, Messages) {

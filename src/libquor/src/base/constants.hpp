@@ -18,14 +18,14 @@ inline constexpr std::string_view default_operation_message = "Undefined operati
 inline constexpr std::string_view default_null_operation_message = "Invalid null operation";
 inline constexpr std::string_view nesting_limit_message = "Code too deeply neested";
 
-// The UTF-8 byte-order mark, which the minified output puts in front of text
-// beyond ASCII in place of a charset rule.
-inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-
 // Every import is parsed inside the parse of the source that imports it, so a chain of imports
 // nests as deep as it is long: beyond this many levels it is refused with this message.
 inline constexpr std::size_t import_depth_limit = 100;
 inline constexpr std::string_view import_depth_message = "Imports are nested too deeply";
+
+// The UTF-8 byte-order mark, which the minified output puts in front of text
+// beyond ASCII in place of a charset rule.
+inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 } // namespace Constants
 } // namespace Quor

@@ -67,7 +67,7 @@ std::string selector_text(std::string_view name, const Builtin_Call& call,
   if (const String_Constant* string = subclass_cast<String_Constant>(argument)) {
     return string->value();
   }
-  return argument->to_text(print_options(call.context));
+  return argument->to_text(call.context.print_options());
 }
 
 SharedImpl<Selector_List> parse_selector_argument(std::string_view name, const Builtin_Call& call,
@@ -78,13 +78,6 @@ SharedImpl<Selector_List> parse_selector_argument(std::string_view name, const B
 }
 
 } // namespace
-
-Quor_Print_Options print_options(const Context& context) {
-  Quor_Print_Options options(context.settings.output_style);
-  options.precision = context.settings.precision;
-  options.in_selector = context.settings.in_selector;
-  return options;
-}
 
 void raise_call_error(const Builtin_Call& call, std::string message) {
   Backtraces traces = call.backtraces;

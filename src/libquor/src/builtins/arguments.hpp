@@ -52,9 +52,6 @@ Value* builtin_callback(Name_Scope& call_scope, Name_Scope& caller_scope, Contex
       Builtin_Call{call_scope, caller_scope, context, signature, span, backtraces, selectors});
 }
 
-// The compile's print options, which text forms made by built-ins follow.
-Quor_Print_Options print_options(const Context& context);
-
 // Raises `message` as a syntax error at the call, with the call's backtrace list.
 [[noreturn]] void raise_call_error(const Builtin_Call& call, std::string message);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "builtins/color_functions.hpp"
+#include "driver/context.hpp"
 
 namespace Quor {
 namespace {
@@ -50,7 +51,7 @@ double hue_to_channel(double m1, double m2, double t) {
 Value* filter_text(const Builtin_Call& call, std::string_view function) {
   const Expression& argument = *get_argument<Expression>("$color", call);
   return css_text(call, std::string(function) + "(" +
-                            argument.to_text(print_options(call.context)) + ")");
+                            argument.to_text(call.context.print_options()) + ")");
 }
 
 // The colour of `$color` with its HSL components changed by `change`, and its alpha.

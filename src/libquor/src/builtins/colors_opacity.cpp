@@ -6,6 +6,7 @@
 #include <string>
 
 #include "builtins/color_functions.hpp"
+#include "driver/context.hpp"
 
 namespace Quor {
 namespace {
@@ -35,7 +36,7 @@ Value* Functions::alpha(const Builtin_Call& call) {
   }
   // The CSS filter opacity(50%).
   if (exact_cast<Number>(argument) != nullptr) {
-    return css_text(call, "opacity(" + argument->to_text(print_options(call.context)) + ")");
+    return css_text(call, "opacity(" + argument->to_text(call.context.print_options()) + ")");
   }
   return new Number(call.span, get_argument<Color>("$color", call)->a(), "", Drop_Zero::Yes);
 }
@@ -54,7 +55,7 @@ Value* Functions::invert(const Builtin_Call& call) {
   Expression* argument = find_argument("$color", call);
   // The CSS filter invert(50%).
   if (exact_cast<Number>(argument) != nullptr) {
-    return css_text(call, "invert(" + argument->to_text(print_options(call.context)) + ")");
+    return css_text(call, "invert(" + argument->to_text(call.context.print_options()) + ")");
   }
   const double weight = get_number_in_range("$weight", call, -0.0, 100);
   const Color& color = *get_argument<Color>("$color", call);
@@ -64,7 +65,7 @@ Value* Functions::invert(const Builtin_Call& call) {
 
 Value* Functions::ie_hex_str(const Builtin_Call& call) {
   const Color& color = *get_argument<Color>("$color", call);
-  const unsigned precision = static_cast<unsigned>(print_options(call.context).precision);
+  const unsigned precision = static_cast<unsigned>(call.context.print_options().precision);
   std::string text = "#";
   append_hex_channel(text, std::clamp(color.a(), 0.0, 1.0) * 255, precision);
   append_hex_channel(text, std::clamp(color.r(), 0.0, 255.0), precision);

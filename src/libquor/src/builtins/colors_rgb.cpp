@@ -4,6 +4,7 @@
 #include <string>
 
 #include "builtins/color_functions.hpp"
+#include "driver/context.hpp"
 
 namespace Quor {
 namespace {
@@ -67,7 +68,7 @@ Color* mix_colors(const Context& context, const Source_Range& span, const Color&
   const double balanced = w * a == -1 ? w : (w + a) / (1 + w * a);
   const double w1 = (balanced + 1) / 2;
   const double w2 = 1 - w1;
-  const unsigned precision = static_cast<unsigned>(print_options(context).precision);
+  const unsigned precision = static_cast<unsigned>(context.print_options().precision);
   const auto channel = [&](double c1, double c2) {
     return round_at_precision(w1 * c1 + w2 * c2, precision);
   };

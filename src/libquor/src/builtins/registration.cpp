@@ -145,7 +145,7 @@ template <Matchers::Matcher name_matcher>
 SharedImpl<Definition> definition_from_signature(const char* signature, const char* path,
                                                  Builtin_Callback callback, Context& context) {
   const Source_Range span(path, nullptr, Source_Point::none);
-  Parser parser = Parser::over_text(signature, context, context.traces, nullptr, span);
+  Parser parser = Parser::over_text(signature, context, context.backtraces(), nullptr, span);
   std::string name;
   if (parser.lex<name_matcher>()) {
     name = normalized_name(parser.last_lexeme.to_string());

@@ -87,7 +87,7 @@ template <class Hook, class Add> void add_hooks(Hook** hooks, Add add) {
 // TODO: plugins are not loaded yet. Until they are, a job that asks for them is refused rather
 // than compiled as if it had not: this is the one place that refuses them.
 const char* unsupported_setting(const Context& context) {
-  if (!context.plugin_paths.empty()) {
+  if (!context.plugin_directories().empty()) {
     return "Loading plugins is not available in this build yet";
   }
   return nullptr;
@@ -118,7 +118,7 @@ int32_t quor_run_job(Quor_Job* job, std::unique_ptr<Context> context) {
 Quor_Run_State* quor_prepare_job(Quor_Job* job, Context* context) {
   try {
     add_hooks(job->settings.function_hooks,
-              [&](Quor_Function_Hook* hook) { context->function_hooks.push_back(hook); });
+              [&](Quor_Function_Hook* hook) { context->add_function_hook(hook); });
     add_hooks(job->settings.header_hooks,
               [&](Quor_Importer_Hook* hook) { context->add_header_hook(hook); });
     add_hooks(job->settings.importer_hooks,
@@ -138,7 +138,7 @@ Quor_Run_State* quor_prepare_job(Quor_Job* job, Context* context) {
     }
     run->job = job;
     run->context = context;
-    context->run_state = run;
+    context->attach_run(run);
     return run;
   } catch (...) {
     capture_error_status_guarded(job);
@@ -200,7 +200,7 @@ int32_t quor_run_state_execute(Quor_Run_State* run) {
 SharedImpl<Block> quor_parse_root(Quor_Run_State* run) {
   Context* context = run->context;
   Quor_Job* job = run->job;
-  context->run_state = run;
+  context->attach_run(run);
   run->state = RUN_PARSED;
   try {
     SharedImpl<Block> root = context->parse();
@@ -209,8 +209,7 @@ SharedImpl<Block> quor_parse_root(Quor_Run_State* run) {
     }
     // A data job's entry is its own source text, which is no file it read.
     const Skip_Entry skip = job->kind == QUOR_DATA_JOB ? Skip_Entry::Yes : Skip_Entry::No;
-    job->included_files =
-        quor_copy_text_array(context->included_files(skip, context->head_import_count));
+    job->included_files = quor_copy_text_array(context->included_files(skip));
     return root;
   } catch (...) {
     capture_error_status_guarded(job);

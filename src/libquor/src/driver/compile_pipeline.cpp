@@ -26,27 +26,27 @@ constexpr std::size_t base64_block_size = 255;
 
 constexpr std::string_view source_map_url_lead = "/*# sourceMappingURL=";
 
-// What the writer's source map lists of the registered sources, by their index.
-std::vector<Map_Source> map_sources(const Context& context) {
+} // namespace
+
+std::string Context::source_map_json() const {
+  // What the writer's source map lists of the registered sources, by their index.
   std::vector<Map_Source> sources;
-  sources.reserve(context.resources.size());
-  for (std::size_t i = 0; i < context.resources.size(); ++i) {
-    const Loaded_Source& source = context.resources[i];
-    sources.push_back({context.source_map_links[i], context.included_file_paths[i],
+  sources.reserve(resources.size());
+  for (std::size_t i = 0; i < resources.size(); ++i) {
+    const Loaded_Source& source = resources[i];
+    sources.push_back({source_map_links[i], included_file_paths[i],
                        std::string_view(source.contents, source.length)});
   }
-  return sources;
+  Source_Map_Settings map_settings;
+  map_settings.root = source_map_root;
+  map_settings.urls = settings.source_map_file_urls ? Source_Urls::File : Source_Urls::Relative;
+  map_settings.contents =
+      settings.source_map_contents ? Source_Contents::Embed : Source_Contents::Omit;
+  map_settings.current_directory = cwd;
+  return writer->output.source_map.to_json(map_settings, sources);
 }
 
-std::string source_map_json(const Context& context) {
-  Source_Map_Settings settings;
-  settings.root = context.source_map_root;
-  settings.urls = context.settings.source_map_file_urls ? Source_Urls::File : Source_Urls::Relative;
-  settings.contents =
-      context.settings.source_map_contents ? Source_Contents::Embed : Source_Contents::Omit;
-  settings.current_directory = context.cwd;
-  return context.writer->output.source_map.to_json(settings, map_sources(context));
-}
+namespace {
 
 // A custom function replaces a built-in or an earlier hook of the same name.
 void install_c_function(Context& context, Name_Scope& scope, Quor_Function_Hook& hook) {
@@ -125,11 +125,11 @@ char* Context::render_source_map() {
   if (source_map_file.empty()) {
     return nullptr;
   }
-  return quor_join_result_text({source_map_json(*this)});
+  return quor_join_result_text({source_map_json()});
 }
 
 std::string Context::embedded_source_map() const {
-  std::istringstream json(source_map_json(*this));
+  std::istringstream json(source_map_json());
   std::ostringstream base64;
   Base64_Stream_Encoder(base64_block_size).encode(json, base64);
   std::string encoded = base64.str();

@@ -138,7 +138,7 @@ void check_import_depth(const std::vector<Quor_Resolved_Import*>& stack,
 SharedImpl<Block> parse_document(Context& context, const Loaded_Source& source,
                                  const Source_Range& position, Header_Imports headers) {
   Parser parser = Parser::over_text(std::string_view(source.contents, source.length), context,
-                                    context.traces, nullptr, position);
+                                    context.backtraces(), nullptr, position);
   return parser.read_document(headers);
 }
 
@@ -150,9 +150,9 @@ bool importer_priority_greater(const Quor_Importer_Hook* a, const Quor_Importer_
 
 Context::Context(Quor_Settings& settings)
     : cwd(current_directory()), settings(settings),
+      input_path(normalize_path(default_input_path(settings.input_path))),
       indent(settings.indent == nullptr ? "  " : settings.indent),
       linefeed(settings.linefeed == nullptr ? "\n" : settings.linefeed),
-      input_path(normalize_path(default_input_path(settings.input_path))),
       output_path(normalize_path(default_output_path(settings.output_path, input_path))),
       source_map_file(normalize_path(text_or_empty(settings.source_map_file))),
       source_map_root(normalize_path(text_or_empty(settings.source_map_root))),
@@ -184,7 +184,8 @@ Context::~Context() {
   }
 }
 
-std::vector<std::string> Context::included_files(Skip_Entry skip, std::size_t header_count) const {
+std::vector<std::string> Context::included_files(Skip_Entry skip) const {
+  const std::size_t header_count = head_import_count;
   std::vector<std::string> files = included_file_paths;
   if (files.empty()) {
     return files;
@@ -239,6 +240,25 @@ void Context::register_stylesheet_at(const Import_Candidate& candidate, Loaded_S
   traces.pop_back();
 }
 
+Context::Expanding_Import::Expanding_Import(Context& context, const Import_Candidate& candidate)
+    : stack(context.import_stack) {
+  reserve_one_more(stack);
+  stack.push_back(quor_new_resolved_import(candidate.request.import_path.c_str(),
+                                           candidate.absolute_path.c_str(), nullptr, nullptr));
+}
+
+Context::Expanding_Import::~Expanding_Import() {
+  quor_free_resolved_import(stack.back());
+  stack.pop_back();
+}
+
+Quor_Print_Options Context::print_options() const {
+  Quor_Print_Options options(settings.output_style);
+  options.precision = settings.precision;
+  options.in_selector = settings.in_selector;
+  return options;
+}
+
 const char* Context::keep_text(std::string_view text) {
   reserve_one_more(kept_texts);
   kept_texts.push_back(quor_copy_string(text));
@@ -273,6 +293,10 @@ void Context::add_header_hook(Quor_Importer_Hook* hook) {
 
 void Context::add_importer_hook(Quor_Importer_Hook* hook) {
   insert_by_priority(importer_hooks, hook);
+}
+
+void Context::add_function_hook(Quor_Function_Hook* hook) {
+  function_hooks.push_back(hook);
 }
 
 SharedImpl<Block> File_Context::parse() {

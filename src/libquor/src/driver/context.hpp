@@ -4,7 +4,8 @@
 // It holds everything a compile needs beyond the syntax tree: the settings of the job, the
 // include and plugin paths, the hooks, the loaded sources and their parsed sheets, the import
 // stack with its loop check, the backtrace list and the included files. The parser, the
-// expander, the evaluator and the built-ins receive it and read or extend its members.
+// expander, the evaluator and the built-ins receive it and go through its named operations;
+// its state is its own (tests reach it through test/support/context_access.hpp).
 //
 // Ownership: the context owns its loaded sources, its kept texts, the import records on its
 // stack and its parsed sheets. The hooks in its lists belong to the job and are only
@@ -58,6 +59,10 @@ enum class Skip_Entry { No, Yes };
 // `a` runs before `b`: the higher priority first.
 bool importer_priority_greater(const Quor_Importer_Hook* a, const Quor_Importer_Hook* b);
 
+namespace Testing {
+class Context_Access;
+}
+
 class Context {
 public:
   // Throws Exception::OperationError "cwd gone missing" when the current directory is unknown.
@@ -65,6 +70,8 @@ public:
   virtual ~Context();
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
+
+  // ---- The compile -------------------------------------------------------------------------
 
   // The entry, parsed and compiled; an empty handle when there is nothing to compile.
   virtual SharedImpl<Block> parse() = 0;
@@ -77,32 +84,53 @@ public:
   std::string embedded_source_map() const;
 
   // The included files for the job: the entry first (left out with Skip_Entry::Yes), then the
-  // other sources in byte order, without the `header_count` sources of header importers.
-  std::vector<std::string> included_files(Skip_Entry skip, std::size_t header_count) const;
+  // other sources in byte order, without the sources of header importers.
+  std::vector<std::string> included_files(Skip_Entry skip) const;
 
-  // Registers one source (entry or import) and parses it; the loaded source's texts pass to
-  // the context, also when this throws. Throws Exception::InvalidSyntax on an import loop.
-  void register_stylesheet(const Import_Candidate& candidate, Loaded_Source source);
-  // The same with the importing position on the backtrace list while the source is parsed;
-  // when the registration fails the position stays there, for the error's backtrace.
-  void register_stylesheet_at(const Import_Candidate& candidate, Loaded_Source source,
-                              const Source_Range& position);
-
-  // A copy of `text` that lives as long as the context, for positions to point into.
-  const char* keep_text(std::string_view text);
-
-  // The source file at `path` as a heap text closed by two NUL bytes, converted from the
-  // indented syntax when its name says so (see is_indented_syntax_path); its length, NUL bytes
-  // inside it counted, goes to `length`. Null when the file cannot be read.
-  Owned_Text read_source(std::string_view path, std::size_t& length) const;
-
-  // Split a ';'-separated text into directories ending in '/'; null and empty segments add none.
-  void gather_include_paths(const char* text);
-  void gather_plugin_paths(const char* text);
+  // ---- What the job and the run hand in --------------------------------------------------
 
   // Add a hook after every hook of the same or a higher priority, keeping the list ordered.
   void add_header_hook(Quor_Importer_Hook* hook);
   void add_importer_hook(Quor_Importer_Hook* hook);
+  // Function hooks keep the order they are added in: plugins' first, then the job's.
+  void add_function_hook(Quor_Function_Hook* hook);
+  // The run whose hooks are called with it; not owned.
+  void attach_run(Quor_Run_State* run) { run_state = run; }
+  Quor_Run_State* run() const { return run_state; }
+
+  // ---- What the stages read and extend ---------------------------------------------------
+
+  const Quor_Settings& job_settings() const { return settings; }
+  // The job's output style, precision and selector flag: how values print in the compile.
+  Quor_Print_Options print_options() const;
+  // The current directory at construction, '/'-separated, with a trailing '/'.
+  const std::string& working_directory() const { return cwd; }
+  // The directories plugins are loaded from, and the function hooks in their order.
+  const std::vector<std::string>& plugin_directories() const { return plugin_paths; }
+  const std::vector<Quor_Function_Hook*>& functions() const { return function_hooks; }
+  // The backtrace list of the compile: the importing positions while imports are parsed.
+  Backtraces& backtraces() { return traces; }
+  // A copy of `text` that lives as long as the context, for positions to point into.
+  const char* keep_text(std::string_view text);
+  // Keeps `node` alive until the compile ends, for raw pointers of the expanded tree.
+  void retain(SharedPtr node) { retained_nodes.push_back(std::move(node)); }
+  // The parsed tree of a registered source.
+  const SharedImpl<Block>& parsed_sheet(const std::string& absolute_path) const {
+    return sheets.at(absolute_path).root;
+  }
+
+  // The record of an imported sheet on the import stack while the sheet is expanded; popped
+  // and freed when the expansion ends, also through an error.
+  class Expanding_Import {
+  public:
+    Expanding_Import(Context& context, const Import_Candidate& candidate);
+    ~Expanding_Import();
+    Expanding_Import(const Expanding_Import&) = delete;
+    Expanding_Import& operator=(const Expanding_Import&) = delete;
+
+  private:
+    std::vector<Quor_Resolved_Import*>& stack;
+  };
 
   // ---- Import resolution -------------------------------------------------------------------
   //
@@ -110,6 +138,28 @@ public:
   // registered and parsed before the importing parse goes on. Plain CSS imports go to the
   // Import node's URL list, loaded sources to its candidate list. Failures are
   // Exception::InvalidSyntax, raised with a backtrace entry for the importing position.
+
+  // One quoted path (quotes kept) of an "@import" at `position` in `importing_file`: offered
+  // to the importer hooks, the first that answers taking it, else kept as plain CSS or found
+  // on the file system (see process_import).
+  void import(Import& import, std::string_view quoted_path, std::string_view importing_file,
+              const Source_Range& position);
+  // Asks every header hook for the entry and puts what they answer at the top of `root`: one
+  // Import node for plain CSS imports, then one Import_Stub per loaded source.
+  void run_headers(Block& root, std::string_view context_path, const Source_Range& position);
+
+private:
+  friend class Testing::Context_Access;
+
+  // The same with the importing position on the backtrace list while the source is parsed;
+  // when the registration fails the position stays there, for the error's backtrace.
+  void register_stylesheet_at(const Import_Candidate& candidate, Loaded_Source source,
+                              const Source_Range& position);
+  // Split a ';'-separated text into directories ending in '/'; null and empty segments add none.
+  void gather_include_paths(const char* text);
+  void gather_plugin_paths(const char* text);
+  // The source-map JSON of the registered sources.
+  std::string source_map_json() const;
 
   // Whether every hook is asked and every answer record used, or only the first hook that
   // answers.
@@ -133,17 +183,31 @@ public:
   // The candidates of the first directory that holds any: the importing source's own, then
   // each include path in order.
   std::vector<Import_Candidate> locate_import(const Import_Request& request);
-  // Asks every header hook for the entry and puts what they answer at the top of `root`: one
-  // Import node for plain CSS imports, then one Import_Stub per loaded source.
-  void run_headers(Block& root, std::string_view context_path, const Source_Range& position);
 
-  // ---- End of import resolution ------------------------------------------------------------
+protected:
+  // Registers one source (entry or import) and parses it; the loaded source's texts pass to
+  // the context, also when this throws. Throws Exception::InvalidSyntax on an import loop and
+  // beyond the import depth limit.
+  void register_stylesheet(const Import_Candidate& candidate, Loaded_Source source);
+  // The source file at `path` as a heap text closed by two NUL bytes, converted from the
+  // indented syntax when its name says so (see is_indented_syntax_path); its length, NUL bytes
+  // inside it counted, goes to `length`. Null when the file cannot be read.
+  Owned_Text read_source(std::string_view path, std::size_t& length) const;
 
-  // The current directory at construction, '/'-separated, with a trailing '/'.
   const std::string cwd;
   Quor_Settings& settings;
   // The absolute path of a file job's entry; a data job's input path; "" before the parse.
   std::string entry_path;
+  // Normalised; "stdin" when the job has none.
+  std::string input_path;
+  // Every loaded source in load order, owned; an index here is a file index of positions.
+  std::vector<Loaded_Source> resources;
+  // The records of the sources being loaded, innermost last, owned. A record shares its
+  // source and source map with the resources until its source is parsed.
+  std::vector<Quor_Resolved_Import*> import_stack;
+  std::vector<std::string> include_paths;
+
+private:
   // The number of sources loaded by header importers.
   std::size_t head_import_count = 0;
   // TODO: the plugin registry, the extension index and the callee stack join these members
@@ -154,13 +218,8 @@ public:
   // Nodes that raw pointers of the expanded tree refer to (the media blocks that rules record
   // as their enclosing ones), kept until the compile ends.
   std::vector<SharedPtr> retained_nodes;
-  // Every loaded source in load order, owned; an index here is a file index of positions.
-  std::vector<Loaded_Source> resources;
   // Each registered source under its absolute path, in byte order of the paths.
   std::map<std::string, Parsed_Sheet> sheets;
-  // The records of the sources being loaded, innermost last, owned. A record shares its
-  // source and source map with the resources until its source is parsed.
-  std::vector<Quor_Resolved_Import*> import_stack;
   Backtraces traces;
   Quor_Run_State* run_state = nullptr;
   // The absolute path of every registered source, in registration order.
@@ -168,7 +227,6 @@ public:
   // For every registered source, its path relative to the source-map file.
   std::vector<std::string> source_map_links;
   std::vector<std::string> plugin_paths;
-  std::vector<std::string> include_paths;
   // By descending priority; equal priorities in the order they were added.
   std::vector<Quor_Importer_Hook*> header_hooks;
   std::vector<Quor_Importer_Hook*> importer_hooks;
@@ -176,8 +234,6 @@ public:
   std::vector<Quor_Function_Hook*> function_hooks;
   std::string indent;
   std::string linefeed;
-  // Normalised; "stdin" when the job has none.
-  std::string input_path;
   // Normalised; the input path with ".css" for its last extension when the job has none.
   std::string output_path;
   // Normalised; "" when none.

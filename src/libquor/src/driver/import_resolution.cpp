@@ -195,6 +195,14 @@ std::vector<Import_Candidate> Context::locate_import(const Import_Request& reque
   return candidates;
 }
 
+void Context::import(Import& import, std::string_view quoted_path, std::string_view importing_file,
+                     const Source_Range& position) {
+  if (!run_importers(unquote_text(quoted_path), importing_file, position, import, importer_hooks,
+                     First_Match_Only::Yes)) {
+    process_import(import, quoted_path, importing_file);
+  }
+}
+
 void Context::run_headers(Block& root, std::string_view context_path,
                           const Source_Range& position) {
   SharedImpl<Import> import(new Import(position));

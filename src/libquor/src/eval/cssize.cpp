@@ -45,7 +45,7 @@ SharedImpl<Has_Block> copy_with_block(const Has_Block& statement, SharedImpl<Blo
 
 } // namespace
 
-Cssize::Cssize(Context& context) : context(context), backtraces(context.traces) {}
+Cssize::Cssize(Context& context) : context(context), backtraces(context.backtraces()) {}
 
 Statement* Cssize::enclosing() const {
   if (!enclosing_stack.empty()) {

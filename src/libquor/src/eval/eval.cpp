@@ -74,9 +74,7 @@ SharedImpl<Expression> Eval::evaluate(Expression* expression) {
 SharedImpl<AST_Node> read_evaluated_text(Context& context, Backtraces& traces,
                                          std::string_view text, const Source_Range& span,
                                          const std::function<SharedImpl<AST_Node>(Parser&)>& read) {
-  context.kept_texts.reserve(context.kept_texts.size() + 1);
-  context.kept_texts.push_back(quor_copy_string(text));
-  const char* kept = context.kept_texts.back();
+  const char* kept = context.keep_text(text);
   Parser parser = Parser::over_text(std::string_view(kept), context, traces, nullptr, span);
   try {
     return read(parser);
@@ -95,9 +93,10 @@ Name_Scope& Eval::scope() const {
 }
 
 Quor_Print_Options Eval::print_options() const {
-  Quor_Print_Options options(context.settings.output_style);
-  options.precision = context.settings.precision;
-  options.in_selector = context.settings.in_selector;
+  Quor_Print_Options options = context.print_options();
+  if (in_message) {
+    options.output_style = STYLE_DEPTH_INDENTED;
+  }
   return options;
 }
 
@@ -133,7 +132,11 @@ Expression* Eval::operator()(List* list) {
     for (std::size_t i = 0; i < pairs; ++i) {
       SharedImpl<Expression> key = evaluate(list->at(2 * i));
       SharedImpl<Expression> value = evaluate(list->at(2 * i + 1));
-      key->is_delayed = true;
+      if (!key->is_delayed) {
+        // The key may be a literal of the source, which keeps its flags.
+        key = SharedImpl<Expression>(key->copy());
+        key->is_delayed = true;
+      }
       map->insert(key, value);
     }
     if (map->duplicate_key()) {

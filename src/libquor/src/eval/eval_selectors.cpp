@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/scoped_push.hpp"
 #include "driver/context.hpp"
 #include "eval/eval.hpp"
 #include "eval/expand.hpp"
-#include "base/scoped_push.hpp"
 #include "output/emitter.hpp"
 #include "parse/parser.hpp"
 

@@ -7,33 +7,12 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
+#include "base/scoped_push.hpp"
 #include "driver/context.hpp"
 #include "eval/scope.hpp"
-#include "base/scoped_push.hpp"
 
 namespace Quor {
 namespace {
-
-// The record of an imported sheet on the context's import stack while the sheet is expanded;
-// freed when the expansion ends, also through an error.
-class Import_Record_Entry {
-public:
-  Import_Record_Entry(std::vector<Quor_Resolved_Import*>& stack, const Import_Candidate& candidate)
-      : stack(stack) {
-    stack.reserve(stack.size() + 1);
-    stack.push_back(quor_new_resolved_import(candidate.request.import_path.c_str(),
-                                             candidate.absolute_path.c_str(), nullptr, nullptr));
-  }
-  ~Import_Record_Entry() {
-    quor_free_resolved_import(stack.back());
-    stack.pop_back();
-  }
-  Import_Record_Entry(const Import_Record_Entry&) = delete;
-  Import_Record_Entry& operator=(const Import_Record_Entry&) = delete;
-
-private:
-  std::vector<Quor_Resolved_Import*>& stack;
-};
 
 // The stack a compile may use below the expander for nested calls: the smallest stack a
 // compile runs on (a 4 MB thread) less half a megabyte for the frames above the expander and
@@ -47,11 +26,11 @@ constexpr std::ptrdiff_t call_stack_budget = 7 * 512 * 1024;
 } // namespace
 
 Expand::Expand(Context& context, Name_Scope* scope, const Selector_Stack* selectors)
-    : context(context), traces(context.traces),
+    : context(context), traces(context.backtraces()),
       eval(*this), scope_stack{nullptr, scope}, target_blocks{nullptr}, control_stack(1),
       enclosing_selectors(selectors != nullptr ? *selectors : Selector_Stack(1)),
-      enclosing_media{nullptr}, stack_origin(static_cast<const char*>(__builtin_frame_address(0))) {
-}
+      enclosing_media(1, nullptr),
+      stack_origin(static_cast<const char*>(__builtin_frame_address(0))) {}
 
 bool Expand::stack_nearly_full() const {
   const char* here = static_cast<const char*>(__builtin_frame_address(0));
@@ -119,14 +98,14 @@ Statement* Expand::operator()(Import_Stub* import) {
                               "mixins.",
                               import->span);
   }
-  Import_Record_Entry record(context.import_stack, import->candidate);
+  const Context::Expanding_Import record(context, import->candidate);
   // The imported statements are expanded in the current scope: an import at the top level
   // makes the sheet's variables, mixins and functions global.
   SharedImpl<Block> block(new Block(import->span, 0, Root::No));
   target_blocks.back()->append(
       new Trace(import->span, import->candidate.request.import_path, block, Trace::from_import));
   Scoped_Push<Block*> target(target_blocks, block.ptr());
-  expand_children(*context.sheets.at(import->candidate.absolute_path).root);
+  expand_children(*context.parsed_sheet(import->candidate.absolute_path));
   return nullptr;
 }
 

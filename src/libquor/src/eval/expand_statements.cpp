@@ -5,10 +5,10 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
+#include "base/scoped_push.hpp"
 #include "driver/context.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
-#include "base/scoped_push.hpp"
 #include "output/emitter.hpp"
 #include "parse/parser.hpp"
 
@@ -113,7 +113,7 @@ Statement* Expand::operator()(Media_Block* media) {
   // The rules of the block record this copy as their media block; it holds the evaluated
   // queries and lives as long as the compile, whatever becomes of the output's blocks.
   SharedImpl<Media_Block> recorded(media->copy());
-  context.retained_nodes.push_back(recorded);
+  context.retain(recorded);
   recorded->set_block({});
 
   SharedImpl<Expression> queries = eval.evaluate(media->media_queries());
@@ -200,7 +200,7 @@ Statement* Expand::operator()(Declaration* declaration) {
 }
 
 Statement* Expand::operator()(Comment* comment) {
-  if (context.settings.output_style == STYLE_MINIFIED && !comment->is_important) {
+  if (context.job_settings().output_style == STYLE_MINIFIED && !comment->is_important) {
     return nullptr;
   }
   SharedImpl<Expression> text;

@@ -10,6 +10,7 @@
 
 #include "ast/selector_algorithms.hpp"
 #include "base/paths.hpp"
+#include "extend/remove_placeholders.hpp"
 #include "extend/sequences.hpp"
 
 namespace Quor {
@@ -24,33 +25,6 @@ Node one_element(const Node& node) {
   Node result = Node::make_collection();
   members(result).push_back(node);
   return result;
-}
-
-// Whether a step's head holds a placeholder among its own members.
-bool has_placeholder_member(const Complex_Selector& selector) {
-  for (const Complex_Selector* step = &selector; step != nullptr; step = step->tail().ptr()) {
-    if (!step->head()) {
-      continue;
-    }
-    for (const SharedImpl<Simple_Selector>& member : step->head()->elements()) {
-      if (member->is_placeholder()) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-// TODO: the same filter as the placeholder remover's; one of the two goes once both stages
-// stand in the pipeline.
-SharedImpl<Selector_List> without_placeholders(const Selector_List& list) {
-  SharedImpl<Selector_List> kept(new Selector_List(list.span, 0));
-  for (const SharedImpl<Complex_Selector>& member : list.elements()) {
-    if (!has_placeholder_member(*member)) {
-      kept->append(member);
-    }
-  }
-  return kept;
 }
 
 bool holds_wrapped_list(const Compound_Selector& head) {
@@ -153,7 +127,32 @@ std::vector<Compared_Sequence> compared_sequences(const Node& group) {
   return result;
 }
 
+// How deep extensions of extensions, and extensions inside wrapped selectors, may nest: each
+// level is a recursion, and the compile may run on a thread with a small stack.
+constexpr int max_extension_depth = 512;
+
 } // namespace
+
+// Holds one level of the engine's nesting while an inner extension runs; refuses a level past
+// the limit with a positioned error.
+class Extend::Depth_Guard {
+public:
+  Depth_Guard(Extend& engine, const Source_Range& span) : engine(engine) {
+    if (engine.extension_depth >= max_extension_depth) {
+      raise_syntax_error_traced(engine.error_traces(),
+                                "@extend requests chained more than " +
+                                    std::to_string(max_extension_depth) + " deep",
+                                span);
+    }
+    ++engine.extension_depth;
+  }
+  ~Depth_Guard() { --engine.extension_depth; }
+  Depth_Guard(const Depth_Guard&) = delete;
+  Depth_Guard& operator=(const Depth_Guard&) = delete;
+
+private:
+  Extend& engine;
+};
 
 Extend::Extend(const Extension_Index& index) : index(index), list_memo(8), complex_memo(8) {
   list_memo.max_load_factor(1.0f);
@@ -248,7 +247,8 @@ SharedImpl<Selector_List> Extend::extend_list_fresh(const SharedImpl<Selector_Li
 SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& list,
                                               Replace replace, bool& extended,
                                               const Seen_Compound_Set& seen) {
-  const auto kept = list_memo.find(list);
+  const Memo_Key<Selector_List> key(list);
+  const auto kept = list_memo.find(key);
   if (kept != list_memo.end()) {
     extended = true;
     return kept->second;
@@ -274,9 +274,9 @@ SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& l
       result->append(node_to_selector(found[i]));
     }
   }
-  result = without_placeholders(*result);
+  result = Remove_Placeholders::strip_placeholders(*result);
   extend_wrapped_selectors(*result, seen);
-  list_memo.emplace(list, result);
+  list_memo.emplace(key, result);
   return result;
 }
 
@@ -325,7 +325,11 @@ SharedImpl<Compound_Selector> Extend::extend_wrapped_head(const Compound_Selecto
       continue;
     }
     bool inner_extended = false;
-    SharedImpl<Selector_List> extended = extend_list(inner, Replace::No, inner_extended, with_head);
+    SharedImpl<Selector_List> extended;
+    {
+      Depth_Guard deeper(*this, member->span);
+      extended = extend_list(inner, Replace::No, inner_extended, with_head);
+    }
     if (wrapped->name() != ":not") {
       SharedImpl<Wrapped_Selector> copy(wrapped->copy());
       copy->selector(extended);
@@ -373,7 +377,8 @@ bool Extend::has_extension_for(const Complex_Selector& selector) {
 
 Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
                             const Seen_Compound_Set& seen, Replace replace, bool top) {
-  const auto kept = complex_memo.find(selector);
+  const Memo_Key<Complex_Selector> key(selector);
+  const auto kept = complex_memo.find(key);
   if (kept != complex_memo.end()) {
     return kept->second;
   }
@@ -417,7 +422,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
     members(weaves).push_back(woven);
   }
   Node result = flatten(drop_redundant(weaves, replace), 1);
-  complex_memo.emplace(selector, result);
+  complex_memo.emplace(key, result);
   return result;
 }
 
@@ -469,6 +474,7 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
     }
     Seen_Compound_Set with_targets = seen;
     with_targets.insert(candidate.targets);
+    Depth_Guard deeper(*this, compound->span);
     const Node sequences = extend_complex(candidate.extended, with_targets, replace, false);
     for (const Node& sequence : members(sequences)) {
       if (!results.contains(sequence)) {

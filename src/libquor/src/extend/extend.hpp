@@ -97,25 +97,19 @@ public:
   Compound_Evaluator evaluate_compound;
 
 private:
-  struct List_Hash {
-    std::size_t operator()(const SharedImpl<Selector_List>& list) const { return list->hash(); }
+  // A memo key: a selector with its hash, made once for both the lookup and the insertion.
+  template <class T> struct Memo_Key {
+    SharedImpl<T> selector;
+    std::size_t hash;
+
+    explicit Memo_Key(const SharedImpl<T>& selector) : selector(selector), hash(selector->hash()) {}
+    bool operator==(const Memo_Key& other) const { return selector->equals(*other.selector); }
   };
-  struct List_Equal {
-    bool operator()(const SharedImpl<Selector_List>& a, const SharedImpl<Selector_List>& b) const {
-      return a->equals(*b);
-    }
+  template <class T> struct Memo_Hash {
+    std::size_t operator()(const Memo_Key<T>& key) const { return key.hash; }
   };
-  struct Complex_Hash {
-    std::size_t operator()(const SharedImpl<Complex_Selector>& selector) const {
-      return selector->hash();
-    }
-  };
-  struct Complex_Equal {
-    bool operator()(const SharedImpl<Complex_Selector>& a,
-                    const SharedImpl<Complex_Selector>& b) const {
-      return a->equals(*b);
-    }
-  };
+  template <class T, class Answer>
+  using Memo = std::unordered_map<Memo_Key<T>, Answer, Memo_Hash<T>>;
 
   // The heads of `list`'s members with their wrapped selectors' lists extended.
   void extend_wrapped_selectors(Selector_List& list, const Seen_Compound_Set& seen);
@@ -127,11 +121,14 @@ private:
   Backtraces& error_traces();
 
   const Extension_Index& index;
-  std::unordered_map<SharedImpl<Selector_List>, SharedImpl<Selector_List>, List_Hash, List_Equal>
-      list_memo;
-  std::unordered_map<SharedImpl<Complex_Selector>, Node, Complex_Hash, Complex_Equal> complex_memo;
+  Memo<Selector_List, SharedImpl<Selector_List>> list_memo;
+  Memo<Complex_Selector, Node> complex_memo;
+  class Depth_Guard;
+
   // Blocks entered and not yet left: only the outermost one checks the requests.
   int block_depth = 0;
+  // Inner extensions being made: of extenders, and of the lists of wrapped selectors.
+  int extension_depth = 0;
   // Where the errors of an engine without a lent list go.
   Backtraces own_traces;
 };

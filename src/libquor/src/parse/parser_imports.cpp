@@ -10,7 +10,6 @@
 #include "ast/ast_statements.hpp"
 #include "ast/ast_values.hpp"
 #include "driver/context.hpp"
-#include "base/utilities.hpp"
 
 namespace Quor {
 
@@ -56,10 +55,8 @@ SharedImpl<Import> Parser::read_import() {
   for (Pending_Import& entry : pending) {
     if (entry.url_call) {
       import->urls.emplace_back(std::move(entry.url_call));
-    } else if (!context.run_importers(unquote_text(entry.quoted_path), importing_file, span,
-                                      *import, context.importer_hooks,
-                                      Context::First_Match_Only::Yes)) {
-      context.process_import(*import, entry.quoted_path, importing_file);
+    } else {
+      context.import(*import, entry.quoted_path, importing_file, span);
     }
   }
   return import;
