@@ -191,7 +191,7 @@ TEST_F(RunStages, ARunReturnsTheJobsStatus) {
   EXPECT_EQ(job->job.output_text, nullptr);
 }
 
-TEST(UnsupportedSettings, AJobThatAsksForPluginsOrCustomFunctionsIsRefused) {
+TEST(UnsupportedSettings, AJobThatAsksForPluginsIsRefused) {
   struct Case {
     const char* name;
     void (*set)(Quor_Settings&);
@@ -212,7 +212,7 @@ TEST(UnsupportedSettings, AJobThatAsksForPluginsOrCustomFunctionsIsRefused) {
          quor_settings_set_function_hooks(
              &s, hook_list<Quor_Function_Hook>({quor_new_function_hook("f()", nullptr, nullptr)}));
        },
-       "Custom functions are not available in this build yet"},
+       nullptr},
       // Empty segments name no directory.
       {"an empty plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, ";;"); },
        nullptr},

@@ -174,32 +174,4 @@ Expression* Eval::operator()(Map* map) {
   return result.detach();
 }
 
-Expression* Eval::operator()(If* condition) {
-  raise_not_supported(traces, *condition, "@if");
-}
-
-Expression* Eval::operator()(For* loop) {
-  raise_not_supported(traces, *loop, "@for");
-}
-
-Expression* Eval::operator()(Each* loop) {
-  raise_not_supported(traces, *loop, "@each");
-}
-
-Expression* Eval::operator()(While* loop) {
-  raise_not_supported(traces, *loop, "@while");
-}
-
-Expression* Eval::operator()(Warning* warning) {
-  raise_not_supported(traces, *warning, "@warn");
-}
-
-Expression* Eval::operator()(Error* error) {
-  raise_not_supported(traces, *error, "@error");
-}
-
-Expression* Eval::operator()(Debug* debug) {
-  raise_not_supported(traces, *debug, "@debug");
-}
-
 } // namespace Quor

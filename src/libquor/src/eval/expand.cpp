@@ -90,42 +90,8 @@ Statement* Expand::operator()(Import_Stub* import) {
   return nullptr;
 }
 
-Statement* Expand::operator()(Definition* definition) {
-  raise_not_supported(traces, *definition,
-                      definition->definition_kind == Definition_Kind::MIXIN ? "@mixin"
-                                                                            : "@function");
-}
-
-Statement* Expand::operator()(Mixin_Call* call) {
-  raise_not_supported(traces, *call, "@include");
-}
-
-Statement* Expand::operator()(Content* content) {
-  raise_not_supported(traces, *content, "@content");
-}
-
 Statement* Expand::operator()(Extension* extension) {
   raise_not_supported(traces, *extension, "@extend");
-}
-
-Statement* Expand::operator()(If* condition) {
-  raise_not_supported(traces, *condition, "@if");
-}
-
-Statement* Expand::operator()(For* loop) {
-  raise_not_supported(traces, *loop, "@for");
-}
-
-Statement* Expand::operator()(Each* loop) {
-  raise_not_supported(traces, *loop, "@each");
-}
-
-Statement* Expand::operator()(While* loop) {
-  raise_not_supported(traces, *loop, "@while");
-}
-
-Statement* Expand::operator()(Return* result) {
-  raise_not_supported(traces, *result, "@return");
 }
 
 Statement* Expand::operator()(Warning* warning) {

@@ -46,20 +46,24 @@ public:
   Statement* operator()(Assignment* assignment) override;
   Statement* operator()(Import* import) override;
   Statement* operator()(Import_Stub* import) override;
-  // Mixins, functions, control directives, messages and "@extend" come with their own units;
-  // until then each of them stops the compile with a positioned "not supported yet" error.
+  // "@extend" comes with a unit of its own; until then it stops the compile with a positioned
+  // "not supported yet" error. The message statements are the evaluator's.
+  Statement* operator()(Extension* extension) override;
+  Statement* operator()(Warning* warning) override;
+  Statement* operator()(Error* error) override;
+  Statement* operator()(Debug* debug) override;
+
+  // expand_mixins.cpp
   Statement* operator()(Definition* definition) override;
   Statement* operator()(Mixin_Call* call) override;
   Statement* operator()(Content* content) override;
-  Statement* operator()(Extension* extension) override;
+
+  // expand_control.cpp
   Statement* operator()(If* condition) override;
   Statement* operator()(For* loop) override;
   Statement* operator()(Each* loop) override;
   Statement* operator()(While* loop) override;
   Statement* operator()(Return* result) override;
-  Statement* operator()(Warning* warning) override;
-  Statement* operator()(Error* error) override;
-  Statement* operator()(Debug* debug) override;
 
   // expand_statements.cpp
   Statement* operator()(Ruleset* rule) override;

@@ -54,6 +54,13 @@ void Name_Scope::store_here(const std::string& key, SharedImpl<AST_Node> value) 
   names[key] = std::move(value);
 }
 
+void Name_Scope::erase_here(std::string_view key) {
+  const auto found = names.find(key);
+  if (found != names.end()) {
+    names.erase(found);
+  }
+}
+
 void Name_Scope::store_global(const std::string& key, SharedImpl<AST_Node> value) {
   global_scope().store_here(key, std::move(value));
 }

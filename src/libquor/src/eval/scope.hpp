@@ -64,6 +64,8 @@ public:
   // when none does.
   void find_slot(const std::string& key, SharedImpl<AST_Node> value);
   void store_here(const std::string& key, SharedImpl<AST_Node> value);
+  // Removes the key from this scope's own map; a key it does not hold is ignored.
+  void erase_here(std::string_view key);
   void store_global(const std::string& key, SharedImpl<AST_Node> value);
   // Assigns an existing variable of an enclosing local scope, looking through shadow scopes
   // to the level they were opened in; otherwise stores here. A plain block scope never lets
