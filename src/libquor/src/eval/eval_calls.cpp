@@ -218,7 +218,7 @@ SharedImpl<Expression> Eval::call_c_function(const Function_Call& call,
                                              const Name_Scope& call_scope) {
   C_Call_Values values(c_arguments(definition, call_scope));
   values.result =
-      definition.c_function->callback(values.arguments, definition.c_function, context.run_state);
+      definition.c_function->callback(values.arguments, definition.c_function, context.run());
   const Quor_Value* result = values.result;
   if (result != nullptr && result->tag == VALUE_TAG_ERROR) {
     raise_syntax_error_traced(

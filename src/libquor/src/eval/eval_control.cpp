@@ -19,23 +19,6 @@
 namespace Quor {
 namespace {
 
-// Messages are written in the nested output style; the job's style is back when the statement
-// ends, on every way out.
-class Message_Style {
-public:
-  explicit Message_Style(Quor_Settings& settings)
-      : settings(settings), saved(settings.output_style) {
-    settings.output_style = STYLE_DEPTH_INDENTED;
-  }
-  ~Message_Style() { settings.output_style = saved; }
-  Message_Style(const Message_Style&) = delete;
-  Message_Style& operator=(const Message_Style&) = delete;
-
-private:
-  Quor_Settings& settings;
-  const int32_t saved;
-};
-
 // The text a message statement writes: the value's source form without its outer quotes.
 std::string message_text(const Expression& message) {
   return unquote_text(message.to_source());
@@ -57,7 +40,7 @@ bool Eval::message_hook_answers(const char* name, const Statement& statement,
   }
   To_C to_c;
   arguments->list.items[0] = message->accept(&to_c);
-  Quor_Value* result = hook->callback(arguments, hook, context.run_state);
+  Quor_Value* result = hook->callback(arguments, hook, context.run());
   std::string failure;
   if (result != nullptr && result->tag == VALUE_TAG_ERROR && std::string(name) == "@error") {
     failure = std::string("error in C function @error: ") +
@@ -119,7 +102,8 @@ Expression* Eval::operator()(While* loop) {
 }
 
 Expression* Eval::operator()(Warning* warning) {
-  Message_Style style(context.settings);
+  // Messages are written in the nested output style.
+  const Context::Output_Style_Override style(context, STYLE_DEPTH_INDENTED);
   SharedImpl<Expression> message = evaluate(warning->message);
   if (message_hook_answers("@warn", *warning, message)) {
     return nullptr;
@@ -133,7 +117,8 @@ Expression* Eval::operator()(Warning* warning) {
 Expression* Eval::operator()(Error* error) {
   SharedImpl<Expression> message;
   {
-    Message_Style style(context.settings);
+    // Messages are written in the nested output style.
+    const Context::Output_Style_Override style(context, STYLE_DEPTH_INDENTED);
     message = evaluate(error->message);
     if (message_hook_answers("@error", *error, message)) {
       return nullptr;
@@ -143,14 +128,16 @@ Expression* Eval::operator()(Error* error) {
 }
 
 Expression* Eval::operator()(Debug* debug) {
-  Message_Style style(context.settings);
+  // Messages are written in the nested output style.
+  const Context::Output_Style_Override style(context, STYLE_DEPTH_INDENTED);
   SharedImpl<Expression> message = evaluate(debug->value);
   if (message_hook_answers("@debug", *debug, message)) {
     return nullptr;
   }
   const std::string path = debug->span.path != nullptr ? debug->span.path : "";
   // Sources are registered by absolute path; one below the current directory shows relative.
-  const std::string relative = make_relative_path(path, context.cwd, context.cwd);
+  const std::string relative =
+      make_relative_path(path, context.working_directory(), context.working_directory());
   const std::string shown = relative.compare(0, 3, "../") == 0 ? path : relative;
   std::cerr << shown + ":" + std::to_string(debug->span.point.line + 1) +
                    " DEBUG: " + message_text(*message) + "\n";
