@@ -109,5 +109,25 @@ TEST(StringFunctions, UnquoteOfANonStringWritesANotice) {
             std::string::npos);
 }
 
+// Text that is no UTF-8 reaches a string function only from a custom function or an importer;
+// the position functions report it at the call.
+TEST(StringFunctions, TextThatIsNoUtf8IsAPositionedError) {
+  Testing::Builtin_Harness harness;
+  const SharedImpl<Expression> value = harness.argument_value("a");
+  static_cast<String_Constant&>(*value).set_value("a\xff"
+                                                  "b");
+  harness.root().store_here("$bad", value);
+  const Testing::Call_Case cases[] = {
+      {"str-length($bad)", "error: utf8::invalid_utf8"},
+      {"str-insert($bad, x, 1)", "error: utf8::invalid_utf8"},
+      {"str-index($bad, b)", "error: utf8::invalid_utf8"},
+      {"str-slice($bad, 1)", "error: utf8::invalid_utf8"},
+  };
+  for (const Testing::Call_Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(harness.print(c.input), c.expected);
+  }
+}
+
 } // namespace
 } // namespace Quor
