@@ -233,6 +233,17 @@ TEST(Expand, ReadingAVariableLeavesTheStoredNodeAsItWas) {
   EXPECT_FALSE(literal->is_interpolant);
 }
 
+TEST(Expand, MapLiteralsLeaveTheirParsedKeysAsTheyWere) {
+  Testing::Expansion expansion("$m: (a: 1, b: 2); .x { y: $m == (a: 1, b: 2) }");
+  EXPECT_EQ(Testing::ast_dump(expansion.expand()), "block{rule{sel{.x} decl{y:true}}}");
+  const auto* assignment = exact_cast<Assignment>(expansion.parsed()->at(0).ptr());
+  ASSERT_NE(assignment, nullptr);
+  const auto* literal = exact_cast<List>(assignment->value.ptr());
+  ASSERT_NE(literal, nullptr);
+  EXPECT_FALSE(literal->at(0)->is_delayed);
+  EXPECT_FALSE(literal->at(2)->is_delayed);
+}
+
 TEST(Expand, ImportedSheetsExpandInPlace) {
   Testing::Temp_Directory directory;
   directory.write("b.prux", "$x: 1; .b { c: $x }");
