@@ -98,8 +98,13 @@ private:
   SharedImpl<Value> string(const Quor_String_Value& value) {
     const char* text = value.value != nullptr ? value.value : "";
     if (value.quoted) {
-      return SharedImpl<Value>(new String_Quoted(
+      SharedImpl<String_Quoted> string(new String_Quoted(
           span, text, 0, Keep_Escapes::No, Skip_Unquoting::No, Strict_Unquote::Yes, Css_Text::Yes));
+      // A quoted C string stays quoted, also when its text holds no quotes of its own.
+      if (string->quote_mark == 0) {
+        string->quote_mark = '"';
+      }
+      return string;
     }
     return SharedImpl<Value>(new String_Constant(span, text));
   }

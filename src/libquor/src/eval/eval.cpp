@@ -93,7 +93,11 @@ Name_Scope& Eval::scope() const {
 }
 
 Quor_Print_Options Eval::print_options() const {
-  return context.print_options();
+  Quor_Print_Options options = context.print_options();
+  if (in_message) {
+    options.output_style = STYLE_DEPTH_INDENTED;
+  }
+  return options;
 }
 
 Expression* Eval::operator()(Block* block) {

@@ -115,6 +115,9 @@ public:
   // Set while the operands of a comparison are evaluated: stored values are then evaluated
   // afresh, and not written back.
   bool re_evaluating = false;
+  // Set while the message of "@warn", "@error" or "@debug" is evaluated, which is written in
+  // the nested output style whatever the job's style is.
+  bool in_message = false;
   // Set while the text of a comment is evaluated; its line breaks are kept.
   bool in_comment = false;
   // Set while the text of an interpolated selector is evaluated.

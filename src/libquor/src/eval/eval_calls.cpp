@@ -140,7 +140,7 @@ std::string c_message(const Quor_Message_Value& value) {
 } // namespace
 
 Expression* Eval::operator()(Function_Call* call) {
-  if (traces.size() > max_call_depth) {
+  if (traces.size() > max_call_depth || owner.stack_nearly_full()) {
     raise_syntax_error_traced(
         traces, "Stack depth exceeded max of " + std::to_string(max_call_depth), call->span);
   }

@@ -15,6 +15,7 @@
 #include "eval/eval.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
+#include "output/emitter.hpp"
 
 namespace Quor {
 namespace {
@@ -102,8 +103,8 @@ Expression* Eval::operator()(While* loop) {
 }
 
 Expression* Eval::operator()(Warning* warning) {
-  // Messages are written in the nested output style.
-  const Context::Output_Style_Override style(context, STYLE_DEPTH_INDENTED);
+  Flag_Guard style(in_message);
+  in_message = true;
   SharedImpl<Expression> message = evaluate(warning->message);
   if (message_hook_answers("@warn", *warning, message)) {
     return nullptr;
@@ -117,8 +118,8 @@ Expression* Eval::operator()(Warning* warning) {
 Expression* Eval::operator()(Error* error) {
   SharedImpl<Expression> message;
   {
-    // Messages are written in the nested output style.
-    const Context::Output_Style_Override style(context, STYLE_DEPTH_INDENTED);
+    Flag_Guard style(in_message);
+    in_message = true;
     message = evaluate(error->message);
     if (message_hook_answers("@error", *error, message)) {
       return nullptr;
@@ -128,8 +129,8 @@ Expression* Eval::operator()(Error* error) {
 }
 
 Expression* Eval::operator()(Debug* debug) {
-  // Messages are written in the nested output style.
-  const Context::Output_Style_Override style(context, STYLE_DEPTH_INDENTED);
+  Flag_Guard style(in_message);
+  in_message = true;
   SharedImpl<Expression> message = evaluate(debug->value);
   if (message_hook_answers("@debug", *debug, message)) {
     return nullptr;

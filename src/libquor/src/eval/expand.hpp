@@ -82,6 +82,11 @@ public:
   // bubbles (made by the expander and the restructuring pass), and every expression.
   [[noreturn]] Statement* unhandled(AST_Node* node);
 
+  // Whether the nested calls have used up the stack that a compile may take, which the call
+  // and mixin depth limits then enforce early: a level can cost several kilobytes when its
+  // body nests control directives and expressions.
+  bool stack_nearly_full() const;
+
   // The scope that the current statement reads and writes names in.
   Name_Scope* current_scope() const { return scope_stack.back(); }
 
@@ -107,6 +112,8 @@ public:
   std::vector<Media_Block*> enclosing_media;
 
 private:
+  // Where the stack stood when the expander was made.
+  const char* stack_origin;
   // The Block operation on `block`; null gives null.
   SharedImpl<Block> expand_block(const SharedImpl<Block>& block);
   // Whether some enclosing rule set gives a parent selector.

@@ -76,7 +76,7 @@ Statement* Expand::operator()(Definition* definition) {
 }
 
 Statement* Expand::operator()(Mixin_Call* call) {
-  if (mixin_depth > max_mixin_depth) {
+  if (mixin_depth > max_mixin_depth || stack_nearly_full()) {
     throw Exception::StackError(traces, *call);
   }
   Mixin_Depth depth(mixin_depth);
