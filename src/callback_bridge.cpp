@@ -168,11 +168,13 @@ void Callback_Bridge::dispatch() {
   const int count = static_cast<int>(values.size());
   v8::Local<v8::Function> function = callback.As<v8::Function>();
   v8::Local<v8::Value> returned;
+  // The host answers undefined for a callback that threw at the bottom of the stack.
   const bool called =
       (thread_ == nullptr
            ? Nan::Call(function, bridge_object, count, values.data())
            : async_resource_->runInAsyncScope(bridge_object, function, count, values.data()))
-          .ToLocal(&returned);
+          .ToLocal(&returned) &&
+      !failure.HasCaught();
   if (call_object_.IsEmpty()) {
     // An asynchronous function that answered before it returned: its answer stands.
     return;
