@@ -2,7 +2,7 @@
 #include "ast_builders.hpp"
 
 namespace Quor {
-namespace Test {
+namespace Testing {
 
 Source_Range test_span() {
   return Source_Range("test.prux", "", 0);
@@ -34,17 +34,17 @@ SharedImpl<Null> null() {
   return new Null(test_span());
 }
 
-SharedImpl<List> list(Quor_List_Separator separator, std::initializer_list<Node> elements,
-                      Bracketed bracketed) {
+SharedImpl<List> list(Quor_List_Separator separator,
+                      std::initializer_list<Expression_Node> elements, Bracketed bracketed) {
   SharedImpl<List> result(
       new List(test_span(), elements.size(), separator, Arglist::No, bracketed));
-  for (const Node& element : elements) {
+  for (const Expression_Node& element : elements) {
     result->append(element);
   }
   return result;
 }
 
-SharedImpl<Map> map(std::initializer_list<std::pair<Node, Node>> pairs) {
+SharedImpl<Map> map(std::initializer_list<std::pair<Expression_Node, Expression_Node>> pairs) {
   SharedImpl<Map> result(new Map(test_span(), pairs.size()));
   for (const auto& pair : pairs) {
     result->insert(pair.first, pair.second);
@@ -56,11 +56,12 @@ SharedImpl<Variable> variable(std::string name) {
   return new Variable(test_span(), std::move(name));
 }
 
-SharedImpl<Binary_Expression> binary(Binary_Operator op, Node left, Node right) {
+SharedImpl<Binary_Expression> binary(Binary_Operator op, Expression_Node left,
+                                     Expression_Node right) {
   return new Binary_Expression(test_span(), Operator_Spec{op}, std::move(left), std::move(right));
 }
 
-SharedImpl<Argument> argument(Node value, std::string name, Rest rest, Keyword keyword) {
+SharedImpl<Argument> argument(Expression_Node value, std::string name, Rest rest, Keyword keyword) {
   return new Argument(test_span(), std::move(value), std::move(name), rest, keyword);
 }
 
@@ -77,5 +78,5 @@ SharedImpl<Function_Call> call(std::string name,
   return new Function_Call(test_span(), std::move(name), arguments(members));
 }
 
-} // namespace Test
+} // namespace Testing
 } // namespace Quor

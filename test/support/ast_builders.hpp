@@ -11,12 +11,12 @@
 #include "ast/ast_values.hpp"
 
 namespace Quor {
-namespace Test {
+namespace Testing {
 
 // Line 0, column 0 of "test.prux".
 Source_Range test_span();
 
-using Node = SharedImpl<Expression>;
+using Expression_Node = SharedImpl<Expression>;
 
 // A computed number: its zero flag is set, as the evaluator sets it.
 SharedImpl<Number> number(double value, std::string_view unit = "");
@@ -26,16 +26,18 @@ SharedImpl<String_Constant> unquoted(std::string_view text);
 SharedImpl<String_Quoted> quoted(std::string_view text);
 SharedImpl<Boolean> boolean(bool value);
 SharedImpl<Null> null();
-SharedImpl<List> list(Quor_List_Separator separator, std::initializer_list<Node> elements,
+SharedImpl<List> list(Quor_List_Separator separator,
+                      std::initializer_list<Expression_Node> elements,
                       Bracketed bracketed = Bracketed::No);
-SharedImpl<Map> map(std::initializer_list<std::pair<Node, Node>> pairs);
+SharedImpl<Map> map(std::initializer_list<std::pair<Expression_Node, Expression_Node>> pairs);
 SharedImpl<Variable> variable(std::string name);
-SharedImpl<Binary_Expression> binary(Binary_Operator op, Node left, Node right);
-SharedImpl<Argument> argument(Node value, std::string name = "", Rest rest = Rest::No,
+SharedImpl<Binary_Expression> binary(Binary_Operator op, Expression_Node left,
+                                     Expression_Node right);
+SharedImpl<Argument> argument(Expression_Node value, std::string name = "", Rest rest = Rest::No,
                               Keyword keyword = Keyword::No);
 SharedImpl<Arguments> arguments(std::initializer_list<SharedImpl<Argument>> members);
 SharedImpl<Function_Call> call(std::string name,
                                std::initializer_list<SharedImpl<Argument>> members);
 
-} // namespace Test
+} // namespace Testing
 } // namespace Quor

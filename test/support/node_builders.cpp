@@ -8,7 +8,7 @@ namespace Testing {
 
 namespace {
 
-using Test::complex_selector;
+using Testing::complex_selector;
 
 std::string combinator_text(Combinator_Kind combinator) {
   switch (combinator) {

@@ -1,3 +1,4 @@
+// Test helper: parsed style sheets in the shape the expander hands on.
 #include "resolved_tree.hpp"
 
 #include "ast/selector_algorithms.hpp"

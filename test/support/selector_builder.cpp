@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace Quor {
-namespace Test {
+namespace Testing {
 
 namespace {
 
@@ -295,5 +295,5 @@ SharedImpl<Simple_Selector> simple_selector(std::string_view text) {
   return result;
 }
 
-} // namespace Test
+} // namespace Testing
 } // namespace Quor

@@ -16,12 +16,12 @@
 #include "ast/ast_selectors.hpp"
 
 namespace Quor {
-namespace Test {
+namespace Testing {
 
 SharedImpl<Selector_List> selector_list(std::string_view text);
 SharedImpl<Complex_Selector> complex_selector(std::string_view text);
 SharedImpl<Compound_Selector> compound_selector(std::string_view text);
 SharedImpl<Simple_Selector> simple_selector(std::string_view text);
 
-} // namespace Test
+} // namespace Testing
 } // namespace Quor

@@ -4,7 +4,7 @@
 #include <utility>
 
 namespace Quor {
-namespace Test {
+namespace Testing {
 
 SharedImpl<Block> block(std::initializer_list<Statement_Node> statements, Root root) {
   SharedImpl<Block> result(new Block(test_span(), statements.size(), root));
@@ -14,7 +14,8 @@ SharedImpl<Block> block(std::initializer_list<Statement_Node> statements, Root r
   return result;
 }
 
-SharedImpl<Declaration> declaration(std::string_view property, Node value, Custom_Property custom) {
+SharedImpl<Declaration> declaration(std::string_view property, Expression_Node value,
+                                    Custom_Property custom) {
   return new Declaration(test_span(), unquoted(property), std::move(value), Important::No, custom);
 }
 
@@ -52,5 +53,5 @@ SharedImpl<At_Root_Query> at_root_query(std::string_view mode,
   return new At_Root_Query(test_span(), unquoted(mode), kinds);
 }
 
-} // namespace Test
+} // namespace Testing
 } // namespace Quor

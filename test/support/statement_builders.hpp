@@ -11,13 +11,13 @@
 #include "selector_builder.hpp"
 
 namespace Quor {
-namespace Test {
+namespace Testing {
 
 using Statement_Node = SharedImpl<Statement>;
 
 SharedImpl<Block> block(std::initializer_list<Statement_Node> statements, Root root = Root::No);
 // "property: value" with an unquoted property name.
-SharedImpl<Declaration> declaration(std::string_view property, Node value,
+SharedImpl<Declaration> declaration(std::string_view property, Expression_Node value,
                                     Custom_Property custom = Custom_Property::No);
 SharedImpl<Comment> comment(std::string_view text, Important important = Important::No);
 SharedImpl<Ruleset> rule(SharedImpl<Selector_List> selector, SharedImpl<Block> body);
@@ -29,5 +29,5 @@ SharedImpl<Content> content();
 SharedImpl<At_Root_Query> at_root_query(std::string_view mode,
                                         std::initializer_list<std::string_view> names);
 
-} // namespace Test
+} // namespace Testing
 } // namespace Quor

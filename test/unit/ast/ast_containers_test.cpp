@@ -13,15 +13,15 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 TEST(Containers, AppendingSkipsNullsAndMakesTheListUnexpanded) {
   SharedImpl<List> l = list(SEPARATOR_SPACE, {});
   l->is_expanded = true;
-  l->append(Node());
+  l->append(Expression_Node());
   EXPECT_EQ(l->length(), 0u);
   EXPECT_TRUE(l->is_expanded);
-  l->concat({number(1), Node(), number(2)});
+  l->concat({number(1), Expression_Node(), number(2)});
   EXPECT_EQ(l->length(), 2u);
   EXPECT_FALSE(l->is_expanded);
 
@@ -42,8 +42,8 @@ TEST(Containers, IndexPastTheEndIsARangeError) {
 }
 
 TEST(Containers, MapsKeepFirstArrivalOrderAndTheFirstDuplicate) {
-  const Node a = unquoted("a");
-  const Node b = unquoted("b");
+  const Expression_Node a = unquoted("a");
+  const Expression_Node b = unquoted("b");
   SharedImpl<Map> m = map({{a, number(1)}, {b, number(2)}});
   m->insert(quoted("a"), number(3));
   m->insert(unquoted("b"), number(4));
@@ -82,8 +82,8 @@ TEST(Containers, MergingMaps) {
 TEST(Containers, NumberKeysMatchByExactValueAndUnits) {
   struct Case {
     const char* name;
-    Node a;
-    Node b;
+    Expression_Node a;
+    Expression_Node b;
     bool same_key;
   };
   // 62645px and 124637px have the same 32-bit hash.
@@ -106,7 +106,7 @@ TEST(Containers, NumberKeysMatchByExactValueAndUnits) {
     EXPECT_EQ(m->length(), c.same_key ? 1u : 2u);
     EXPECT_EQ(exact_cast<Number>(m->at(c.a))->value(), c.same_key ? 2 : 1);
   }
-  EXPECT_FALSE(hash_key_equal(Node(), Node()));
+  EXPECT_FALSE(hash_key_equal(Expression_Node(), Expression_Node()));
 }
 
 } // namespace

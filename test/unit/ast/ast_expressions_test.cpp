@@ -16,21 +16,21 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
-SharedImpl<Unary_Expression> unary(Unary_Operator op, Node operand) {
+SharedImpl<Unary_Expression> unary(Unary_Operator op, Expression_Node operand) {
   return new Unary_Expression(test_span(), op, std::move(operand));
 }
 
 TEST(Expressions, Equality) {
   struct Case {
     const char* name;
-    Node a;
-    Node b;
+    Expression_Node a;
+    Expression_Node b;
     bool equal;
   };
-  const Node a = variable("$a");
-  const Node b = variable("$b");
+  const Expression_Node a = variable("$a");
+  const Expression_Node b = variable("$b");
   const Case cases[] = {
       {"operators are not compared: a + b == a - b", binary(OPERATOR_ADD, a, b),
        binary(OPERATOR_SUBTRACT, a, b), true},
@@ -61,15 +61,15 @@ TEST(Expressions, Equality) {
 }
 
 TEST(Expressions, ClassesWithoutEqualityEqualNothingNotEvenThemselves) {
-  const Node nodes[] = {
+  const Expression_Node nodes[] = {
       arguments({}),
       new Function_Call_Schema(test_span(), unquoted("f"), arguments({})),
-      new Media_Query_Expression(test_span(), unquoted("a"), Node(), Interpolated::No),
+      new Media_Query_Expression(test_span(), unquoted("a"), Expression_Node(), Interpolated::No),
       new Media_Query(test_span(), SharedImpl<String>(), 0, Negated::No, Restricted::No),
       new Supports_Interpolation(test_span(), unquoted("a")),
       new At_Root_Query(test_span(), unquoted("with"), unquoted("rule")),
   };
-  for (const Node& node : nodes) {
+  for (const Expression_Node& node : nodes) {
     EXPECT_FALSE(*node == *node);
     EXPECT_FALSE(node->equals(*node));
     EXPECT_EQ(node->hash(), 0u);
@@ -77,11 +77,11 @@ TEST(Expressions, ClassesWithoutEqualityEqualNothingNotEvenThemselves) {
 }
 
 TEST(Expressions, Hashes) {
-  const Node a = variable("$a");
-  const Node b = variable("$b");
+  const Expression_Node a = variable("$a");
+  const Expression_Node b = variable("$b");
   struct Case {
     const char* name;
-    Node node;
+    Expression_Node node;
     uint32_t hash;
   };
   const Case cases[] = {
@@ -101,7 +101,7 @@ TEST(Expressions, Hashes) {
     EXPECT_EQ(c.node->hash(), c.hash);
   }
   // The spacing flags are not hashed; the operator is, unlike in equality.
-  const Node spaced(
+  const Expression_Node spaced(
       new Binary_Expression(test_span(), Operator_Spec{OPERATOR_ADD, true, true}, a, b));
   EXPECT_EQ(spaced->hash(), binary(OPERATOR_ADD, a, b)->hash());
   EXPECT_NE(binary(OPERATOR_ADD, a, b)->hash(), binary(OPERATOR_SUBTRACT, a, b)->hash());
@@ -110,7 +110,7 @@ TEST(Expressions, Hashes) {
 TEST(Expressions, ReplacingAnOperandClearsTheHash) {
   SharedImpl<Unary_Expression> negated = unary(UNARY_MINUS, variable("$a"));
   (void)negated->hash();
-  const Node operand = negated->set_operand(variable("$b"));
+  const Expression_Node operand = negated->set_operand(variable("$b"));
   EXPECT_EQ(operand, negated->operand());
   EXPECT_EQ(negated->hash(), unary(UNARY_MINUS, variable("$b"))->hash());
 }
@@ -131,16 +131,16 @@ TEST(Expressions, ValueKindsAndCallDefaults) {
 }
 
 TEST(Expressions, MarkingDelayedReachesOperandsAndArgumentValues) {
-  const Node a = variable("$a");
-  const Node b = variable("$b");
-  const Node sum = binary(OPERATOR_ADD, a, b);
+  const Expression_Node a = variable("$a");
+  const Expression_Node b = variable("$b");
+  const Expression_Node sum = binary(OPERATOR_ADD, a, b);
   sum->mark_delayed(true);
   EXPECT_TRUE(sum->is_delayed);
   EXPECT_TRUE(a->is_delayed);
   EXPECT_TRUE(b->is_delayed);
 
-  const Node x = number(1);
-  const Node y = number(2);
+  const Expression_Node x = number(1);
+  const Expression_Node y = number(2);
   SharedImpl<Arguments> list = arguments({argument(x), argument(y, "$y")});
   list->mark_delayed(true);
   EXPECT_TRUE(list->is_delayed);
@@ -150,7 +150,7 @@ TEST(Expressions, MarkingDelayedReachesOperandsAndArgumentValues) {
   list->mark_delayed(false);
   EXPECT_FALSE(y->is_delayed);
 
-  const SharedImpl<Argument> empty = argument(Node());
+  const SharedImpl<Argument> empty = argument(Expression_Node());
   empty->mark_delayed(true);
   EXPECT_TRUE(empty->is_delayed);
 }
@@ -180,12 +180,12 @@ TEST(Expressions, SpacingOfOperatorChainsNextToInterpolation) {
   inside->is_interpolant = true;
   const Operator_Spec spaced{OPERATOR_SUBTRACT, true, true};
   // (#{$i} - $a) - $b: both operators reach the interpolation at the chain's left end.
-  const Node chain(new Binary_Expression(
+  const Expression_Node chain(new Binary_Expression(
       test_span(), spaced, new Binary_Expression(test_span(), spaced, inside, variable("$a")),
       variable("$b")));
   EXPECT_EQ(chain->to_text(), "$i - $a - $b");
   // $a - ($b - $c): no end touches interpolation.
-  const Node plain(new Binary_Expression(
+  const Expression_Node plain(new Binary_Expression(
       test_span(), spaced, variable("$a"),
       new Binary_Expression(test_span(), spaced, variable("$b"), variable("$c"))));
   EXPECT_EQ(plain->to_text(), "$a-$b-$c");
@@ -193,8 +193,8 @@ TEST(Expressions, SpacingOfOperatorChainsNextToInterpolation) {
 
 TEST(Expressions, LongOperatorChainsHashCompareAndMarkInLoops) {
   constexpr int length = 100000;
-  Node first = number(0);
-  Node second = number(0);
+  Expression_Node first = number(0);
+  Expression_Node second = number(0);
   for (int i = 1; i < length; ++i) {
     first = binary(OPERATOR_ADD, first, number(i));
     second = binary(OPERATOR_ADD, second, number(i));
@@ -258,9 +258,9 @@ TEST(ArgumentOrder, AnArgumentOutOfOrderFailsAtItsPositionAfterBeingAdded) {
 
 TEST(ParameterOrder, AcceptedOrdersSetTheFlags) {
   SharedImpl<Parameters> list(new Parameters(test_span()));
-  list->append(new Parameter(test_span(), "$a", Node(), Rest::No));
+  list->append(new Parameter(test_span(), "$a", Expression_Node(), Rest::No));
   list->append(new Parameter(test_span(), "$b", number(1), Rest::No));
-  list->append(new Parameter(test_span(), "$c", Node(), Rest::Yes));
+  list->append(new Parameter(test_span(), "$c", Expression_Node(), Rest::Yes));
   EXPECT_EQ(list->length(), 3u);
   EXPECT_TRUE(list->has_optional_parameters);
   EXPECT_TRUE(list->has_rest_parameter);

@@ -17,7 +17,7 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 // Every node that `find` reaches from the selector.
 std::set<AST_Node*> nodes_of(Selector& selector) {

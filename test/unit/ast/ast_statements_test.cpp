@@ -11,12 +11,20 @@
 #include <gtest/gtest.h>
 
 #include "ast_builders.hpp"
+#include "small_stack.hpp"
 #include "statement_builders.hpp"
 
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
+
+// The stack of a thread-pool thread; the sanitizers' red zones about double the frames.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t release_stack = 2 * 1024 * 1024;
+#else
+constexpr std::size_t release_stack = 1024 * 1024;
+#endif
 
 SharedImpl<Expression> no_value() {
   return SharedImpl<Expression>();
@@ -371,34 +379,57 @@ TEST(Copy, ValueCopiesKeepCachesAndOwnTheirTables) {
   EXPECT_EQ(length_copy->denominators, length->denominators);
 }
 
+// A number that counts its destructions, so that a test sees a whole tree go.
+class Counted_Number : public Number {
+public:
+  explicit Counted_Number(int& destroyed)
+      : Number(test_span(), 1, "", Drop_Zero::No), destroyed(destroyed) {}
+  ~Counted_Number() override { ++destroyed; }
+
+private:
+  int& destroyed;
+};
+
+// The trees are released on a thread-pool thread's stack: a release that recursed once per
+// level would overflow it long before the last level.
 TEST(Release, LongAndDeepTreesAreFreedWithoutDeepRecursion) {
   constexpr int count = 100000;
+  int destroyed = 0;
+  const auto counted = [&] { return SharedImpl<Number>(new Counted_Number(destroyed)); };
+  const auto release = [&](auto& tree) {
+    destroyed = 0;
+    Testing::run_with_stack(release_stack, [&] { tree = {}; });
+  };
+
   SharedImpl<Block> flat = block({});
   for (int i = 0; i < count; ++i) {
-    flat->append(declaration("a", number(i)));
+    flat->append(declaration("a", counted()));
   }
-  flat = SharedImpl<Block>();
+  release(flat);
+  EXPECT_EQ(destroyed, count);
 
   // Rules inside rules, and an "@else if" chain: each level is a block in a statement.
   SharedImpl<Block> nested = block({});
   for (int i = 0; i < count; ++i) {
-    nested = block({rule({}, nested)});
+    nested = block({rule({}, nested), declaration("a", counted())});
   }
-  nested = SharedImpl<Block>();
+  release(nested);
+  EXPECT_EQ(destroyed, count);
 
   SharedImpl<Block> chain = block({});
   for (int i = 0; i < count; ++i) {
-    chain = block({new If(test_span(), boolean(true), block({}), chain)});
+    chain = block({new If(test_span(), counted(), block({}), chain)});
   }
-  chain = SharedImpl<Block>();
+  release(chain);
+  EXPECT_EQ(destroyed, count);
 
-  // Bubbles inside bubbles hold no block between the levels.
-  Statement_Node bubbles = content();
+  // Bubbles inside bubbles hold no block between the levels; the innermost goes last.
+  Statement_Node bubbles = block({declaration("a", counted())});
   for (int i = 0; i < count; ++i) {
     bubbles = new Bubble(test_span(), bubbles);
   }
-  bubbles = Statement_Node();
-  SUCCEED();
+  release(bubbles);
+  EXPECT_EQ(destroyed, 1);
 }
 
 TEST(Output, BlocksHaveOutputWhenAStatementPrints) {

@@ -17,7 +17,7 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 // An expression class with no answers of its own, as the abstract classes are.
 class Plain_Expression : public Expression {
@@ -64,11 +64,11 @@ TEST(NodeBase, StatementDefaults) {
 }
 
 TEST(NodeBase, TextFormsDifferOnlyInOutputStyle) {
-  const Node red = color(255, 0, 0);
+  const Expression_Node red = color(255, 0, 0);
   EXPECT_EQ(red->to_text(), "red");
   EXPECT_EQ(red->to_source(), "red");
   EXPECT_EQ(red->debug_text(), "#ff0000");
-  const Node empty = list(SEPARATOR_COMMA, {});
+  const Expression_Node empty = list(SEPARATOR_COMMA, {});
   EXPECT_EQ(empty->to_text(), "");
   EXPECT_EQ(empty->to_source(), "()");
   Quor_Print_Options precise(STYLE_DEPTH_INDENTED);
@@ -78,7 +78,7 @@ TEST(NodeBase, TextFormsDifferOnlyInOutputStyle) {
 }
 
 TEST(NodeBase, FindAsksThePredicateAboutTheNode) {
-  const Node node = number(1);
+  const Expression_Node node = number(1);
   std::vector<AST_Node*> asked;
   EXPECT_TRUE(node->find([&](AST_Node* candidate) {
     asked.push_back(candidate);
@@ -107,7 +107,7 @@ public:
 
 TEST(Visitors, NodesReachTheHandlerOfTheirOwnClass) {
   struct Case {
-    Node node;
+    Expression_Node node;
     std::string seen;
   };
   const Case cases[] = {
@@ -140,7 +140,7 @@ public:
 };
 
 TEST(Visitors, ReturnTheHandlersResult) {
-  const Node one = number(1);
+  const Expression_Node one = number(1);
   Number_Finder finder;
   EXPECT_EQ(one->accept(&finder), one.ptr());
   EXPECT_EQ(unquoted("a")->accept(&finder), nullptr);
@@ -148,9 +148,10 @@ TEST(Visitors, ReturnTheHandlersResult) {
 }
 
 TEST(Freeing, SharedChildrenSurviveTheirParent) {
-  const Node shared = number(1);
+  const Expression_Node shared = number(1);
   {
-    const Node parent = list(SEPARATOR_SPACE, {shared, binary(OPERATOR_ADD, shared, shared)});
+    const Expression_Node parent =
+        list(SEPARATOR_SPACE, {shared, binary(OPERATOR_ADD, shared, shared)});
     EXPECT_EQ(shared->refcount, 4);
   }
   EXPECT_EQ(shared->refcount, 1);

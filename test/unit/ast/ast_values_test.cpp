@@ -17,13 +17,13 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 TEST(Values, EqualityFollowsTheRulesOfEachClass) {
   struct Case {
     const char* name;
-    Node a;
-    Node b;
+    Expression_Node a;
+    Expression_Node b;
     bool equal;
   };
   const Case cases[] = {
@@ -155,7 +155,7 @@ TEST(Values, HashesFollowTheHashingRules) {
   const uint32_t list_seed = hash_combine(hash_bytes(" "), hash_bool(false));
   struct Case {
     const char* name;
-    Node node;
+    Expression_Node node;
     uint32_t hash;
   };
   const Case cases[] = {
@@ -216,7 +216,7 @@ TEST(Values, ChangingAHashedMemberClearsTheCache) {
 TEST(Values, TruthTypeNamesAndEmptiness) {
   struct Case {
     const char* name;
-    Node node;
+    Expression_Node node;
     bool as_bool;
     bool is_falsy;
     bool prints_nothing;
@@ -371,11 +371,11 @@ TEST(Values, ColoursAreMadeFromTheKeywordTables) {
 // Freeing must not recurse once per level: these trees are far deeper than any call stack
 // could take one destructor frame per node for.
 TEST(Values, DeeplyNestedListsAreFreedWithoutRecursion) {
-  Node nested = number(0);
+  Expression_Node nested = number(0);
   for (int i = 0; i < 200000; ++i) {
     nested = list(SEPARATOR_SPACE, {nested});
   }
-  nested = Node();
+  nested = Expression_Node();
 
   SharedImpl<List> flat = list(SEPARATOR_COMMA, {});
   for (int i = 0; i < 100000; ++i) {
@@ -383,11 +383,11 @@ TEST(Values, DeeplyNestedListsAreFreedWithoutRecursion) {
   }
   flat = SharedImpl<List>();
 
-  Node key = number(0);
+  Expression_Node key = number(0);
   for (int i = 0; i < 100000; ++i) {
     key = map({{key, number(i)}});
   }
-  key = Node();
+  key = Expression_Node();
 }
 
 } // namespace

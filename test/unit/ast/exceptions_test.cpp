@@ -124,14 +124,14 @@ TEST(PositionedErrors, KeepTheirOwnCopyOfTheBacktraceList) {
 // Every message that the node classes and the errors that describe nodes produce, with its
 // error type.
 TEST(NodeErrors, MessagesAndErrorTypes) {
-  using namespace Test;
+  using namespace Testing;
   const auto append_arguments = [](std::vector<SharedImpl<Argument>> members) {
     return [members] {
       SharedImpl<Arguments> list = arguments({});
       list->concat(members);
     };
   };
-  const auto append_parameters = [](std::vector<std::pair<Node, Rest>> members) {
+  const auto append_parameters = [](std::vector<std::pair<Expression_Node, Rest>> members) {
     return [members] {
       SharedImpl<Parameters> list(new Parameters(test_span()));
       for (const auto& [default_value, rest] : members) {
@@ -139,17 +139,18 @@ TEST(NodeErrors, MessagesAndErrorTypes) {
       }
     };
   };
-  const Node positional_one = number(1);
+  const Expression_Node positional_one = number(1);
   const auto positional = [&] { return argument(positional_one); };
   const auto named = [&] { return argument(positional_one, "$n"); };
   const auto rest = [&] { return argument(variable("$r"), "", Rest::Yes); };
   const auto keyword = [&] { return argument(variable("$k"), "", Rest::No, Keyword::Yes); };
-  const Node required;
-  const Node optional = number(1);
+  const Expression_Node required;
+  const Expression_Node optional = number(1);
 
   SharedImpl<Map> duplicated = map({{unquoted("a"), number(1)}});
   duplicated->insert(unquoted("a"), number(2));
-  const Node written = list(SEPARATOR_HASH, {unquoted("a"), number(1), unquoted("a"), number(2)});
+  const Expression_Node written =
+      list(SEPARATOR_HASH, {unquoted("a"), number(1), unquoted("a"), number(2)});
 
   struct Case {
     const char* name;
@@ -290,7 +291,7 @@ TEST(NodeErrors, OperatorNames) {
 }
 
 TEST(NodeErrors, ArePlacedAtTheNodeTheyDescribe) {
-  using namespace Test;
+  using namespace Testing;
   const Source_Range at_node("node.prux", "", Source_Point(4, 2, 1), Line_Column());
   const SharedImpl<String_Constant> node(new String_Constant(at_node, "x", Css_Text::Yes));
   const Exception::TypeMismatch mismatch(two_frames(), *node, "integer");
@@ -305,7 +306,7 @@ TEST(NodeErrors, ArePlacedAtTheNodeTheyDescribe) {
 // An error travels past the frames whose handles kept its nodes alive: what it records must
 // not refer to them.
 TEST(NodeErrors, OutliveTheNodesTheyDescribe) {
-  using namespace Test;
+  using namespace Testing;
   std::unique_ptr<Exception::InvalidArgumentType> error;
   std::unique_ptr<Exception::UndefinedOperation> operation;
   {

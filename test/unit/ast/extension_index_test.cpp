@@ -12,7 +12,7 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 // An index whose entries have the targets given, in order, and extenders named by number:
 // ".e0", ".e1", ...

@@ -16,7 +16,7 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 // A statement class with a block and no handler of its own, as the abstract Has_Block is.
 class Plain_Has_Block : public Has_Block {

@@ -15,7 +15,7 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 std::string text_of(const SharedImpl<Compound_Selector>& compound) {
   return compound ? compound->to_text() : "(null)";

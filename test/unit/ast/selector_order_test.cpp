@@ -13,7 +13,7 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 // Which class of selector a table row's texts are read as.
 enum class Level { Simple, Compound, Complex, List };

@@ -1,3 +1,5 @@
+// Tests of the base64 stream encoder: the standard test vectors at every block size, high and
+// zero bytes, and fresh starts.
 #include <gtest/gtest.h>
 
 #include <cstdint>

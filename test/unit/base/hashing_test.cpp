@@ -1,3 +1,4 @@
+// Tests of the hashes of bytes, numbers and booleans, and of combining hashes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +14,7 @@ struct Bytes_Case {
   uint32_t expected;
 };
 
-TEST(Hash_Bytes, FnvOneAReferenceValues) {
+TEST(HashBytes, FnvOneAReferenceValues) {
   const Bytes_Case cases[] = {
       // No byte at all leaves the offset basis.
       {"", 0x811c9dc5u},
@@ -30,12 +31,12 @@ TEST(Hash_Bytes, FnvOneAReferenceValues) {
   }
 }
 
-TEST(Hash_Bytes, NumbersAreHashedLeastSignificantByteFirst) {
+TEST(HashBytes, NumbersAreHashedLeastSignificantByteFirst) {
   EXPECT_EQ(hash_uint32(0x64636261u), hash_bytes("abcd"));
   EXPECT_EQ(hash_uint32(0), 0x4b95f515u);
 }
 
-TEST(Hash_Bytes, DoublesAreHashedOverTheirStoredBytes) {
+TEST(HashBytes, DoublesAreHashedOverTheirStoredBytes) {
   // 1.0 is 0x3ff0000000000000.
   EXPECT_EQ(hash_double(1.0), hash_bytes(std::string("\0\0\0\0\0\0\xf0\x3f", 8)));
   EXPECT_EQ(hash_double(0.0), hash_bytes(std::string(8, '\0')));
@@ -43,7 +44,7 @@ TEST(Hash_Bytes, DoublesAreHashedOverTheirStoredBytes) {
   EXPECT_NE(hash_double(-1.0), hash_double(1.0));
 }
 
-TEST(Hash_Bytes, BooleansAreOneByte) {
+TEST(HashBytes, BooleansAreOneByte) {
   EXPECT_EQ(hash_bool(false), hash_bytes(std::string(1, '\0')));
   EXPECT_EQ(hash_bool(true), hash_bytes("\x01"));
 }
@@ -54,7 +55,7 @@ struct Combine_Case {
   uint32_t expected;
 };
 
-TEST(Hash_Combine, KnownValues) {
+TEST(HashCombine, KnownValues) {
   const Combine_Case cases[] = {
       // 0 ^ (hash of four zero bytes + 0x9e3779b9): the folded hash is hashed again.
       {0, 0, 0x4b95f515u + 0x9e3779b9u},
@@ -70,7 +71,7 @@ TEST(Hash_Combine, KnownValues) {
   }
 }
 
-TEST(Hash_Combine, DependsOnOrder) {
+TEST(HashCombine, DependsOnOrder) {
   const uint32_t a = hash_bytes("a");
   const uint32_t b = hash_bytes("b");
   EXPECT_NE(hash_combine(hash_combine(0, a), b), hash_combine(hash_combine(0, b), a));

@@ -1,4 +1,6 @@
-#include <gtest/gtest.h>
+// Tests of the JSON writer: layouts, numbers, escapes, invalid UTF-8, growth, and the member
+// and free operations.
+#include "base/json.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -8,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <utf8.h>
 
 #include "comma_locale.hpp"
-#include "base/json.hpp"
 
 using namespace Quor;
 
@@ -38,55 +40,76 @@ Json_Tree object_of_numbers(std::initializer_list<const char*> keys) {
   return object;
 }
 
-TEST(JsonWriter, EmptyContainersStayOnOneLine) {
-  const Json_Tree object(json_new_object());
-  const Json_Tree array(json_new_array());
-  EXPECT_EQ(text_of(object.get()), "{}");
-  EXPECT_EQ(text_of(object.get(), "  "), "{}");
-  EXPECT_EQ(text_of(array.get()), "[]");
-  EXPECT_EQ(text_of(array.get(), "\t"), "[]");
-}
-
-TEST(JsonWriter, MemberHoldingAnEmptyArray) {
-  const Json_Tree object(json_new_object());
-  json_add_member(object.get(), "a", json_new_array());
-  EXPECT_EQ(text_of(object.get()), "{\"a\":[]}");
-  EXPECT_EQ(text_of(object.get(), "\t"), "{\n\t\"a\": []\n}");
-}
-
-TEST(JsonWriter, IndentsEachLevelByOneMoreIndentText) {
-  const Json_Tree map(json_new_object());
-  json_add_member(map.get(), "version", json_new_number(3));
-  Json_Item* sources = json_new_array();
-  json_add_element(sources, json_new_string("a.prux"));
-  json_add_element(sources, json_new_string("b.prux"));
-  json_add_member(map.get(), "sources", sources);
-  Json_Item* inner = json_new_object();
-  json_add_member(inner, "empty", json_new_object());
-  json_add_member(inner, "none", json_new_string(nullptr));
-  json_add_member(map.get(), "inner", inner);
-
-  EXPECT_EQ(text_of(map.get()), "{\"version\":3,\"sources\":[\"a.prux\",\"b.prux\"],"
-                                "\"inner\":{\"empty\":{},\"none\":null}}");
-  EXPECT_EQ(text_of(map.get(), "\t"), "{\n"
-                                      "\t\"version\": 3,\n"
-                                      "\t\"sources\": [\n"
-                                      "\t\t\"a.prux\",\n"
-                                      "\t\t\"b.prux\"\n"
-                                      "\t],\n"
-                                      "\t\"inner\": {\n"
-                                      "\t\t\"empty\": {},\n"
-                                      "\t\t\"none\": null\n"
-                                      "\t}\n"
-                                      "}");
-  EXPECT_EQ(text_of(sources, "  "), "[\n  \"a.prux\",\n  \"b.prux\"\n]");
-}
-
-TEST(JsonWriter, ErrorObjectWithTwoBlanks) {
-  const Json_Tree error(json_new_object());
-  json_add_member(error.get(), "status", json_new_number(1));
-  json_add_member(error.get(), "message", json_new_string("x"));
-  EXPECT_EQ(text_of(error.get(), "  "), "{\n  \"status\": 1,\n  \"message\": \"x\"\n}");
+// Every tree written compactly and with an indent text: empty containers stay on one line, and
+// each level is indented by one more indent text.
+TEST(JsonWriter, LayoutsCompactAndIndented) {
+  struct Case {
+    const char* name;
+    Json_Item* (*build)();
+    const char* indent;
+    const char* compact;
+    const char* indented;
+  };
+  const Case cases[] = {
+      {"empty object", [] { return json_new_object(); }, "  ", "{}", "{}"},
+      {"empty array", [] { return json_new_array(); }, "\t", "[]", "[]"},
+      {"member holding an empty array",
+       [] {
+         Json_Item* object = json_new_object();
+         json_add_member(object, "a", json_new_array());
+         return object;
+       },
+       "\t", "{\"a\":[]}", "{\n\t\"a\": []\n}"},
+      {"error object",
+       [] {
+         Json_Item* error = json_new_object();
+         json_add_member(error, "status", json_new_number(1));
+         json_add_member(error, "message", json_new_string("x"));
+         return error;
+       },
+       "  ", "{\"status\":1,\"message\":\"x\"}", "{\n  \"status\": 1,\n  \"message\": \"x\"\n}"},
+      {"array of strings",
+       [] {
+         Json_Item* sources = json_new_array();
+         json_add_element(sources, json_new_string("a.prux"));
+         json_add_element(sources, json_new_string("b.prux"));
+         return sources;
+       },
+       "  ", "[\"a.prux\",\"b.prux\"]", "[\n  \"a.prux\",\n  \"b.prux\"\n]"},
+      {"three levels",
+       [] {
+         Json_Item* map = json_new_object();
+         json_add_member(map, "version", json_new_number(3));
+         Json_Item* sources = json_new_array();
+         json_add_element(sources, json_new_string("a.prux"));
+         json_add_element(sources, json_new_string("b.prux"));
+         json_add_member(map, "sources", sources);
+         Json_Item* inner = json_new_object();
+         json_add_member(inner, "empty", json_new_object());
+         json_add_member(inner, "none", json_new_string(nullptr));
+         json_add_member(map, "inner", inner);
+         return map;
+       },
+       "\t",
+       "{\"version\":3,\"sources\":[\"a.prux\",\"b.prux\"],\"inner\":{\"empty\":{},\"none\":null}}",
+       "{\n"
+       "\t\"version\": 3,\n"
+       "\t\"sources\": [\n"
+       "\t\t\"a.prux\",\n"
+       "\t\t\"b.prux\"\n"
+       "\t],\n"
+       "\t\"inner\": {\n"
+       "\t\t\"empty\": {},\n"
+       "\t\t\"none\": null\n"
+       "\t}\n"
+       "}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json_Tree tree(c.build());
+    EXPECT_EQ(text_of(tree.get()), c.compact);
+    EXPECT_EQ(text_of(tree.get(), c.indent), c.indented);
+  }
 }
 
 TEST(JsonWriter, BoolNodes) {

@@ -1,3 +1,4 @@
+// Tests of the counted handles: taking, releasing, detaching, copying, moving and comparing.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -20,7 +21,7 @@ struct Probe : SharedObj {
   SharedImpl<Probe> child;
 };
 
-class Handle_Test : public testing::Test {
+class HandleTest : public testing::Test {
 protected:
   Probe* make() { return new Probe(&destroyed); }
 
@@ -33,7 +34,7 @@ protected:
   int destroyed = 0;
 };
 
-TEST_F(Handle_Test, FreshObjectBelongsToNobodyUntilTaken) {
+TEST_F(HandleTest, FreshObjectBelongsToNobodyUntilTaken) {
   Probe* probe = make();
   EXPECT_EQ(probe->refcount, 0);
   EXPECT_FALSE(probe->detached);
@@ -44,7 +45,7 @@ TEST_F(Handle_Test, FreshObjectBelongsToNobodyUntilTaken) {
   EXPECT_EQ(destroyed, 1);
 }
 
-TEST_F(Handle_Test, TwoHandlesFreeTheObjectOnceAtTheSecondRelease) {
+TEST_F(HandleTest, TwoHandlesFreeTheObjectOnceAtTheSecondRelease) {
   Probe* probe = make();
   {
     SharedImpl<Probe> second;
@@ -59,7 +60,7 @@ TEST_F(Handle_Test, TwoHandlesFreeTheObjectOnceAtTheSecondRelease) {
   EXPECT_EQ(destroyed, 1);
 }
 
-TEST_F(Handle_Test, CopyOfAnObjectStartsUncounted) {
+TEST_F(HandleTest, CopyOfAnObjectStartsUncounted) {
   SharedImpl<Probe> original(make());
   SharedImpl<Probe> second = original;
   original.detach();
@@ -77,7 +78,7 @@ TEST_F(Handle_Test, CopyOfAnObjectStartsUncounted) {
   EXPECT_FALSE(original->detached);
 }
 
-TEST_F(Handle_Test, DetachedObjectSurvivesItsLastReleaseUntilRetaken) {
+TEST_F(HandleTest, DetachedObjectSurvivesItsLastReleaseUntilRetaken) {
   Probe* probe = build();
   EXPECT_EQ(destroyed, 0);
   EXPECT_EQ(probe->refcount, 0);
@@ -90,7 +91,7 @@ TEST_F(Handle_Test, DetachedObjectSurvivesItsLastReleaseUntilRetaken) {
   EXPECT_EQ(destroyed, 1);
 }
 
-TEST_F(Handle_Test, DetachKeepsTheHandleHoldingTheObject) {
+TEST_F(HandleTest, DetachKeepsTheHandleHoldingTheObject) {
   Probe* probe = make();
   SharedImpl<Probe> handle(probe);
   EXPECT_EQ(handle.detach(), probe);
@@ -99,13 +100,13 @@ TEST_F(Handle_Test, DetachKeepsTheHandleHoldingTheObject) {
   SharedImpl<Probe> retaken(probe);
 }
 
-TEST_F(Handle_Test, DetachOfEmptyHandleReturnsNull) {
+TEST_F(HandleTest, DetachOfEmptyHandleReturnsNull) {
   SharedImpl<Probe> empty;
   EXPECT_EQ(empty.detach(), nullptr);
   EXPECT_FALSE(empty);
 }
 
-TEST_F(Handle_Test, SelfAssignmentKeepsObjectAndCount) {
+TEST_F(HandleTest, SelfAssignmentKeepsObjectAndCount) {
   SharedImpl<Probe> handle(make());
   SharedImpl<Probe>& alias = handle;
   handle = std::move(alias);
@@ -116,7 +117,7 @@ TEST_F(Handle_Test, SelfAssignmentKeepsObjectAndCount) {
   EXPECT_EQ(destroyed, 0);
 }
 
-TEST_F(Handle_Test, MoveTakesOverWithoutCountingAndReleasesTheTargetsOldObject) {
+TEST_F(HandleTest, MoveTakesOverWithoutCountingAndReleasesTheTargetsOldObject) {
   int old_destroyed = 0;
   SharedImpl<Probe> target(new Probe(&old_destroyed));
   Probe* probe = make();
@@ -133,7 +134,7 @@ TEST_F(Handle_Test, MoveTakesOverWithoutCountingAndReleasesTheTargetsOldObject) 
   EXPECT_FALSE(target);
 }
 
-TEST_F(Handle_Test, AssignmentReleasesTheTargetsOldObject) {
+TEST_F(HandleTest, AssignmentReleasesTheTargetsOldObject) {
   int old_destroyed = 0;
   SharedImpl<Probe> target(new Probe(&old_destroyed));
   SharedImpl<Probe> source(make());
@@ -148,7 +149,7 @@ TEST_F(Handle_Test, AssignmentReleasesTheTargetsOldObject) {
 
 // The handle assigned from lives inside the object the target lets go of; the sanitizer
 // build reports a use after free if the old object is released before the source is read.
-TEST_F(Handle_Test, AssignmentFromAMemberOfTheTargetsOldObject) {
+TEST_F(HandleTest, AssignmentFromAMemberOfTheTargetsOldObject) {
   Probe* middle = make();
   Probe* last = make();
   SharedImpl<Probe> head(make());
@@ -166,7 +167,7 @@ TEST_F(Handle_Test, AssignmentFromAMemberOfTheTargetsOldObject) {
   EXPECT_EQ(last->refcount, 1);
 }
 
-TEST_F(Handle_Test, EqualityComparesThePointers) {
+TEST_F(HandleTest, EqualityComparesThePointers) {
   Probe* probe = make();
   SharedImpl<Probe> first(probe);
   SharedImpl<Probe> second(probe);
@@ -185,7 +186,7 @@ TEST_F(Handle_Test, EqualityComparesThePointers) {
   EXPECT_EQ(&first->child, &probe->child);
 }
 
-TEST_F(Handle_Test, ComparingWithAFreshRawPointerDoesNotFreeIt) {
+TEST_F(HandleTest, ComparingWithAFreshRawPointerDoesNotFreeIt) {
   SharedImpl<Probe> held(make());
   Probe* fresh = make();
   EXPECT_TRUE(held != fresh);
@@ -199,7 +200,7 @@ struct Middle_Node : Base_Node {};
 struct Leaf_Node : Middle_Node {};
 struct Sibling_Node : Base_Node {};
 
-TEST(Handle_Conversion, DerivedHandleConvertsToBaseHandle) {
+TEST(HandleConversion, DerivedHandleConvertsToBaseHandle) {
   SharedImpl<Leaf_Node> leaf(new Leaf_Node);
   SharedImpl<Base_Node> copied = leaf;
   EXPECT_EQ(leaf->refcount, 2);

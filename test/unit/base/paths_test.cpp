@@ -1,3 +1,5 @@
+// Tests of the path texts: separators, normalising, joining, absolute and relative forms, the
+// resolution of file-system paths, the console form and the current directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -262,7 +264,7 @@ TEST(ConsolePath, ChoosesTheShownText) {
 
 // Runs a test in a fresh temporary directory and goes back to the test's starting directory
 // afterwards, whatever the test did to its working directory.
-class Working_Directory : public ::testing::Test {
+class WorkingDirectory : public ::testing::Test {
 protected:
   void SetUp() override {
     start = fs::current_path();
@@ -281,13 +283,13 @@ protected:
   fs::path scratch;
 };
 
-TEST_F(Working_Directory, CurrentDirectoryEndsWithOneSeparator) {
+TEST_F(WorkingDirectory, CurrentDirectoryEndsWithOneSeparator) {
   EXPECT_EQ(current_directory(), fs::current_path().string() + "/");
   fs::current_path("/");
   EXPECT_EQ(current_directory(), "/");
 }
 
-TEST_F(Working_Directory, CurrentDirectoryDeeperThanAPage) {
+TEST_F(WorkingDirectory, CurrentDirectoryDeeperThanAPage) {
   const std::string top = current_directory();
   const std::string name(200, 'd');
   const int depth = 30;
@@ -305,7 +307,7 @@ TEST_F(Working_Directory, CurrentDirectoryDeeperThanAPage) {
   }
 }
 
-TEST_F(Working_Directory, RemovedCurrentDirectoryIsGoneMissing) {
+TEST_F(WorkingDirectory, RemovedCurrentDirectoryIsGoneMissing) {
   fs::create_directory("gone");
   fs::current_path("gone");
   fs::remove(scratch / "gone");

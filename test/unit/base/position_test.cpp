@@ -1,3 +1,4 @@
+// Tests of places in source texts: line and column counting, points, ranges and lexemes.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the UTF-8 helpers: code point offsets and the conversions to and from UTF-16.
 #include <gtest/gtest.h>
 
 #include <cstddef>

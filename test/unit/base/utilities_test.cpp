@@ -1,3 +1,5 @@
+// Tests of the text and number helpers: rounding, number reading in any locale, escapes and
+// line folding.
 #include <gtest/gtest.h>
 
 #include <cmath>

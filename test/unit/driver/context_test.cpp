@@ -4,6 +4,7 @@
 #include "context_access.hpp"
 #include "driver/context.hpp"
 
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
 #include "base/paths.hpp"
+#include "selector_builder.hpp"
 #include "temp_directory.hpp"
 
 namespace Quor {
@@ -345,13 +347,31 @@ TEST_F(ContextTest, ADataJobsEntryIsItsSourceKnownByTheInputPath) {
   struct Case {
     bool indented_syntax;
     bool converted;
+    const char* message;
+    std::uint32_t column;
   };
-  for (const Case c : {Case{false, false}, Case{true, true}}) {
+  const Case cases[] = {
+      // Without braces the text is no rule at all.
+      {false, false, "Invalid CSS after \"\": expected 1 selector or at-rule, was \"a&b\"", 0},
+      // Converted, it is a rule whose selector fails at the "&" inside its compound.
+      {true, true,
+       "Invalid CSS after \"a\": expected \"{\", was \"&b\"\n\n\"&b\" may only be used at the "
+       "beginning of a compound selector.",
+       2},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.indented_syntax);
     settings.indented_syntax = c.indented_syntax;
     Data_Context context(settings, quor_copy_c_string("a&b\n  c: d\n"), nullptr);
-    // The parse fails at the "&" inside its compound; the entry is registered by then.
-    EXPECT_THROW(context.parse(), std::runtime_error);
+    // The entry is registered by the time the parse fails.
+    try {
+      context.parse();
+      ADD_FAILURE() << "no error";
+    } catch (const Exception::InvalidQuor& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+      EXPECT_EQ(error.span().point.line, 0u);
+      EXPECT_EQ(error.span().point.column, c.column);
+    }
     EXPECT_EQ(Access::entry_path(context), "stdin");
     EXPECT_EQ(Access::included_file_paths(context), std::vector<std::string>{"stdin"});
     ASSERT_EQ(Access::resources(context).size(), 1u);
@@ -364,6 +384,18 @@ TEST_F(ContextTest, ADataJobsEntryIsItsSourceKnownByTheInputPath) {
 TEST_F(ContextTest, ADataContextFreesASourceItNeverParsed) {
   const Data_Context context(settings, quor_copy_c_string("a {}"), quor_copy_c_string("{}"));
   EXPECT_TRUE(Access::resources(context).empty());
+}
+
+TEST_F(ContextTest, TheCompileAppliesTheRequestsOfTheExtensionIndex) {
+  Data_Context context(settings, quor_copy_c_string(".b { x: y; }\n.c { x: z; }\n"), nullptr);
+  // As the expansion puts a request of ".a { @extend .b; }".
+  SharedImpl<Compound_Selector> target = Quor::Testing::compound_selector(".b");
+  context.extensions().put(target,
+                           Extension_Entry{Quor::Testing::complex_selector("& .a"), target});
+  char* css = context.render(context.parse());
+  ASSERT_NE(css, nullptr);
+  EXPECT_EQ(std::string(css), ".b, .a {\n  x: y; }\n\n.c {\n  x: z; }\n");
+  std::free(css);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// Tests of the nesting check: where each statement may stand, its messages, and deep input.
 #include "eval/check_nesting.hpp"
 
 #include <string>
@@ -96,7 +97,7 @@ TEST(CheckNesting, RefusesEachMisplacedStatementWithItsMessage) {
 
 // What the parser refuses already, in trees built by hand.
 TEST(CheckNesting, RefusesMisplacedCharsetsAndProperties) {
-  using namespace Test;
+  using namespace Testing;
   const char* const properties_message =
       "Properties are only allowed within rules, directives, mixin includes, or other "
       "properties.";
@@ -135,11 +136,11 @@ TEST(CheckNesting, RefusesMisplacedCharsetsAndProperties) {
 
 // After expansion, values are evaluated: maps and numbers with compound units have no CSS form.
 TEST(CheckNesting, RefusesDeclarationValuesThatCannotBeCss) {
-  using namespace Test;
+  using namespace Testing;
   SharedImpl<Number> compound = number(10, "px*px");
   SharedImpl<Number> divided = number(1, "px/em");
-  const Node refused[] = {map({{unquoted("a"), number(1)}}), compound, divided};
-  for (const Node& value : refused) {
+  const Expression_Node refused[] = {map({{unquoted("a"), number(1)}}), compound, divided};
+  for (const Expression_Node& value : refused) {
     SCOPED_TRACE(value->to_text());
     const SharedImpl<Block> root =
         block({rule(selector_list("a"), block({declaration("b", value)}))}, Root::Yes);
@@ -158,7 +159,7 @@ TEST(CheckNesting, RefusesDeclarationValuesThatCannotBeCss) {
 
 // Errors inside an imported sheet name the import in their backtrace.
 TEST(CheckNesting, ErrorsInImportedSheetsCarryTheImport) {
-  using namespace Test;
+  using namespace Testing;
   const SharedImpl<Block> imported = block({new Return(test_span(), number(1))});
   const SharedImpl<Block> root =
       block({new Trace(test_span(), "x", imported, Trace::from_import)}, Root::Yes);

@@ -1,3 +1,4 @@
+// Tests of the merging of nested media queries.
 #include "eval/cssize.hpp"
 
 #include <string>

@@ -1,3 +1,5 @@
+// Tests of the restructuring of rules into plain CSS: declarations split from nested rules,
+// lifted blocks, merged media queries, at-root queries and deep input.
 #include "eval/cssize.hpp"
 
 #include <stdexcept>
@@ -133,7 +135,7 @@ TEST(Cssize, JoinsNestedPropertiesIntoHyphenatedNames) {
 
 // The expander leaves a declaration without value when its value printed nothing.
 TEST(Cssize, DeclarationsWithoutPrintableValuesVanish) {
-  using namespace Test;
+  using namespace Testing;
   SharedImpl<Declaration> nested = declaration("c", number(1));
   SharedImpl<Declaration> parent(new Declaration(test_span(), unquoted("b"), {}, Important::No,
                                                  Custom_Property::No, block({nested})));
@@ -182,7 +184,7 @@ TEST(Cssize, BlocksOutsideRulesStayAndSplitAroundWhatMovesOut) {
 }
 
 TEST(Cssize, KeyframesWhoseBodyRestructuresToNothingVanish) {
-  using namespace Test;
+  using namespace Testing;
   const SharedImpl<Block> root = block({directive("@keyframes", block({declaration("a", null())})),
                                         directive("@font-face", block({declaration("a", null())}))},
                                        Root::Yes);
@@ -228,7 +230,7 @@ TEST(Cssize, AtRootLeavesWhatItsQueryExcludes) {
 }
 
 TEST(Cssize, SplicesTraceWrappersAway) {
-  using namespace Test;
+  using namespace Testing;
   const SharedImpl<Block> body =
       block({rule(selector_list("b"), block({declaration("c", number(1))}))});
   const SharedImpl<Block> root =
@@ -241,7 +243,7 @@ TEST(Cssize, SplicesTraceWrappersAway) {
 // A rule reaches the pass only with a body; without one the compiler itself is at fault, and
 // the error says so rather than blaming the style sheet's nesting.
 TEST(Cssize, ARuleWithoutBodyIsAnInternalError) {
-  using namespace Test;
+  using namespace Testing;
   const SharedImpl<Block> root = block({rule(selector_list("a"), {})}, Root::Yes);
   Testing::Test_Context context;
   Cssize cssize(context.get());

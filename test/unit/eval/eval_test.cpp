@@ -214,7 +214,7 @@ TEST(Eval, ComparingTwoNumbersGivesTheSharedBooleans) {
 }
 
 TEST(Eval, PrintingAndArithmeticLeaveASharedNumberAsItWas) {
-  SharedImpl<Number> shared(new Number(Quor::Test::test_span(), 2, "px*em/em", Drop_Zero::No));
+  SharedImpl<Number> shared(new Number(Quor::Testing::test_span(), 2, "px*em/em", Drop_Zero::No));
   EXPECT_EQ(shared->to_text(), "2px");
   Testing::Expansion expansion(".a { b: $n + 1px; c: $n }");
   expansion.root_scope().store_here("$n", shared);

@@ -56,8 +56,13 @@ TEST(Expand, SelectorsResolveTheirParents) {
        "block{rule{sel{.p} rule{sel{.p-x selschema{schema{#{\"&\"}-x }}} decl{b:c}}}}"},
       {".p { #{'.q'} { b: c } }",
        "block{rule{sel{.p} rule{sel{.p .q selschema{schema{#{\".q\"} }}} decl{b:c}}}}"},
-      // "&" as a value is the enclosing rule's selector list.
+      // "&" as a value is the enclosing rule's selector list; interpolated into a selector
+      // it is text, which the implicit parent reference of the read selector follows.
       {".a, .b { c: & }", "block{rule{sel{.a, .b} decl{c:sel{.a, .b}}}}"},
+      {".a { #{&}-b { c: d } }",
+       "block{rule{sel{.a} rule{sel{.a .a-b selschema{schema{#{&}-b }}} decl{c:d}}}}"},
+      {".a { @media print { &:hover { b: c } } }",
+       "block{rule{sel{.a} media{(mq{print}) rule{sel{.a:hover} decl{b:c}}}}}"},
   };
   expect_dumps(std::begin(cases), std::end(cases));
 }
@@ -111,6 +116,10 @@ TEST(Expand, AtRules) {
       {"@keyframes k { @foo { to { a: b } } }",
        "block{dir{@keyframes k block{dir{@foo block{rule{sel{to} decl{a:b}}}}}}}"},
       {"@import 'foo.css' screen;", "block{import{'foo.css' (mq{screen})}}"},
+      {"@at-root (without: #{'media'}) { .a { b: c } }",
+       "block{at-root{(without:(media)) rule{sel{.a} decl{b:c}}}}"},
+      {"@supports not (a: #{1 + 1}) { .a { b: c } }",
+       "block{supports{(not (a:2)) rule{sel{.a} decl{b:c}}}}"},
   };
   expect_dumps(std::begin(cases), std::end(cases));
 }
@@ -224,6 +233,17 @@ TEST(Expand, ReadingAVariableLeavesTheStoredNodeAsItWas) {
   ASSERT_NE(literal, nullptr);
   EXPECT_FALSE(literal->drops_leading_zero);
   EXPECT_FALSE(literal->is_interpolant);
+}
+
+TEST(Expand, MapLiteralsLeaveTheirParsedKeysAsTheyWere) {
+  Testing::Expansion expansion("$m: (a: 1, b: 2); .x { y: $m == (a: 1, b: 2) }");
+  EXPECT_EQ(Testing::ast_dump(expansion.expand()), "block{rule{sel{.x} decl{y:true}}}");
+  const auto* assignment = exact_cast<Assignment>(expansion.parsed()->at(0).ptr());
+  ASSERT_NE(assignment, nullptr);
+  const auto* literal = exact_cast<List>(assignment->value.ptr());
+  ASSERT_NE(literal, nullptr);
+  EXPECT_FALSE(literal->at(0)->is_delayed);
+  EXPECT_FALSE(literal->at(2)->is_delayed);
 }
 
 TEST(Expand, ImportedSheetsExpandInPlace) {

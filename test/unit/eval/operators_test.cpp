@@ -16,7 +16,7 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 using namespace Operators;
 
 // Where the operations place their results; the builders place operands at `test_span()`.
@@ -215,8 +215,8 @@ TEST(Operators, NumberResultHashFollowsItsValue) {
 
 struct Comparison_Case {
   const char* name;
-  Node left;
-  Node right;
+  Expression_Node left;
+  Expression_Node right;
   bool lt;
   bool lte;
   bool gt;
@@ -252,8 +252,8 @@ TEST(Operators, OrderingsOfNumbers) {
 TEST(Operators, EqualityAcrossTypes) {
   struct Case {
     const char* name;
-    Node left;
-    Node right;
+    Expression_Node left;
+    Expression_Node right;
     bool equal;
   };
   const Case cases[] = {
@@ -282,9 +282,9 @@ TEST(Operators, OrderingErrors) {
     std::function<bool()> call;
     std::string message;
   };
-  const Node one = number(1);
-  const Node text = quoted("a");
-  const Node white = color(255, 255, 255, 1, "#fff");
+  const Expression_Node one = number(1);
+  const Expression_Node text = quoted("a");
+  const Expression_Node white = color(255, 255, 255, 1, "#fff");
   const Case cases[] = {
       {"a quoted right operand shows its quotes", [&] { return op_lt(one.ptr(), text.ptr()); },
        "Undefined operation: \"1 lt \"a\"\"."},
@@ -515,9 +515,9 @@ TEST(Operators, NumberAndColourTextsFollowTheCompileOptions) {
 
 struct String_Case {
   const char* name;
-  Node left;
+  Expression_Node left;
   Binary_Operator op;
-  Node right;
+  Expression_Node right;
   bool spaced; // blanks before and after the operator in the source
   bool delayed;
   std::string expected; // the result's value, or "error: " and the message

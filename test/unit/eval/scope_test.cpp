@@ -10,7 +10,7 @@
 namespace Quor {
 namespace {
 
-using Test::number;
+using Testing::number;
 
 // The root scope, the global scope below it and a rule's scope below that, as the expander
 // nests them.
@@ -113,7 +113,7 @@ TEST(AssignVariable, FlagsChooseTheScope) {
     SCOPED_TRACE(c.name);
     Chain chain;
     if (c.global_before == 0) {
-      chain.global.store_here("$a", Quor::Test::null());
+      chain.global.store_here("$a", Quor::Testing::null());
     } else if (c.global_before > 0) {
       chain.global.store_here("$a", number(c.global_before));
     }
@@ -130,7 +130,7 @@ TEST(AssignVariable, FlagsChooseTheScope) {
 TEST(AssignVariable, DefaultReachesTheLocalScopeThatHoldsTheName) {
   Chain chain;
   Name_Scope block(&chain.rule);
-  chain.rule.store_here("$a", Quor::Test::null());
+  chain.rule.store_here("$a", Quor::Testing::null());
   assign_variable(block, "$a", true, false, yields(7));
   EXPECT_EQ(value_in(chain.rule, "$a"), 7);
   EXPECT_FALSE(block.holds("$a"));

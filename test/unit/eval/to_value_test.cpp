@@ -13,7 +13,7 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 // The list structure of a Listize result: lists in parentheses with their separator, strings
 // as their text, "null" for a null, "~" for nothing.

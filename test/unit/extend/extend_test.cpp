@@ -20,16 +20,16 @@
 namespace Quor {
 namespace {
 
-using Test::complex_selector;
-using Test::compound_selector;
-using Test::selector_list;
+using Testing::complex_selector;
+using Testing::compound_selector;
 using Testing::node_text;
+using Testing::selector_list;
 
 // A rule that prints a declaration.
 SharedImpl<Ruleset> styled(const char* selector) {
-  return Quor::Test::rule(
+  return Quor::Testing::rule(
       selector_list(selector),
-      Quor::Test::block({Quor::Test::declaration("x", Quor::Test::unquoted("y"))}));
+      Quor::Testing::block({Quor::Testing::declaration("x", Quor::Testing::unquoted("y"))}));
 }
 
 // What the expander puts into the index for "@extend TARGET" inside a rule whose selectors are
@@ -37,10 +37,10 @@ SharedImpl<Ruleset> styled(const char* selector) {
 void request(Extension_Index& index, const SharedImpl<Selector_List>& extenders,
              const SharedImpl<Compound_Selector>& target) {
   for (const SharedImpl<Complex_Selector>& extender : extenders->elements()) {
-    SharedImpl<Compound_Selector> parent(new Compound_Selector(Quor::Test::test_span(), 1));
-    parent->append(new Parent_Selector(Quor::Test::test_span(), Parent_Written::Yes));
+    SharedImpl<Compound_Selector> parent(new Compound_Selector(Quor::Testing::test_span(), 1));
+    parent->append(new Parent_Selector(Quor::Testing::test_span(), Parent_Written::Yes));
     index.put(target, Extension_Entry{SharedImpl<Complex_Selector>(new Complex_Selector(
-                                          Quor::Test::test_span(), DESCENDANT, parent, extender,
+                                          Quor::Testing::test_span(), DESCENDANT, parent, extender,
                                           SharedImpl<String>())),
                                       target});
   }
@@ -59,7 +59,7 @@ struct Sheet {
   std::vector<SharedImpl<Ruleset>> rules;
 
   Sheet(std::initializer_list<const char*> selectors, std::initializer_list<Request> requests)
-      : root(Quor::Test::block({}, Root::Yes)) {
+      : root(Quor::Testing::block({}, Root::Yes)) {
     for (const char* selector : selectors) {
       rules.push_back(styled(selector));
       root->append(rules.back());
@@ -153,7 +153,7 @@ TEST(Extend, LeavesSharedSelectorsAsTheyWere) {
 TEST(Extend, RulesOfNestedRulesKeepTheirSelector) {
   Sheet sheet({".a"}, {{".x", ".b"}});
   SharedImpl<Ruleset> outer =
-      Quor::Test::rule(selector_list(".b"), Quor::Test::block({styled(".b .c")}));
+      Quor::Testing::rule(selector_list(".b"), Quor::Testing::block({styled(".b .c")}));
   sheet.root->append(outer);
   sheet.extend();
   EXPECT_EQ(outer->selector()->to_text(), ".b");
@@ -165,13 +165,97 @@ TEST(Extend, EntersMediaSupportsAndDirectives) {
   SharedImpl<Ruleset> in_media = styled(".b");
   SharedImpl<Ruleset> in_supports = styled(".b");
   SharedImpl<Ruleset> in_directive = styled(".b");
-  sheet.root->append(Quor::Test::media(Quor::Test::block({in_media})));
-  sheet.root->append(Quor::Test::supports(Quor::Test::block({in_supports})));
-  sheet.root->append(Quor::Test::directive("@page", Quor::Test::block({in_directive})));
+  sheet.root->append(Quor::Testing::media(Quor::Testing::block({in_media})));
+  sheet.root->append(Quor::Testing::supports(Quor::Testing::block({in_supports})));
+  sheet.root->append(Quor::Testing::directive("@page", Quor::Testing::block({in_directive})));
   sheet.extend();
   EXPECT_EQ(in_media->selector()->to_text(), ".b, .a");
   EXPECT_EQ(in_supports->selector()->to_text(), ".b, .a");
   EXPECT_EQ(in_directive->selector()->to_text(), ".b, .a");
+}
+
+TEST(Extend, AtRootBlocksAndKeyframeRulesAreNotEntered) {
+  Sheet sheet({".b"}, {{".a", ".b"}});
+  SharedImpl<Ruleset> at_root = styled(".b");
+  SharedImpl<Ruleset> keyframes = styled(".b");
+  sheet.root->append(
+      new At_Root_Block(Quor::Testing::test_span(), Quor::Testing::block({at_root}), {}));
+  sheet.root->append(
+      new Keyframe_Rule(Quor::Testing::test_span(), Quor::Testing::block({keyframes})));
+  sheet.extend();
+  EXPECT_EQ(sheet.selectors(), ".b, .a");
+  EXPECT_EQ(at_root->selector()->to_text(), ".b");
+  EXPECT_EQ(keyframes->selector()->to_text(), ".b");
+}
+
+TEST(Extend, ListsWithoutRequestsComeBackNew) {
+  Extension_Index index;
+  register_extends(*selector_list(".a"), index, *selector_list(".b"));
+  Extend engine(index);
+  const SharedImpl<Selector_List> list = selector_list(".x, %p, .y");
+  bool extended = true;
+  const SharedImpl<Selector_List> answer = engine.extend_list(list, Replace::No, extended, {});
+  EXPECT_FALSE(extended);
+  EXPECT_NE(answer, list);
+  EXPECT_EQ(answer->to_text(), ".x, .y");
+  EXPECT_EQ(answer->at(0), list->at(0));
+  // An equal list is answered from before, as extended.
+  EXPECT_EQ(engine.extend_list(selector_list(".y, %p, .x"), Replace::No, extended, {}), answer);
+  EXPECT_TRUE(extended);
+}
+
+TEST(Extend, AnEmptyWrappedListBecomesItsName) {
+  Extension_Index index;
+  register_extends(*selector_list(".a"), index, *selector_list(".b"));
+  Extend engine(index);
+  SharedImpl<Compound_Selector> head = compound_selector(".x");
+  head->append(new Wrapped_Selector(Quor::Testing::test_span(), ":not",
+                                    new Selector_List(Quor::Testing::test_span(), 0)));
+  SharedImpl<Selector_List> list(new Selector_List(Quor::Testing::test_span(), 1));
+  list->append(new Complex_Selector(Quor::Testing::test_span(), DESCENDANT, head, {}, {}));
+  EXPECT_EQ(engine.extend_list_fresh(list, Replace::No)->to_text(), ".x:not");
+}
+
+TEST(Extend, NegationsAreEvaluatedInsideTheRule) {
+  Sheet sheet({":not(.b)"}, {{".x .a", ".b"}});
+  std::vector<std::string> enclosing;
+  Extend engine(sheet.index);
+  engine.evaluate_compound = [&](const SharedImpl<Compound_Selector>& compound,
+                                 const SharedImpl<Selector_List>& rule) {
+    enclosing.push_back(rule->to_text());
+    // The expander drops a negation of more than one compound inside a rule.
+    SharedImpl<Compound_Selector> evaluated(new Compound_Selector(compound->span, 0));
+    for (const SharedImpl<Simple_Selector>& member : compound->elements()) {
+      const Wrapped_Selector* wrapped = exact_cast<Wrapped_Selector>(member.ptr());
+      if (wrapped == nullptr || wrapped->selector()->at(0)->length() == 1) {
+        evaluated->append(member);
+      }
+    }
+    return evaluated;
+  };
+  sheet.root->accept(&engine);
+  EXPECT_EQ(enclosing, std::vector<std::string>{":not(.b)"});
+  EXPECT_EQ(sheet.selectors(), ":not(.b)");
+
+  // Without an evaluator, as in the selector built-ins, the negation stays.
+  Sheet plain({":not(.b)"}, {{".x .a", ".b"}});
+  plain.extend();
+  EXPECT_EQ(plain.selectors(), ":not(.b):not(.x .a)");
+}
+
+TEST(Extend, RequestsFromTheSameMediaApply) {
+  SharedImpl<Media_Block> media = Quor::Testing::media(Quor::Testing::block({}));
+  Sheet sheet({}, {});
+  SharedImpl<Ruleset> inside = styled(".b");
+  inside->selector()->set_enclosing_media(media.ptr());
+  sheet.rules.push_back(inside);
+  media->block()->append(inside);
+  sheet.root->append(media);
+  SharedImpl<Compound_Selector> target = compound_selector(".b");
+  target->set_enclosing_media(media.ptr());
+  request(sheet.index, selector_list(".a"), target);
+  sheet.extend();
+  EXPECT_EQ(sheet.selectors(), ".b, .a");
 }
 
 TEST(Extend, EqualListsAreExtendedOnce) {
@@ -209,7 +293,7 @@ TEST(Extend, TheFirstFailedRequestIsReported) {
 }
 
 TEST(Extend, RequestsFromOtherMediaFail) {
-  SharedImpl<Media_Block> media = Quor::Test::media(Quor::Test::block({}));
+  SharedImpl<Media_Block> media = Quor::Testing::media(Quor::Testing::block({}));
   Sheet sheet({".b"}, {});
   SharedImpl<Compound_Selector> target = compound_selector(".b");
   target->set_enclosing_media(media.ptr());

@@ -13,7 +13,7 @@ namespace Quor {
 namespace {
 
 using namespace Testing;
-using Test::complex_selector;
+using Testing::complex_selector;
 
 std::string chain_text(const SharedImpl<Complex_Selector>& selector) {
   return selector ? selector->to_text() : "(null)";

@@ -1,3 +1,4 @@
+// Tests of the removal of placeholder selectors.
 #include "extend/remove_placeholders.hpp"
 
 #include <string>
@@ -39,14 +40,14 @@ TEST(RemovePlaceholders, RemovesEveryComplexSelectorWithAPlaceholder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selector);
-    using namespace Test;
+    using namespace Testing;
     EXPECT_EQ(selector_left(block({rule(selector_list(c.selector), block({}))}, Root::Yes)),
               c.expected);
   }
 }
 
 TEST(RemovePlaceholders, EntersMediaSupportsAndDirectivesButNotAtRootBlocks) {
-  using namespace Test;
+  using namespace Testing;
   const auto placeholder_rule = [] {
     return rule(selector_list("%p, .a"), block({declaration("b", number(1))}));
   };
@@ -70,7 +71,7 @@ TEST(RemovePlaceholders, EntersMediaSupportsAndDirectivesButNotAtRootBlocks) {
 }
 
 TEST(RemovePlaceholders, StrippingLeavesTheGivenListAsItWas) {
-  const SharedImpl<Selector_List> list = Quor::Test::selector_list("%p, .a, .b %c");
+  const SharedImpl<Selector_List> list = Quor::Testing::selector_list("%p, .a, .b %c");
   const SharedImpl<Selector_List> stripped = Remove_Placeholders::strip_placeholders(*list);
   EXPECT_EQ(stripped->to_text(), ".a");
   EXPECT_EQ(list->to_text(), "%p, .a, .b %c");

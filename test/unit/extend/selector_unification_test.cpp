@@ -13,8 +13,8 @@
 namespace Quor {
 namespace {
 
-using Test::complex_selector;
-using Test::selector_list;
+using Testing::complex_selector;
+using Testing::selector_list;
 
 // The unified chains begin with a step for the enclosing rule's "&"; the text leaves it out.
 std::string text_of(SharedImpl<Selector_List> list) {
@@ -62,7 +62,7 @@ TEST(Selector_Unification, ComplexSelectors) {
 
 TEST(Selector_Unification, HeadlessLastStepUnifiesToNothing) {
   SharedImpl<Complex_Selector> headless(
-      new Complex_Selector(Quor::Test::test_span(), DESCENDANT, SharedImpl<Compound_Selector>(),
+      new Complex_Selector(Quor::Testing::test_span(), DESCENDANT, SharedImpl<Compound_Selector>(),
                            SharedImpl<Complex_Selector>(), SharedImpl<String>()));
   SharedImpl<Complex_Selector> chain = complex_selector(".a");
   chain->set_tail(headless);

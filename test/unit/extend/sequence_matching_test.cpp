@@ -13,7 +13,7 @@ namespace Quor {
 namespace {
 
 using namespace Testing;
-using Test::complex_selector;
+using Testing::complex_selector;
 
 // A group as the interleaving compares it: converted to a chain.
 SharedImpl<Complex_Selector> group(const char* text) {
@@ -33,7 +33,7 @@ Node combinators(std::initializer_list<Combinator_Kind> kinds) {
   return result;
 }
 
-TEST(Sequence_Matching, NodeSubsequence) {
+TEST(SequenceMatching, NodeSubsequence) {
   struct Case {
     Node x;
     Node y;
@@ -54,7 +54,7 @@ TEST(Sequence_Matching, NodeSubsequence) {
   }
 }
 
-TEST(Sequence_Matching, GroupSubsequenceTakesTheMoreSpecificMatch) {
+TEST(SequenceMatching, GroupSubsequenceTakesTheMoreSpecificMatch) {
   const std::vector<SharedImpl<Complex_Selector>> x = {group(".a"), group(".b"), group(".c")};
   const std::vector<SharedImpl<Complex_Selector>> y = {group(".a.x"), group(".c")};
   std::string texts;
@@ -65,7 +65,7 @@ TEST(Sequence_Matching, GroupSubsequenceTakesTheMoreSpecificMatch) {
   EXPECT_EQ(x.size(), 3u);
 }
 
-TEST(Sequence_Matching, GroupMatch) {
+TEST(SequenceMatching, GroupMatch) {
   struct Case {
     const char* one;
     const char* two;
@@ -88,7 +88,7 @@ TEST(Sequence_Matching, GroupMatch) {
   }
 }
 
-TEST(Sequence_Matching, SuperselectorWithFakeParentLeavesTheChains) {
+TEST(SequenceMatching, SuperselectorWithFakeParentLeavesTheChains) {
   // Both chains lead to the common subject, whatever combinator they end in.
   SharedImpl<Complex_Selector> one = complex_selector(".a >");
   SharedImpl<Complex_Selector> two = complex_selector(".x .a");
@@ -102,14 +102,14 @@ TEST(Sequence_Matching, SuperselectorWithFakeParentLeavesTheChains) {
   EXPECT_FALSE(superselector_with_fake_parent(sequence(".x > .a"), sequence(".a")));
 }
 
-TEST(Sequence_Matching, LeadsToCommonGroup) {
+TEST(SequenceMatching, LeadsToCommonGroup) {
   const Sequence_Predicate leads = leads_to_common_group(collection({sequence(".a.b")}));
   EXPECT_TRUE(leads(sequence(".a")));
   EXPECT_TRUE(leads(sequence(".a.b")));
   EXPECT_FALSE(leads(sequence(".c")));
 }
 
-TEST(Sequence_Matching, GroupByCombinator) {
+TEST(SequenceMatching, GroupByCombinator) {
   struct Case {
     const char* sequence;
     const char* expected;
@@ -129,7 +129,7 @@ TEST(Sequence_Matching, GroupByCombinator) {
   EXPECT_EQ(node_text(group_by_combinator(Node::make_collection())), "[]");
 }
 
-TEST(Sequence_Matching, SplitAtPredicate) {
+TEST(SequenceMatching, SplitAtPredicate) {
   const Sequence_Predicate never = [](const Node&) { return false; };
   Node empty1 = Node::make_collection();
   Node empty2 = Node::make_collection();
@@ -152,7 +152,7 @@ TEST(Sequence_Matching, SplitAtPredicate) {
   EXPECT_EQ(node_text(until2), "[[.c]]");
 }
 
-TEST(Sequence_Matching, TakeCombinators) {
+TEST(SequenceMatching, TakeCombinators) {
   Node seq = sequence("> + a b ~ >");
   Node leading = Node::make_collection();
   take_leading_combinators(seq, leading);
@@ -164,7 +164,7 @@ TEST(Sequence_Matching, TakeCombinators) {
   EXPECT_EQ(node_text(seq), "[a, b]");
 }
 
-TEST(Sequence_Matching, MergeLeadingCombinators) {
+TEST(SequenceMatching, MergeLeadingCombinators) {
   struct Case {
     const char* seq1;
     const char* seq2;

@@ -22,7 +22,7 @@ struct Trailing_Case {
   const char* rest2;
 };
 
-TEST(Sequence_Weaving, MergeTrailingCombinators) {
+TEST(SequenceWeaving, MergeTrailingCombinators) {
   const Trailing_Case cases[] = {
       {".b", ".d", "[]", "[.b]", "[.d]"},
       {".b ~", ".d ~", "[[[.b, ~, .d, ~], [.d, ~, .b, ~], [.d.b, ~]]]", "[]", "[]"},
@@ -60,7 +60,7 @@ TEST(Sequence_Weaving, MergeTrailingCombinators) {
   }
 }
 
-TEST(Sequence_Weaving, InterleaveTwo) {
+TEST(SequenceWeaving, InterleaveTwo) {
   struct Case {
     const char* one;
     const char* two;
@@ -91,7 +91,7 @@ TEST(Sequence_Weaving, InterleaveTwo) {
   }
 }
 
-TEST(Sequence_Weaving, InterleaveAll) {
+TEST(SequenceWeaving, InterleaveAll) {
   EXPECT_EQ(node_text(interleave_all(collection({sequence("a > b")}))), "[[a, >, b]]");
   EXPECT_EQ(node_text(interleave_all(collection({sequence(".x"), sequence(".a .b")}))),
             "[[.x, .a, .b], [.a, .x, .b]]");
@@ -99,13 +99,13 @@ TEST(Sequence_Weaving, InterleaveAll) {
   EXPECT_EQ(node_text(interleave_all(collection({sequence("#x >"), sequence("#a > .b")}))), "[]");
 }
 
-TEST(Sequence_Weaving, InterleaveAllKeepsThePath) {
+TEST(SequenceWeaving, InterleaveAllKeepsThePath) {
   const Node path = collection({sequence(".x"), sequence(".a .b")});
   interleave_all(path);
   EXPECT_EQ(node_text(path), "[[.x], [.a, .b]]");
 }
 
-TEST(Sequence_Weaving, OnlyTheFirstSequenceOfAStepStartsANewLine) {
+TEST(SequenceWeaving, OnlyTheFirstSequenceOfAStepStartsANewLine) {
   Node step = sequence(".a .b");
   step.collection()->back().line_feed = true;
   const Node woven = interleave_all(collection({sequence(".x"), step}));

@@ -1,4 +1,6 @@
-#include <gtest/gtest.h>
+// Tests of the writer state: layout per output style, scheduled white space and ";", and the
+// generated positions of the source map.
+#include "output/emitter.hpp"
 
 #include <cstdint>
 #include <stdexcept>
@@ -7,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "output/emitter.hpp"
+#include <gtest/gtest.h>
 
 namespace Quor {
 namespace {
@@ -66,18 +68,6 @@ void write_rule(Emitter& emitter, const char* selector,
   emitter.close_scope(&anywhere);
 }
 
-// What the compile context does after the last statement.
-void finish(Emitter& emitter) {
-  emitter.pending_spaces = 0;
-  if (emitter.output_style() == STYLE_MINIFIED) {
-    emitter.pending_delimiter = false;
-  }
-  if (emitter.pending_linefeeds > 1) {
-    emitter.pending_linefeeds = 1;
-  }
-  emitter.flush_pending();
-}
-
 TEST(Emitter, LaysOutRulesPerOutputStyle) {
   struct Case {
     std::int32_t style;
@@ -97,7 +87,7 @@ TEST(Emitter, LaysOutRulesPerOutputStyle) {
     Emitter emitter(&settings);
     write_rule(emitter, "a", {{"b", "c"}, {"d", "e"}});
     write_rule(emitter, "f", {{"g", "h"}});
-    finish(emitter);
+    emitter.flush_final_pending();
     EXPECT_EQ(emitter.output.text, c.expected);
   }
 }
@@ -124,7 +114,7 @@ TEST(Emitter, NestedBlocksIndentAndCollapseBreaks) {
     emitter.open_scope();
     write_rule(emitter, "a", {{"b", "c"}});
     emitter.close_scope();
-    finish(emitter);
+    emitter.flush_final_pending();
     EXPECT_EQ(emitter.output.text, c.expected);
   }
 }
@@ -141,7 +131,7 @@ TEST(Emitter, IndentationBelowZeroWritesNoIndentAndNeverWraps) {
   EXPECT_EQ(emitter.indent_level(), 0);
   emitter.indentation += 5;
   write_declaration(emitter, "d", "e");
-  finish(emitter);
+  emitter.flush_final_pending();
   EXPECT_EQ(emitter.output.text, "a {\nb: c; } }\n  d: e;\n");
 }
 
@@ -151,7 +141,7 @@ TEST(Emitter, CustomIndentAndLinefeedTexts) {
   settings.linefeed = "\r\n";
   Emitter emitter(&settings);
   write_rule(emitter, "a", {{"b", "c"}});
-  finish(emitter);
+  emitter.flush_final_pending();
   EXPECT_EQ(emitter.output.text, "a {\r\n\tb: c;\r\n}\r\n");
 }
 
@@ -162,7 +152,7 @@ TEST(Emitter, NullTextsInTheSettingsMeanTheDefaults) {
   settings.linefeed = nullptr;
   Emitter emitter(&settings);
   write_rule(emitter, "a", {{"b", "c"}});
-  finish(emitter);
+  emitter.flush_final_pending();
   EXPECT_EQ(emitter.output.text, "a {\n  b: c;\n}\n");
 }
 

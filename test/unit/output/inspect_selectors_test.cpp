@@ -13,7 +13,7 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 // Where a selector is written: as a rule's selector in the CSS output, inside a declaration
 // (as every text form made by `to_text` is), or as an element of a comma list outside one.

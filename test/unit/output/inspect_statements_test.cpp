@@ -15,7 +15,7 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 struct Case {
   const char* name;
@@ -31,7 +31,7 @@ void expect_texts(const Case* begin, const Case* end) {
   }
 }
 
-SharedImpl<Media_Query_Expression> feature(std::string_view name, Node value) {
+SharedImpl<Media_Query_Expression> feature(std::string_view name, Expression_Node value) {
   return new Media_Query_Expression(test_span(), unquoted(name), std::move(value),
                                     Interpolated::No);
 }

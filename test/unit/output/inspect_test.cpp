@@ -16,13 +16,13 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 // One expected text per output style: depth-indented, block, one-line, minified, debug,
 // source.
 using Per_Style = std::array<const char*, 6>;
 
-std::string text_in(const Node& node, int32_t style, int32_t precision = 5) {
+std::string text_in(const Expression_Node& node, int32_t style, int32_t precision = 5) {
   Quor_Print_Options options(style);
   options.precision = precision;
   return node->to_text(options);
@@ -30,7 +30,7 @@ std::string text_in(const Node& node, int32_t style, int32_t precision = 5) {
 
 // The writer as the CSS output and inspect() use it: straight over an emitter, outside any
 // declaration.
-std::string written_outside_declaration(const Node& node, int32_t style) {
+std::string written_outside_declaration(const Expression_Node& node, int32_t style) {
   Output_Settings settings;
   settings.output_style = style;
   Emitter emitter(&settings);
@@ -41,7 +41,7 @@ std::string written_outside_declaration(const Node& node, int32_t style) {
 
 struct Case {
   const char* name;
-  Node node;
+  Expression_Node node;
   Per_Style texts;
 };
 
@@ -328,7 +328,7 @@ TEST(InspectLists, ArgumentListsWriteTheirPositionalArgumentsOnly) {
 TEST(InspectLists, NestedListsOfOneKindAreParenthesisedOutsideDeclarations) {
   struct Outside_Case {
     const char* name;
-    Node node;
+    Expression_Node node;
     int32_t style;
     const char* text;
   };
@@ -383,8 +383,8 @@ TEST(InspectMaps, PairsInInsertionOrder) {
   }
 }
 
-SharedImpl<Binary_Expression> spaced(Binary_Operator op, Node left, Node right, bool before,
-                                     bool after) {
+SharedImpl<Binary_Expression> spaced(Binary_Operator op, Expression_Node left,
+                                     Expression_Node right, bool before, bool after) {
   return new Binary_Expression(test_span(), Operator_Spec{op, before, after}, std::move(left),
                                std::move(right));
 }
@@ -442,7 +442,8 @@ TEST(InspectExpressions, InterpolatedCallNames) {
   SharedImpl<Variable> inside = variable("$n");
   inside->is_interpolant = true;
   name->append(inside);
-  const Node schema(new Function_Call_Schema(test_span(), name, arguments({argument(number(1))})));
+  const Expression_Node schema(
+      new Function_Call_Schema(test_span(), name, arguments({argument(number(1))})));
   EXPECT_EQ(schema->to_text(), "f-#{$n}(1)");
 }
 
@@ -478,9 +479,9 @@ TEST(InspectArguments, NamesValuesAndRestMarks) {
 
 TEST(InspectArguments, Parameters) {
   SharedImpl<Parameters> parameters(new Parameters(test_span()));
-  parameters->append(new Parameter(test_span(), "$a", Node(), Rest::No));
+  parameters->append(new Parameter(test_span(), "$a", Expression_Node(), Rest::No));
   parameters->append(new Parameter(test_span(), "$b", number(1, "px"), Rest::No));
-  parameters->append(new Parameter(test_span(), "$c", Node(), Rest::Yes));
+  parameters->append(new Parameter(test_span(), "$c", Expression_Node(), Rest::Yes));
   const Per_Style texts = {"($a, $b: 1px, $c...)", "($a, $b: 1px, $c...)", "($a, $b: 1px, $c...)",
                            "($a,$b:1px,$c...)",    "($a, $b: 1px, $c...)", "($a, $b: 1px, $c...)"};
   for (int32_t style = STYLE_DEPTH_INDENTED; style <= STYLE_SOURCE; ++style) {
@@ -504,7 +505,7 @@ TEST(InspectWriter, ContinuesWhereTheEmitterStood) {
 // operator.
 TEST(InspectWriter, LongOperatorChainsAreWrittenInALoop) {
   constexpr int length = 100000;
-  Node chain = number(0);
+  Expression_Node chain = number(0);
   for (int i = 1; i < length; ++i) {
     chain = binary(OPERATOR_ADD, chain, number(i % 10));
   }
@@ -512,7 +513,7 @@ TEST(InspectWriter, LongOperatorChainsAreWrittenInALoop) {
   EXPECT_EQ(text.substr(0, 8), "0+1+2+3+");
   EXPECT_EQ(text.size(), 2u * length - 1);
 
-  Node right_chain = number(0);
+  Expression_Node right_chain = number(0);
   for (int i = 1; i < length; ++i) {
     right_chain = binary(OPERATOR_MULTIPLY, number(i % 10), right_chain);
   }

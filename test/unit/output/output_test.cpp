@@ -15,7 +15,7 @@
 namespace Quor {
 namespace {
 
-using namespace Test;
+using namespace Testing;
 
 const int32_t sheet_styles[] = {STYLE_DEPTH_INDENTED, STYLE_BLOCK, STYLE_ONE_LINE, STYLE_MINIFIED};
 
@@ -40,7 +40,7 @@ SharedImpl<Block> sheet(std::initializer_list<Statement_Node> statements) {
 }
 
 // A rule "a" holding one declaration "b" with the value.
-SharedImpl<Block> rule_with_value(Node value) {
+SharedImpl<Block> rule_with_value(Expression_Node value) {
   return sheet({rule(selector_list("a"), block({declaration("b", std::move(value))}))});
 }
 
@@ -53,7 +53,7 @@ SharedImpl<String_Quoted> unquoted_quoted(std::string_view text) {
 TEST(CssWriter, ValuesThatCssCannotHoldAreRefused) {
   struct Case {
     const char* name;
-    Node value;
+    Expression_Node value;
     const char* message;
   };
   const Case cases[] = {
@@ -78,7 +78,7 @@ TEST(CssWriter, ValuesThatCssCannotHoldAreRefused) {
 TEST(CssWriter, DeclarationsWhoseValuePrintsNothingAreLeftOut) {
   struct Case {
     const char* name;
-    Node value;
+    Expression_Node value;
     const char* css;
   };
   const Case cases[] = {

@@ -1,3 +1,4 @@
+// Tests of the source-map builder: its segments, deltas, shifts and the JSON it writes.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "ast_dump.hpp"
 #include "ast/exceptions.hpp"
 #include "fragment_parser.hpp"
+#include "temp_directory.hpp"
 
 namespace {
 
@@ -290,10 +291,6 @@ TEST(IndentConverter, ParsesToTheTreeOfItsBraceForm) {
        "@mixin m { a { @content; } }\nb { @include m { c: d; } }"},
       {"=m($args...)\n  a: $args\n+m(1 2, 3...)\n",
        "@mixin m($args...) { a: $args; }\n@include m(1 2, 3...);"},
-      // Imports of several files: the parser does not read "@import" yet, so both forms raise the
-      // same error until it does.
-      {"@import foo, bar, 'baz'\n", "@import \"foo\", \"bar\", 'baz';"},
-      {"\n@import a\n", "\n@import \"a\";"},
       // Extends.
       {"a\n  @extend .b\n  @extend %c !optional\n  d: e\n",
        "a { @extend .b; @extend %c !optional; d: e; }"},
@@ -321,6 +318,26 @@ TEST(IndentConverter, ParsesToTheTreeOfItsBraceForm) {
     SCOPED_TRACE(c.input);
     const std::string converted = convert(c.input);
     EXPECT_EQ(parsed(converted), parsed(c.expected)) << converted;
+  }
+}
+
+// Unquoted import paths become quoted ones: both forms load the same files.
+TEST(IndentConverter, ImportsLoadTheFilesOfTheirBraceForm) {
+  const Quor::Testing::Temp_Directory directory;
+  for (const char* name : {"foo.prux", "bar.prux", "baz.prux", "a.prux"}) {
+    directory.write(name, "x { y: z; }");
+  }
+  const Quor::Testing::Current_Directory inside(directory.path());
+  const Case cases[] = {
+      {"@import foo, bar, 'baz'\n", "@import \"foo\", \"bar\", 'baz';"},
+      {"\n@import a\n", "\n@import \"a\";"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const std::string converted = convert(c.input);
+    const std::string tree = parsed(converted);
+    EXPECT_EQ(tree.find("error"), std::string::npos) << tree;
+    EXPECT_EQ(tree, parsed(c.expected)) << converted;
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "parser_access.hpp"
+
 #include "ast_dump.hpp"
 #include "ast/ast_statements.hpp"
 #include "fragment_parser.hpp"
@@ -16,6 +18,8 @@
 
 namespace Quor {
 namespace {
+
+using Testing::Parser_Access;
 
 using Testing::ast_dump;
 using Testing::Error_Case;
@@ -138,13 +142,13 @@ TEST(ParserDeclarations, FieldsOfTheForms) {
 // A declaration stands at its name; one with an expression value reaches to the value's end.
 TEST(ParserDeclarations, Extents) {
   const Read_Declaration expression("width: $w * 2;");
-  EXPECT_EQ(expression.get().span.point.line, 1U);
-  EXPECT_EQ(expression.get().span.point.column, 2U);
-  EXPECT_EQ(expression.get().span.extent.line, 0U);
-  EXPECT_EQ(expression.get().span.extent.column, 13U);
+  EXPECT_EQ(Parser_Access::span(expression.get()).point.line, 1U);
+  EXPECT_EQ(Parser_Access::span(expression.get()).point.column, 2U);
+  EXPECT_EQ(Parser_Access::span(expression.get()).extent.line, 0U);
+  EXPECT_EQ(Parser_Access::span(expression.get()).extent.column, 13U);
   const Read_Declaration plain("color: red;");
-  EXPECT_EQ(plain.get().span.point.column, 2U);
-  EXPECT_EQ(plain.get().span.extent.column, 5U);
+  EXPECT_EQ(Parser_Access::span(plain.get()).point.column, 2U);
+  EXPECT_EQ(Parser_Access::span(plain.get()).extent.column, 5U);
 }
 
 TEST(ParserDeclarations, NestedProperties) {
@@ -174,7 +178,7 @@ TEST(ParserDeclarations, DepthsOfNestedProperties) {
   EXPECT_EQ(c.tabs, 0U);
   EXPECT_EQ(e.tabs, 0U);
   EXPECT_EQ(g.tabs, 1U);
-  EXPECT_EQ(without_value.fragment.get().indentation, 0U);
+  EXPECT_EQ(Parser_Access::indentation(without_value.fragment.get()), 0U);
 
   const Read_Declaration with_value("a: b { c: d { e: f; } }");
   const Declaration& first = *exact_cast<Declaration>(with_value.get().block()->at(0).ptr());

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "parser_access.hpp"
+
 #include "ast_dump.hpp"
 #include "fragment_parser.hpp"
 #include "repeated_text.hpp"
@@ -17,6 +19,8 @@
 
 namespace Quor {
 namespace {
+
+using Testing::Parser_Access;
 
 using Testing::ast_dump;
 using Testing::document_dump;
@@ -283,11 +287,11 @@ TEST(ParserDirectives, TopLevelControlBodiesAreRootBlocks) {
 // control directive inside a media body, imports of files in no mixin or control directive.
 TEST(ParserDirectives, BodiesAreReadInTheirNestingKinds) {
   Fragment_Parser in_media("@if $a { @debug 1; } @foo { }");
-  in_media.get().nesting_stack.push_back(Kind::Media_Body);
+  Parser_Access::nesting_stack(in_media.get()).push_back(Kind::Media_Body);
   in_media.get().read_statements(Root::No);
-  EXPECT_EQ(ast_dump(in_media.get().open_blocks.back()),
+  EXPECT_EQ(ast_dump(Parser_Access::open_blocks(in_media.get()).back()),
             "block{if{$a debug{1}} dir{@foo block{}}}");
-  EXPECT_EQ(in_media.get().nesting_stack.size(), 2u);
+  EXPECT_EQ(Parser_Access::nesting_stack(in_media.get()).size(), 2u);
 
   const Raised refused_import{
       "Import directives may not be used within control directives or mixins.", 2, 3};
@@ -360,8 +364,8 @@ TEST(ParserDirectives, ElseIfChainsCountTowardsTheNestingLimit) {
   Testing::run_with_stack(small_stack, [&] {
     Fragment_Parser fragment(chain(500));
     accepted = ast_dump(fragment.get().read_document());
-    EXPECT_EQ(fragment.get().nesting_depth, 0u);
-    EXPECT_EQ(fragment.get().nesting_stack.size(), 1u);
+    EXPECT_EQ(Parser_Access::nesting_depth(fragment.get()), 0u);
+    EXPECT_EQ(Parser_Access::nesting_stack(fragment.get()).size(), 1u);
     // A condition starts nine levels deeper than its link: the 504th link passes the limit.
     refused = raised_by<Exception::NestingLimitError>(
         [&] { Fragment_Parser(chain(600)).get().read_document(); });

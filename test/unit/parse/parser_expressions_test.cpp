@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "parser_access.hpp"
+
 #include "fragment_parser.hpp"
 
 namespace Quor {
 namespace {
+
+using Testing::Parser_Access;
 
 using Testing::Error_Case;
 using Testing::Fragment_Parser;
@@ -286,7 +290,7 @@ TEST(ParserExpressions, NestingIsLimited) {
       raised_by<Exception::NestingLimitError>([&] { fragment.get().read_list(Keep_Delayed::Yes); });
   ASSERT_TRUE(error);
   EXPECT_EQ(error->message, "Code too deeply neested");
-  EXPECT_EQ(fragment.get().nesting_depth, 0u);
+  EXPECT_EQ(Parser_Access::nesting_depth(fragment.get()), 0u);
   // Unary operators nest too.
   Fragment_Parser minus(std::string(1000, '-') + "1");
   raised_by<Exception::NestingLimitError>([&] { minus.get().read_list(Keep_Delayed::Yes); });

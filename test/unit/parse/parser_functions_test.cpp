@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "parser_access.hpp"
+
 #include "fragment_parser.hpp"
 
 namespace Quor {
 namespace {
+
+using Testing::Parser_Access;
 
 using Testing::Error_Case;
 using Testing::Fragment_Parser;
@@ -62,9 +66,9 @@ TEST(ParserCalls, ContentExistsOnlyWithinAMixin) {
     SCOPED_TRACE(input);
     for (Kind innermost : {Kind::Mixin_Body, Kind::Control_Body, Kind::Rule_Block}) {
       Fragment_Parser in_mixin(input);
-      in_mixin.get().nesting_stack.push_back(Kind::Mixin_Body);
+      Parser_Access::nesting_stack(in_mixin.get()).push_back(Kind::Mixin_Body);
       if (innermost != Kind::Mixin_Body) {
-        in_mixin.get().nesting_stack.push_back(innermost);
+        Parser_Access::nesting_stack(in_mixin.get()).push_back(innermost);
       }
       const SharedImpl<Expression> call = in_mixin.get().read_list(Keep_Delayed::Yes);
       // The name keeps its underscore.
@@ -79,7 +83,7 @@ TEST(ParserCalls, ContentExistsOnlyWithinAMixin) {
                                         {Kind::Mixin_Body, Kind::Function_Body}}) {
       Fragment_Parser elsewhere(std::string("a ") + input);
       for (Kind kind : kinds) {
-        elsewhere.get().nesting_stack.push_back(kind);
+        Parser_Access::nesting_stack(elsewhere.get()).push_back(kind);
       }
       EXPECT_EQ(raised_by([&] { elsewhere.get().read_list(Keep_Delayed::Yes); }),
                 (Raised{"Cannot call content-exists() except within a mixin.", 1, 3}));
@@ -240,7 +244,7 @@ TEST(ParserParameters, Signatures) {
   Fragment_Parser fragment("rgba($color, $alpha) trailing text");
   Parser& parser = fragment.get();
   ASSERT_TRUE(parser.lex<Matchers::identifier>());
-  EXPECT_EQ(parser.last_lexeme.to_string(), "rgba");
+  EXPECT_EQ(Parser_Access::last_lexeme(parser).to_string(), "rgba");
   const SharedImpl<Parameters> parameters = parser.read_parameters();
   ASSERT_EQ(parameters->length(), 2u);
   EXPECT_EQ(parameters->at(1)->name(), "$alpha");

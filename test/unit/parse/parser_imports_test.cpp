@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "parser_access.hpp"
+
 #include "ast_dump.hpp"
 #include "context_access.hpp"
 #include "driver/context.hpp"
@@ -15,6 +17,8 @@
 
 namespace Quor {
 namespace {
+
+using Testing::Parser_Access;
 
 using Access = Testing::Context_Access;
 
@@ -80,7 +84,7 @@ TEST_F(ParserImports, PathsAreLoadedInTheOrderWritten) {
   Fragment_Parser fragment("@import 'b', 'a';\n$after: 1;");
   Parser& parser = fragment.get();
   const SharedImpl<Block> root = parser.read_document();
-  EXPECT_EQ(Access::included_file_paths(parser.context),
+  EXPECT_EQ(Access::included_file_paths(Parser_Access::context(parser)),
             (std::vector<std::string>{path("_b.prux"), path("c.quor"), path("a.prux")}));
   ASSERT_EQ(root->length(), 3u);
   const auto* stub = exact_cast<Import_Stub>(root->at(1));
@@ -89,7 +93,7 @@ TEST_F(ParserImports, PathsAreLoadedInTheOrderWritten) {
   // The stubs stand where the import's last path was read.
   EXPECT_EQ(stub->span.point.line, 0u);
   EXPECT_EQ(stub->span.point.column, 13u);
-  EXPECT_TRUE(Access::traces(parser.context).empty());
+  EXPECT_TRUE(Access::traces(Parser_Access::context(parser)).empty());
 }
 
 TEST_F(ParserImports, Messages) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "parser_access.hpp"
+
 #include "ast_dump.hpp"
 #include "ast/ast_queries.hpp"
 #include "ast/ast_statements.hpp"
@@ -18,6 +20,8 @@
 
 namespace Quor {
 namespace {
+
+using Testing::Parser_Access;
 
 using Testing::ast_dump;
 using Testing::document_dump;
@@ -135,7 +139,7 @@ TEST(ParserQueries, MediaQueryListsAsFragments) {
   }
   Fragment_Parser fragment("screen and (color); next");
   fragment.get().read_media_queries();
-  EXPECT_EQ(std::string_view(fragment.get().position), "; next");
+  EXPECT_EQ(std::string_view(Parser_Access::position(fragment.get())), "; next");
 }
 
 TEST(ParserQueries, SupportsConditions) {
@@ -280,9 +284,9 @@ TEST(ParserQueries, NestingKindsOfTheBodies) {
   Fragment_Parser fragment("@media a { @media b { } } @at-root { }");
   Parser& parser = fragment.get();
   parser.read_document();
-  EXPECT_EQ(parser.nesting_stack.size(), 1u);
-  EXPECT_EQ(parser.current_media_block, nullptr);
-  EXPECT_EQ(parser.nesting_depth, 0u);
+  EXPECT_EQ(Parser_Access::nesting_stack(parser).size(), 1u);
+  EXPECT_EQ(Parser_Access::current_media_block(parser), nullptr);
+  EXPECT_EQ(Parser_Access::nesting_depth(parser), 0u);
 }
 
 TEST(ParserQueries, Messages) {

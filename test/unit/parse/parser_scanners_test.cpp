@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "parser_access.hpp"
+
 #include "exact_text.hpp"
 #include "test_context.hpp"
 
 namespace Quor {
 namespace {
+
+using Testing::Parser_Access;
 
 using Testing::Exact_Text;
 
@@ -138,8 +142,8 @@ TEST_F(ScannerTest, ScansStartWhereTheyAreToldAndChangeNothing) {
             (Verdict{11, -1, 11, yes, no, no}));
   EXPECT_EQ(verdict_of(parser.scan_value_ahead(text.begin() + 16), text.begin()),
             (Verdict{17, -1, 17, no, no, no}));
-  EXPECT_EQ(parser.position, text.begin());
-  EXPECT_EQ(parser.last_lexeme.begin, nullptr);
+  EXPECT_EQ(Parser_Access::position(parser), text.begin());
+  EXPECT_EQ(Parser_Access::last_lexeme(parser).begin, nullptr);
 }
 
 TEST_F(ScannerTest, ARunBeyondTheEndOfARangeIsNone) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "parser_access.hpp"
+
 #include "ast_dump.hpp"
 #include "ast/ast_selectors.hpp"
 #include "ast/ast_statements.hpp"
@@ -17,6 +19,8 @@
 
 namespace Quor {
 namespace {
+
+using Testing::Parser_Access;
 
 using Testing::ast_dump;
 using Testing::Error_Case;
@@ -248,8 +252,8 @@ TEST(ParserSelectors, PositionsOfTheNodes) {
 TEST(ParserSelectors, NodesRecordTheMediaBlock) {
   Fragment_Parser fragment("%p a, > b:not(.c)");
   Parser& parser = fragment.get();
-  const SharedImpl<Media_Block> media(new Media_Block(parser.span, {}, {}));
-  parser.current_media_block = media.ptr();
+  const SharedImpl<Media_Block> media(new Media_Block(Parser_Access::span(parser), {}, {}));
+  Parser_Access::current_media_block(parser) = media.ptr();
   const SharedImpl<Selector_List> list = parser.read_selector_list(Parser::Chroot::No);
   EXPECT_EQ(list->enclosing_media, media.ptr());
   for (const SharedImpl<Complex_Selector>& selector : list->elements()) {
@@ -269,7 +273,7 @@ TEST(ParserSelectors, NodesRecordTheMediaBlock) {
 std::string dump_of_schema(const std::string& text, Parser::Chroot chroot) {
   Fragment_Parser fragment(text);
   Parser& parser = fragment.get();
-  return ast_dump(parser.read_selector_schema(parser.end, chroot));
+  return ast_dump(parser.read_selector_schema(Parser_Access::end(parser), chroot));
 }
 
 TEST(ParserSelectors, SchemasKeepTextAndInterpolation) {
@@ -287,9 +291,9 @@ TEST(ParserSelectors, SchemasKeepTextAndInterpolation) {
     Fragment_Parser fragment(c.input);
     Parser& parser = fragment.get();
     const SharedImpl<Selector_Schema> schema =
-        parser.read_selector_schema(parser.end, Parser::Chroot::No);
+        parser.read_selector_schema(Parser_Access::end(parser), Parser::Chroot::No);
     EXPECT_EQ(ast_dump(schema), c.dump);
-    EXPECT_EQ(parser.position, parser.end);
+    EXPECT_EQ(Parser_Access::position(parser), Parser_Access::end(parser));
     EXPECT_TRUE(schema->connects_parent);
     EXPECT_EQ(dump_of_schema(schema->to_text(), Parser::Chroot::No), c.dump);
   }
@@ -299,7 +303,7 @@ TEST(ParserSelectors, SchemaPiecesHaveTheirPlaces) {
   Fragment_Parser fragment("\n.a#{$b} c");
   Parser& parser = fragment.get();
   const SharedImpl<Selector_Schema> schema =
-      parser.read_selector_schema(parser.end, Parser::Chroot::Yes);
+      parser.read_selector_schema(Parser_Access::end(parser), Parser::Chroot::Yes);
   EXPECT_FALSE(schema->connects_parent);
   const String_Schema* text = exact_cast<String_Schema>(schema->contents.ptr());
   ASSERT_NE(text, nullptr);
@@ -315,7 +319,7 @@ TEST(ParserSelectors, SchemaPiecesHaveTheirPlaces) {
   EXPECT_EQ(schema->span.point.line, 1U);
   EXPECT_EQ(schema->span.point.column, 0U);
   EXPECT_EQ(schema->span.extent.column, 9U);
-  EXPECT_EQ(parser.point_after.column, 9U);
+  EXPECT_EQ(Parser_Access::point_after(parser).column, 9U);
 }
 
 void expect_errors(const Error_Case* begin, const Error_Case* end,
@@ -332,7 +336,7 @@ SharedImpl<AST_Node> read_list_of(Parser& parser) {
 }
 
 SharedImpl<AST_Node> read_schema_of(Parser& parser) {
-  return parser.read_selector_schema(parser.end, Parser::Chroot::No);
+  return parser.read_selector_schema(Parser_Access::end(parser), Parser::Chroot::No);
 }
 
 // The messages stand at the last token read, or just after it where a reader moved on; on the
@@ -412,11 +416,11 @@ TEST(ParserSelectors, NestingLimitOnASmallStack) {
   Testing::run_with_stack(1024 * 1024, [&] {
     Fragment_Parser fragment(nested_negations(255));
     accepted = fragment.get().read_selector_list(Parser::Chroot::Yes)->length();
-    depth_after_success = fragment.get().nesting_depth;
+    depth_after_success = Parser_Access::nesting_depth(fragment.get());
     Fragment_Parser too_deep(nested_negations(256));
     refused = raised_by<Exception::NestingLimitError>(
         [&] { too_deep.get().read_selector_list(Parser::Chroot::Yes); });
-    depth_after_failure = too_deep.get().nesting_depth;
+    depth_after_failure = Parser_Access::nesting_depth(too_deep.get());
   });
   EXPECT_EQ(accepted, 1U);
   EXPECT_EQ(depth_after_success, 0U);
@@ -510,15 +514,15 @@ TEST(ParserSelectors, RuleSetFields) {
   EXPECT_FALSE(inner.is_root);
   EXPECT_FALSE(outer.block()->is_root);
   // A rule set reaches from its selector to its closing brace.
-  EXPECT_EQ(outer.span.point.line, 0U);
-  EXPECT_EQ(outer.span.point.column, 0U);
-  EXPECT_EQ(outer.span.extent.line, 3U);
-  EXPECT_EQ(outer.span.extent.column, 1U);
-  EXPECT_EQ(inner.span.point.line, 1U);
-  EXPECT_EQ(inner.span.point.column, 2U);
-  EXPECT_EQ(inner.span.extent.line, 1U);
-  EXPECT_EQ(inner.span.extent.column, 3U);
-  EXPECT_EQ(fragment.get().nesting_stack.size(), 1U);
+  EXPECT_EQ(Parser_Access::span(outer).point.line, 0U);
+  EXPECT_EQ(Parser_Access::span(outer).point.column, 0U);
+  EXPECT_EQ(Parser_Access::span(outer).extent.line, 3U);
+  EXPECT_EQ(Parser_Access::span(outer).extent.column, 1U);
+  EXPECT_EQ(Parser_Access::span(inner).point.line, 1U);
+  EXPECT_EQ(Parser_Access::span(inner).point.column, 2U);
+  EXPECT_EQ(Parser_Access::span(inner).extent.line, 1U);
+  EXPECT_EQ(Parser_Access::span(inner).extent.column, 3U);
+  EXPECT_EQ(Parser_Access::nesting_stack(fragment.get()).size(), 1U);
 }
 
 TEST(ParserSelectors, MessagesInDocuments) {

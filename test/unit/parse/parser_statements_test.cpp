@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "parser_access.hpp"
+
 #include "ast_dump.hpp"
 #include "fragment_parser.hpp"
 #include "repeated_text.hpp"
@@ -15,6 +17,8 @@
 
 namespace Quor {
 namespace {
+
+using Testing::Parser_Access;
 
 using namespace std::literals;
 using Testing::ast_dump;
@@ -35,15 +39,15 @@ constexpr std::size_t small_stack = 1024 * 1024;
 std::string statements_in(Kind kind, std::string_view text) {
   Fragment_Parser fragment(text);
   Parser& parser = fragment.get();
-  parser.nesting_stack.push_back(kind);
+  Parser_Access::nesting_stack(parser).push_back(kind);
   parser.read_statements(Root::No);
-  return ast_dump(parser.open_blocks.back());
+  return ast_dump(Parser_Access::open_blocks(parser).back());
 }
 
 std::optional<Raised> statement_error_in(Kind kind, std::string_view text) {
   Fragment_Parser fragment(text);
   Parser& parser = fragment.get();
-  parser.nesting_stack.push_back(kind);
+  Parser_Access::nesting_stack(parser).push_back(kind);
   return raised_by([&] { parser.read_statements(Root::No); });
 }
 
@@ -207,9 +211,9 @@ TEST(ParserStatements, DeclarationsStandInsideBlocks) {
   EXPECT_EQ(statements_in(Kind::Rule_Block, "\n a: b;"), "block{decl{a:b}}");
   Fragment_Parser fragment("\n a: b;");
   Parser& parser = fragment.get();
-  parser.nesting_stack.push_back(Kind::At_Root_Body);
+  Parser_Access::nesting_stack(parser).push_back(Kind::At_Root_Body);
   parser.read_statements(Root::Yes);
-  EXPECT_EQ(ast_dump(parser.open_blocks.back()), "block{decl{a:b}}");
+  EXPECT_EQ(ast_dump(Parser_Access::open_blocks(parser).back()), "block{decl{a:b}}");
 }
 
 TEST(ParserStatements, BracedBlocks) {
@@ -218,9 +222,9 @@ TEST(ParserStatements, BracedBlocks) {
   const SharedImpl<Block> block = parser.read_braced_block(Root::No);
   EXPECT_EQ(ast_dump(block), "block{assign{$a:1} comment{/* d */}}");
   EXPECT_FALSE(block->is_root);
-  EXPECT_EQ(parser.open_blocks.size(), 1u);
-  EXPECT_EQ(parser.nesting_depth, 0u);
-  EXPECT_EQ(std::string_view(parser.position), " $b: 2;");
+  EXPECT_EQ(Parser_Access::open_blocks(parser).size(), 1u);
+  EXPECT_EQ(Parser_Access::nesting_depth(parser), 0u);
+  EXPECT_EQ(std::string_view(Parser_Access::position(parser)), " $b: 2;");
   EXPECT_TRUE(Fragment_Parser("{}").get().read_braced_block(Root::Yes)->is_root);
 
   EXPECT_EQ(raised_by([] { Fragment_Parser("\n a").get().read_braced_block(Root::No); }),
@@ -233,12 +237,12 @@ TEST(ParserStatements, BracedBlocks) {
 // nest no deeper than values do.
 TEST(ParserStatements, ABlockCountsOneLevelOfNesting) {
   Fragment_Parser fits("{ /* c */ }");
-  fits.get().nesting_depth = 511;
+  Parser_Access::nesting_depth(fits.get()) = 511;
   EXPECT_EQ(ast_dump(fits.get().read_braced_block(Root::No)), "block{comment{/* c */}}");
-  EXPECT_EQ(fits.get().nesting_depth, 511u);
+  EXPECT_EQ(Parser_Access::nesting_depth(fits.get()), 511u);
 
   Fragment_Parser too_deep("{ }");
-  too_deep.get().nesting_depth = 512;
+  Parser_Access::nesting_depth(too_deep.get()) = 512;
   EXPECT_EQ(
       raised_by<Exception::NestingLimitError>([&] { too_deep.get().read_braced_block(Root::No); }),
       (Raised{"Code too deeply neested", 1, 1}));

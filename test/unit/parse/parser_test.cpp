@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "parser_access.hpp"
+
 #include "exact_text.hpp"
 #include "ast/exceptions.hpp"
 #include "test_context.hpp"
@@ -15,6 +17,8 @@
 
 namespace Quor {
 namespace {
+
+using Testing::Parser_Access;
 
 using namespace std::literals;
 using Testing::Exact_Text;
@@ -54,15 +58,15 @@ protected:
 TEST_F(ParserTest, OverTextReadsTheWholeTextAndResetsTheExtent) {
   const Exact_Text text("a\0b"sv);
   const Parser parser = parser_over(text, Source_Point(2, 4, 1));
-  EXPECT_EQ(parser.source, text.begin());
-  EXPECT_EQ(parser.position, text.begin());
-  EXPECT_EQ(parser.end, text.end());
-  EXPECT_EQ(pair_of(parser.span.extent), Pair(0, 0));
-  EXPECT_EQ(pair_of(parser.point_before), Pair(2, 4));
-  EXPECT_EQ(parser.point_after.file, 1u);
-  EXPECT_EQ(parser.origin.path, path);
-  ASSERT_EQ(parser.nesting_stack.size(), 1u);
-  EXPECT_EQ(parser.nesting_stack.back(), Parser::Nesting_Kind::Document);
+  EXPECT_EQ(Parser_Access::source(parser), text.begin());
+  EXPECT_EQ(Parser_Access::position(parser), text.begin());
+  EXPECT_EQ(Parser_Access::end(parser), text.end());
+  EXPECT_EQ(pair_of(Parser_Access::span(parser).extent), Pair(0, 0));
+  EXPECT_EQ(pair_of(Parser_Access::point_before(parser)), Pair(2, 4));
+  EXPECT_EQ(Parser_Access::point_after(parser).file, 1u);
+  EXPECT_EQ(Parser_Access::origin(parser).path, path);
+  ASSERT_EQ(Parser_Access::nesting_stack(parser).size(), 1u);
+  EXPECT_EQ(Parser_Access::nesting_stack(parser).back(), Parser::Nesting_Kind::Document);
 }
 
 TEST_F(ParserTest, OverRangeStopsAtTheLexemeEnd) {
@@ -70,9 +74,9 @@ TEST_F(ParserTest, OverRangeStopsAtTheLexemeEnd) {
   const Lexeme range{text.begin(), text.begin() + 1, text.begin() + 3};
   Parser parser = Parser::over_range(range, context.get(), Testing::no_backtraces, text.begin(),
                                      Source_Range(path, text.begin(), 0));
-  EXPECT_EQ(parser.source, text.begin());
-  EXPECT_EQ(parser.position, text.begin() + 1);
-  EXPECT_EQ(parser.end, text.begin() + 3);
+  EXPECT_EQ(Parser_Access::source(parser), text.begin());
+  EXPECT_EQ(Parser_Access::position(parser), text.begin() + 1);
+  EXPECT_EQ(Parser_Access::end(parser), text.begin() + 3);
   // The identifier "bcdef" would end beyond the range.
   EXPECT_EQ(parser.peek<Matchers::identifier>(), nullptr);
   EXPECT_EQ(parser.lex<Matchers::identifier>(), nullptr);
@@ -105,18 +109,19 @@ TEST_F(ParserTest, LexRecordsTheTokenAndItsPositions) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.token);
-    const char* prefix = parser.position;
+    const char* prefix = Parser_Access::position(parser);
     ASSERT_NE((parser.*step.lex)(), nullptr);
-    EXPECT_EQ(parser.last_lexeme.prefix, prefix);
-    EXPECT_EQ(parser.last_lexeme.to_string(), step.token);
-    EXPECT_EQ(parser.position, parser.last_lexeme.end);
-    EXPECT_EQ(pair_of(parser.point_before), step.before);
-    EXPECT_EQ(pair_of(parser.point_after), step.after);
-    EXPECT_EQ(pair_of(parser.span.point), step.before);
-    EXPECT_EQ(pair_of(parser.span.extent), pair_of(parser.point_after - parser.point_before));
-    EXPECT_EQ(parser.span.lexeme.begin, parser.last_lexeme.begin);
-    EXPECT_EQ(parser.span.source, text.begin());
-    EXPECT_EQ(parser.span.path, path);
+    EXPECT_EQ(Parser_Access::last_lexeme(parser).prefix, prefix);
+    EXPECT_EQ(Parser_Access::last_lexeme(parser).to_string(), step.token);
+    EXPECT_EQ(Parser_Access::position(parser), Parser_Access::last_lexeme(parser).end);
+    EXPECT_EQ(pair_of(Parser_Access::point_before(parser)), step.before);
+    EXPECT_EQ(pair_of(Parser_Access::point_after(parser)), step.after);
+    EXPECT_EQ(pair_of(Parser_Access::span(parser).point), step.before);
+    EXPECT_EQ(pair_of(Parser_Access::span(parser).extent),
+              pair_of(Parser_Access::point_after(parser) - Parser_Access::point_before(parser)));
+    EXPECT_EQ(Parser_Access::span(parser).lexeme.begin, Parser_Access::last_lexeme(parser).begin);
+    EXPECT_EQ(Parser_Access::span(parser).source, text.begin());
+    EXPECT_EQ(Parser_Access::span(parser).path, path);
   }
   EXPECT_EQ(parser.peek<Matchers::end_of_input>(), text.end());
 }
@@ -125,42 +130,42 @@ TEST_F(ParserTest, PositionsContinueFromTheGivenPoint) {
   const Exact_Text text("ab\n cd");
   Parser parser = parser_over(text, Source_Point(4, 10, 2));
   ASSERT_NE(parser.lex<Matchers::identifier>(), nullptr);
-  EXPECT_EQ(pair_of(parser.span.point), Pair(4, 10));
-  EXPECT_EQ(pair_of(parser.point_after), Pair(4, 12));
+  EXPECT_EQ(pair_of(Parser_Access::span(parser).point), Pair(4, 10));
+  EXPECT_EQ(pair_of(Parser_Access::point_after(parser)), Pair(4, 12));
   ASSERT_NE(parser.lex<Matchers::identifier>(), nullptr);
-  EXPECT_EQ(pair_of(parser.span.point), Pair(5, 1));
-  EXPECT_EQ(parser.span.point.file, 2u);
+  EXPECT_EQ(pair_of(Parser_Access::span(parser).point), Pair(5, 1));
+  EXPECT_EQ(Parser_Access::span(parser).point.file, 2u);
 }
 
 TEST_F(ParserTest, SemicolonAfterABlank) {
   const Exact_Text text(" ;");
   Parser parser = parser_over(text);
   ASSERT_EQ(parser.lex<Matchers::semicolon>(), text.end());
-  EXPECT_EQ(parser.last_lexeme.prefix, text.begin());
-  EXPECT_EQ(parser.last_lexeme.begin, text.begin() + 1);
-  EXPECT_EQ(pair_of(parser.span.point), Pair(0, 1));
-  EXPECT_EQ(pair_of(parser.span.extent), Pair(0, 1));
+  EXPECT_EQ(Parser_Access::last_lexeme(parser).prefix, text.begin());
+  EXPECT_EQ(Parser_Access::last_lexeme(parser).begin, text.begin() + 1);
+  EXPECT_EQ(pair_of(Parser_Access::span(parser).point), Pair(0, 1));
+  EXPECT_EQ(pair_of(Parser_Access::span(parser).extent), Pair(0, 1));
 }
 
 TEST_F(ParserTest, FailedTokensChangeNothing) {
   const Exact_Text text("a /* c */ ,");
   Parser parser = parser_over(text);
   ASSERT_NE(parser.lex<Matchers::identifier>(), nullptr);
-  const Lexeme before = parser.last_lexeme;
+  const Lexeme before = Parser_Access::last_lexeme(parser);
   // Plain spacing does not skip block comments.
   EXPECT_EQ(parser.lex<Matchers::comma>(), nullptr);
   EXPECT_EQ((parser.lex<Matchers::block_comment, Lazy::No>()), nullptr);
   // Nothing is read when the token is not there, not even the comment in front of it.
   EXPECT_EQ(parser.lex_after_comments<Matchers::semicolon>(), nullptr);
-  EXPECT_EQ(parser.position, text.begin() + 1);
-  EXPECT_EQ(parser.last_lexeme.begin, before.begin);
-  EXPECT_EQ(pair_of(parser.point_after), Pair(0, 1));
-  EXPECT_EQ(pair_of(parser.span.point), Pair(0, 0));
+  EXPECT_EQ(Parser_Access::position(parser), text.begin() + 1);
+  EXPECT_EQ(Parser_Access::last_lexeme(parser).begin, before.begin);
+  EXPECT_EQ(pair_of(Parser_Access::point_after(parser)), Pair(0, 1));
+  EXPECT_EQ(pair_of(Parser_Access::span(parser).point), Pair(0, 0));
 
   EXPECT_EQ(parser.peek_after_comments<Matchers::comma>(), text.end());
   EXPECT_EQ(parser.lex_after_comments<Matchers::comma>(), text.end());
-  EXPECT_EQ(parser.last_lexeme.begin, text.begin() + 10);
-  EXPECT_EQ(pair_of(parser.span.point), Pair(0, 10));
+  EXPECT_EQ(Parser_Access::last_lexeme(parser).begin, text.begin() + 10);
+  EXPECT_EQ(pair_of(Parser_Access::span(parser).point), Pair(0, 10));
 }
 
 TEST_F(ParserTest, LazinessAndTheWhitespaceMatchers) {
@@ -171,7 +176,7 @@ TEST_F(ParserTest, LazinessAndTheWhitespaceMatchers) {
   EXPECT_EQ((parser.lex<Matchers::block_comment, Lazy::No>()), nullptr);
   // A whitespace matcher takes the spacing itself instead of having it skipped.
   EXPECT_EQ(parser.lex<Matchers::spaces>(), text.begin() + 2);
-  EXPECT_EQ(parser.last_lexeme.begin, text.begin());
+  EXPECT_EQ(Parser_Access::last_lexeme(parser).begin, text.begin());
   EXPECT_EQ((parser.lex<Matchers::block_comment, Lazy::No>()), text.begin() + 9);
   EXPECT_EQ(parser.peek<Matchers::identifier>(), text.end());
   EXPECT_EQ((parser.lex<Matchers::identifier, Lazy::No>()), nullptr);
@@ -240,7 +245,7 @@ TEST_F(ParserTest, ByteOrderMarks) {
     Parser parser = parser_over(text);
     if (c.refused_as == nullptr) {
       EXPECT_NO_THROW(parser.check_byte_order_mark());
-      EXPECT_EQ(parser.position, text.begin());
+      EXPECT_EQ(Parser_Access::position(parser), text.begin());
       continue;
     }
     const Exception::InvalidQuor error = error_of([&] { parser.check_byte_order_mark(); });
@@ -258,11 +263,11 @@ TEST_F(ParserTest, TheUtf8MarkIsSkippedAndBelongsToNoPosition) {
                         "a;");
   Parser parser = parser_over(text);
   parser.check_byte_order_mark();
-  EXPECT_EQ(parser.position, text.begin() + 3);
-  EXPECT_EQ(parser.source, text.begin() + 3);
+  EXPECT_EQ(Parser_Access::position(parser), text.begin() + 3);
+  EXPECT_EQ(Parser_Access::source(parser), text.begin() + 3);
   ASSERT_NE(parser.lex<Matchers::identifier>(), nullptr);
-  EXPECT_EQ(pair_of(parser.span.point), Pair(0, 0));
-  EXPECT_EQ(parser.span.source, text.begin() + 3);
+  EXPECT_EQ(pair_of(Parser_Access::span(parser).point), Pair(0, 0));
+  EXPECT_EQ(Parser_Access::span(parser).source, text.begin() + 3);
 }
 
 TEST_F(ParserTest, EncodingErrorsStandAtTheirFirstByte) {
@@ -372,7 +377,7 @@ TEST_F(ParserTest, ContextTextWindows) {
     SCOPED_TRACE(c.name);
     const Exact_Text text(c.text);
     Parser parser = parser_over(text);
-    parser.position = text.begin() + c.position;
+    Parser_Access::position(parser) = text.begin() + c.position;
     const Exception::InvalidQuor error = error_of([&] {
       parser.error_with_context("Invalid CSS", " after ", ": expected \"}\", was ", c.trim);
     });
@@ -384,7 +389,7 @@ TEST_F(ParserTest, ContextTextWindows) {
 TEST_F(ParserTest, ContextTextOfAQuotedBackslash) {
   const Exact_Text text("a\\b {");
   Parser parser = parser_over(text);
-  parser.position = text.end();
+  Parser_Access::position(parser) = text.end();
   const Exception::InvalidQuor error =
       error_of([&] { parser.error_with_context("Invalid CSS", " after ", ": expected x, was "); });
   EXPECT_STREQ(error.what(), "Invalid CSS after \"a\\\\b {\": expected x, was \"\"");
@@ -405,7 +410,7 @@ TEST_F(ParserTest, ContextOfAFragmentWithInvalidBytes) {
   // Fragments are not checked for their encoding; their context is still shown.
   const Exact_Text text("a\xFF {");
   Parser parser = parser_over(text);
-  parser.position = text.end();
+  Parser_Access::position(parser) = text.end();
   const Exception::InvalidQuor error =
       error_of([&] { parser.error_with_context("Invalid CSS", " after ", ": expected x, was "); });
   EXPECT_STREQ(error.what(), "Invalid CSS after \"a\xEF\xBF\xBD {\": expected x, was \"\"");

@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "parser_access.hpp"
+
 #include "ast/ast_selectors.hpp"
 #include "fragment_parser.hpp"
 
 namespace Quor {
 namespace {
+
+using Testing::Parser_Access;
 
 using Testing::Error_Case;
 using Testing::Fragment_Parser;
@@ -308,7 +312,7 @@ TEST(ParserStrings, InterpolationInsideCommentsCountsOnlyForConstants) {
     Parser& parser = fragment.get();
     ASSERT_TRUE(parser.lex<Matchers::quoted_string>());
     const SharedImpl<String> string =
-        parser.read_string_schema(parser.last_lexeme, search, Css_Text::Yes);
+        parser.read_string_schema(Parser_Access::last_lexeme(parser), search, Css_Text::Yes);
     EXPECT_EQ(exact_cast<String_Schema>(string) != nullptr, search == Search_Comments::Yes);
   }
 }
@@ -414,11 +418,12 @@ TEST(ParserValueRuns, PartsUpToTheStop) {
     SCOPED_TRACE(c.input);
     Fragment_Parser fragment(c.input);
     Parser& parser = fragment.get();
-    EXPECT_EQ(parts_of(parser.read_value_schema(parser.end).ptr()), c.parts);
-    EXPECT_EQ(parser.position, parser.end);
+    EXPECT_EQ(parts_of(parser.read_value_schema(Parser_Access::end(parser)).ptr()), c.parts);
+    EXPECT_EQ(Parser_Access::position(parser), Parser_Access::end(parser));
   }
   Fragment_Parser ratio("#{10/2}");
-  const SharedImpl<String_Schema> schema = ratio.get().read_value_schema(ratio.get().end);
+  const SharedImpl<String_Schema> schema =
+      ratio.get().read_value_schema(Parser_Access::end(ratio.get()));
   EXPECT_NE(exact_cast<String_Constant>(schema->at(0)), nullptr);
 }
 
@@ -435,7 +440,8 @@ TEST(ParserValueRuns, SyntaxErrors) {
     if (*c.input == 'a') {
       parser.lex<Matchers::identifier>();
     }
-    EXPECT_EQ(raised_by<Exception::InvalidQuor>([&] { parser.read_value_schema(parser.end); }),
+    EXPECT_EQ(raised_by<Exception::InvalidQuor>(
+                  [&] { parser.read_value_schema(Parser_Access::end(parser)); }),
               c.expected);
   }
 }
@@ -494,14 +500,14 @@ TEST(ParserStaticValues, ColourOrOneStringBeforeTheTerminator) {
   const SharedImpl<Value> red = parser.read_static_value();
   ASSERT_NE(exact_cast<Color>(red), nullptr);
   EXPECT_EQ(exact_cast<Color>(red)->written_form, "red");
-  EXPECT_EQ(*parser.position, ';');
-  EXPECT_EQ(parser.point_after.column, 4u);
+  EXPECT_EQ(*Parser_Access::position(parser), ';');
+  EXPECT_EQ(Parser_Access::point_after(parser).column, 4u);
 
   Fragment_Parser font("bold 12px/1.5 serif}");
   const SharedImpl<Value> text = font.get().read_static_value();
   EXPECT_EQ(exact_cast<String_Constant>(text)->value(), "bold 12px/1.5 serif");
-  EXPECT_EQ(*font.get().position, '}');
-  EXPECT_EQ(font.get().span.extent.column, 19u);
+  EXPECT_EQ(*Parser_Access::position(font.get()), '}');
+  EXPECT_EQ(Parser_Access::span(font.get()).extent.column, 19u);
 }
 
 // --- url() and quoted pieces ----------------------------------------------------------------

@@ -45,7 +45,8 @@ int compare_strings(const SharedImpl<String>& a, const SharedImpl<String>& b) {
   if (!a || !b) {
     return three_way(!a && b, a && !b);
   }
-  return three_way(*a < *b, *b < *a);
+  // The order of `String::operator<`, with each text written once.
+  return compare_texts(a->to_text(), b->to_text());
 }
 
 // Absent on both sides, or present on both and equal.

@@ -148,7 +148,7 @@ SharedImpl<Definition> definition_from_signature(const char* signature, const ch
   Parser parser = Parser::over_text(signature, context, context.backtraces(), nullptr, span);
   std::string name;
   if (parser.lex<name_matcher>()) {
-    name = normalized_name(parser.last_lexeme.to_string());
+    name = normalized_name(parser.last_token().to_string());
   }
   SharedImpl<Parameters> parameters = parser.read_parameters();
   return new Definition(span, signature, std::move(name), std::move(parameters), callback,

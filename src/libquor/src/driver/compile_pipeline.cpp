@@ -9,11 +9,13 @@
 #include "ast/ast_statements.hpp"
 #include "base/base64.hpp"
 #include "base/paths.hpp"
+#include "base/scoped_push.hpp"
 #include "driver/c_values.hpp"
 #include "eval/check_nesting.hpp"
 #include "eval/cssize.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
+#include "extend/extend.hpp"
 #include "extend/remove_placeholders.hpp"
 #include "output/output.hpp"
 
@@ -84,8 +86,18 @@ SharedImpl<Block> Context::compile() {
   check_nesting(root);
   Cssize cssize(*this);
   root = restructured(root, cssize);
-  // TODO: the extension of root's selectors when the extension index holds an entry, once
-  // the expander collects the "@extend" requests into the context.
+  if (!extension_index.empty()) {
+    Extend extend(extension_index);
+    extend.traces = &expand.traces;
+    // A compound evaluated as inside a rule whose selectors are `enclosing`.
+    extend.evaluate_compound = [&expand](const SharedImpl<Compound_Selector>& compound,
+                                         const SharedImpl<Selector_List>& enclosing) {
+      Scoped_Push<SharedImpl<Selector_List>> rule(expand.enclosing_selectors, enclosing);
+      return SharedImpl<Compound_Selector>(
+          static_cast<Compound_Selector*>(compound->accept(&expand.eval)));
+    };
+    root->accept(&extend);
+  }
   Remove_Placeholders placeholders;
   root->accept(&placeholders);
   return root;

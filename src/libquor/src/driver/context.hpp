@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ast/backtrace.hpp"
+#include "ast/extension_index.hpp"
 #include "base/heap_text.hpp"
 #include "driver/import_request.hpp"
 #include "base/memory.hpp"
@@ -113,6 +114,8 @@ public:
   const std::vector<Quor_Function_Hook*>& functions() const { return function_hooks; }
   // The backtrace list of the compile: the importing positions while imports are parsed.
   Backtraces& backtraces() { return traces; }
+  // The "@extend" requests that the expansion collects; the extension stage applies them.
+  Extension_Index& extensions() { return extension_index; }
   // A copy of `text` that lives as long as the context, for positions to point into.
   const char* keep_text(std::string_view text);
   // Keeps `node` alive until the compile ends, for raw pointers of the expanded tree.
@@ -213,8 +216,9 @@ protected:
 private:
   // The number of sources loaded by header importers.
   std::size_t head_import_count = 0;
-  // TODO: the plugin registry, the extension index and the callee stack join these members
-  // with the plugin loader and the evaluator.
+  // TODO: the plugin registry and the callee stack join these members with the plugin loader
+  // and the evaluator.
+  Extension_Index extension_index;
 
   // Copies of texts that positions point to (heap texts released with free).
   std::vector<char*> kept_texts;

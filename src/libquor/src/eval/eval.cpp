@@ -128,7 +128,11 @@ Expression* Eval::operator()(List* list) {
     for (std::size_t i = 0; i < pairs; ++i) {
       SharedImpl<Expression> key = evaluate(list->at(2 * i));
       SharedImpl<Expression> value = evaluate(list->at(2 * i + 1));
-      key->is_delayed = true;
+      if (!key->is_delayed) {
+        // The key may be a literal of the source, which keeps its flags.
+        key = SharedImpl<Expression>(key->copy());
+        key->is_delayed = true;
+      }
       map->insert(key, value);
     }
     if (map->duplicate_key()) {

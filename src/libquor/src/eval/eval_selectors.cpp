@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/scoped_push.hpp"
 #include "driver/context.hpp"
 #include "eval/eval.hpp"
 #include "eval/expand.hpp"
-#include "base/scoped_push.hpp"
 #include "output/emitter.hpp"
 #include "parse/parser.hpp"
 
@@ -190,7 +190,7 @@ Expression* Eval::operator()(Selector_Schema* schema) {
   const Parser::Chroot chroot = schema->connects_parent ? Parser::Chroot::No : Parser::Chroot::Yes;
   SharedImpl<AST_Node> list = read_evaluated_text(
       context, traces, unquote_text(rtrim_whitespace(text)), schema->span, [&](Parser& parser) {
-        parser.current_media_block = schema->enclosing_media;
+        const Parser::Media_Scope media(parser, schema->enclosing_media);
         return SharedImpl<AST_Node>(parser.read_whole_selector_list(chroot));
       });
   return evaluate(static_cast<Selector_List*>(list.ptr())).detach();

@@ -6,18 +6,17 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
+#include "base/scoped_push.hpp"
 #include "driver/context.hpp"
 #include "eval/scope.hpp"
-#include "base/scoped_push.hpp"
 
 namespace Quor {
-namespace {} // namespace
 
 Expand::Expand(Context& context, Name_Scope* scope, const Selector_Stack* selectors)
     : context(context), traces(context.backtraces()),
       eval(*this), scope_stack{nullptr, scope}, target_blocks{nullptr}, control_stack(1),
-      enclosing_selectors(selectors != nullptr ? *selectors : Selector_Stack(1)), enclosing_media{
-                                                                                      nullptr} {}
+      enclosing_selectors(selectors != nullptr ? *selectors : Selector_Stack(1)),
+      enclosing_media(1, nullptr) {}
 
 Statement* Expand::unhandled(AST_Node* node) {
   raise_syntax_error_traced(

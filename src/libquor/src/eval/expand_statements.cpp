@@ -5,10 +5,10 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
+#include "base/scoped_push.hpp"
 #include "driver/context.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
-#include "base/scoped_push.hpp"
 #include "output/emitter.hpp"
 #include "parse/parser.hpp"
 

@@ -61,8 +61,16 @@ SharedImpl<Complex_Selector> private_chain(const Complex_Selector& selector) {
 // specificity and nothing changes them, so the heads share them.
 void add_sources(Complex_Selector& chain, const Selector_Source_Set& sources) {
   for (Complex_Selector* step = &chain; step != nullptr; step = step->tail().ptr()) {
-    if (step->head()) {
-      step->head()->sources.insert(sources.begin(), sources.end());
+    if (!step->head()) {
+      continue;
+    }
+    // The heads the engine makes start without sources: a copy of the set then needs no
+    // comparison of chains.
+    Selector_Source_Set& kept = step->head()->sources;
+    if (kept.empty()) {
+      kept = sources;
+    } else {
+      kept.insert(sources.begin(), sources.end());
     }
   }
 }

@@ -2,6 +2,8 @@
 // generated positions its source map advances over.
 #include "output/emitter.hpp"
 
+#include <algorithm>
+
 #include "base/characters.hpp"
 #include "base/constants.hpp"
 #include "base/utilities.hpp"
@@ -30,6 +32,15 @@ void Emitter::write(std::string_view text) {
   } else {
     append(text);
   }
+}
+
+void Emitter::flush_final_pending() {
+  pending_spaces = 0;
+  if (output_style() == STYLE_MINIFIED) {
+    pending_delimiter = false;
+  }
+  pending_linefeeds = std::min(pending_linefeeds, 1u);
+  flush_pending();
 }
 
 void Emitter::flush_pending() {

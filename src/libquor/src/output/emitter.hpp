@@ -79,6 +79,9 @@ public:
 
   // Writes what is scheduled: the ";" first, then the line breaks, or else the blanks.
   void flush_pending();
+  // Writes what the last statement left scheduled, as a style sheet ends: no blank, no ";"
+  // after the last rule of a minified sheet, at most one line break.
+  void flush_final_pending();
   // Flushes, then appends. Inside a comment in the one-line style the text is folded onto one
   // line first.
   void put_text(std::string_view text);

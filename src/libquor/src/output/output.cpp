@@ -287,14 +287,7 @@ void Output::write_rule_lines(const Block& block) {
 
 const Output_Text& Output::take_result() {
   const bool minified = output_style() == STYLE_MINIFIED;
-  // What the last statement left pending: no blank, no ";" after the last rule of a minified
-  // sheet, at most one line break.
-  pending_spaces = 0;
-  if (minified) {
-    pending_delimiter = false;
-  }
-  pending_linefeeds = std::min(pending_linefeeds, 1u);
-  flush_pending();
+  flush_final_pending();
 
   Inspect top{Emitter(options)};
   for (Statement* statement : deferred) {

@@ -8,8 +8,9 @@
 // over the skipped spacing and the token, walking every byte once. Nothing on this path
 // allocates. The parser does not own its text: the compile context keeps loaded sources alive,
 // and a fragment's caller keeps the fragment alive, while the parser and its nodes are in use.
-// Every syntax error leaves the parser as an exception, after one entry was appended to its
-// backtrace list.
+// Every syntax error leaves the parser as an exception that carries the borrowed backtrace list
+// and one entry more. The parser's state is private: the readers' helpers see it through the
+// named operations below, and tests through test/support/parser_access.hpp.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,10 @@
 namespace Quor {
 
 class Context;
+
+namespace Testing {
+class Parser_Access;
+}
 
 // What a look-ahead scan found; every field is clear when a scan begins.
 struct Scan_Result {
@@ -492,6 +497,69 @@ public:
   SharedImpl<At_Root_Query> read_at_root_query();
 
   // ---- End of media, supports and at-root queries --------------------------------------------
+
+  // ---- The parser's state, as the readers' helpers see it ---------------------------------
+
+  // The range the creator gave, never moved; its path is the file name of the text.
+  const Source_Range& text_origin() const { return origin; }
+  Context& compile_context() const { return context; }
+  // The start of the source text, the read position, and one past the last byte to read.
+  const char* source_start() const { return source; }
+  const char* read_position() const { return position; }
+  const char* text_end() const { return end; }
+  // The last token read, its range, and the place just after it.
+  const Lexeme& last_token() const { return last_lexeme; }
+  const Source_Range& token_span() const { return span; }
+  const Source_Point& read_point() const { return point_after; }
+  // The innermost open block, and the kind of body being read.
+  Block& innermost_block() const { return *open_blocks.back(); }
+  Nesting_Kind innermost_body() const { return nesting_stack.back(); }
+  // The "@media" rule whose block is being read, or null; not owned.
+  Media_Block* media_block() const { return current_media_block; }
+  std::uint32_t depth() const { return nesting_depth; }
+  const Backtraces& backtrace_list() const { return backtraces; }
+
+  // Holds a body kind on the nesting stack while a body is read; a failed reading leaves the
+  // parser to be discarded, so the kind need not outlive an error.
+  class Body_Scope {
+  public:
+    Body_Scope(Parser& parser, Nesting_Kind kind) : parser(parser) {
+      parser.nesting_stack.push_back(kind);
+    }
+    ~Body_Scope() { parser.nesting_stack.pop_back(); }
+    Body_Scope(const Body_Scope&) = delete;
+    Body_Scope& operator=(const Body_Scope&) = delete;
+
+  private:
+    Parser& parser;
+  };
+
+  // Makes `media` the current media block while its block is read, and puts the outer one
+  // back afterwards, so that a nested "@media" does not leave its inner block recorded.
+  class Media_Scope {
+  public:
+    Media_Scope(Parser& parser, Media_Block* media)
+        : parser(parser), outer(parser.current_media_block) {
+      parser.current_media_block = media;
+    }
+    ~Media_Scope() { parser.current_media_block = outer; }
+    Media_Scope(const Media_Scope&) = delete;
+    Media_Scope& operator=(const Media_Scope&) = delete;
+
+  private:
+    Parser& parser;
+    Media_Block* outer;
+  };
+
+  // Moves `span` to the read position with no extent, so that a node made next begins where
+  // the text to read begins rather than at the last token.
+  void collapse_span();
+  // Moves the point of `span` forward by `by`, or drops its extent.
+  void advance_span(const Line_Column& by) { span.point += by; }
+  void clear_span_extent() { span.extent = Line_Column(); }
+
+private:
+  friend class Testing::Parser_Access;
 
   // The range the creator gave, never moved; its path is the file name of the text, which
   // imports name as the importing file.

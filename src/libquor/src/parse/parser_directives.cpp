@@ -16,21 +16,6 @@ namespace {
 
 using Expression_Handle = SharedImpl<Expression>;
 
-// The kind of body that a reader reads, on the nesting stack while the reader runs; a failed
-// reading leaves the parser to be discarded, so the kind need not outlive an error.
-class Body_Kind {
-public:
-  Body_Kind(Parser& parser, Parser::Nesting_Kind kind) : parser(parser) {
-    parser.nesting_stack.push_back(kind);
-  }
-  ~Body_Kind() { parser.nesting_stack.pop_back(); }
-  Body_Kind(const Body_Kind&) = delete;
-  Body_Kind& operator=(const Body_Kind&) = delete;
-
-private:
-  Parser& parser;
-};
-
 // The readers below read a statement's head in a function of its own and its body after it
 // has returned: bodies nest up to the nesting limit, and only the node is on the stack while
 // a body is read, not the temporaries of its head.
@@ -38,20 +23,20 @@ private:
 // A control directive at the top level of a style sheet reads its bodies as top-level blocks,
 // so what may stand there is what may stand at the top level.
 Root innermost_root(const Parser& parser) {
-  return parser.open_blocks.back()->is_root ? Root::Yes : Root::No;
+  return parser.innermost_block().is_root ? Root::Yes : Root::No;
 }
 
 SharedImpl<Definition> read_definition_head(Parser& parser, Definition_Kind kind) {
-  const std::string keyword = parser.last_lexeme.to_string();
+  const std::string keyword = parser.last_token().to_string();
   if (!parser.lex<Matchers::identifier>()) {
     parser.error("invalid name in " + keyword + " definition");
   }
-  std::string name = normalized_name(parser.last_lexeme.view());
+  std::string name = normalized_name(parser.last_token().view());
   // The operator words could never be called: a call of that name reads as the operator.
   if (kind == Definition_Kind::FUNCTION && (name == "and" || name == "or" || name == "not")) {
     parser.error("Invalid function name \"" + name + "\".");
   }
-  const Source_Range name_span = parser.span;
+  const Source_Range name_span = parser.token_span();
   SharedImpl<Parameters> parameters = parser.read_parameters();
   return new Definition(name_span, std::move(name), std::move(parameters), {}, kind);
 }
@@ -61,14 +46,14 @@ SharedImpl<Mixin_Call> read_include_head(Parser& parser) {
     parser.error_with_context("Invalid CSS", " after ", ": expected identifier, was ");
   }
   SharedImpl<Mixin_Call> call(
-      new Mixin_Call(parser.span, normalized_name(parser.last_lexeme.view()), {}, {}));
+      new Mixin_Call(parser.token_span(), normalized_name(parser.last_token().view()), {}, {}));
   call->arguments = parser.read_arguments();
   return call;
 }
 
 // "@if" or "@else if" with its condition, at the keyword's span.
 SharedImpl<If> read_if_head(Parser& parser) {
-  const Source_Range keyword_span = parser.span;
+  const Source_Range keyword_span = parser.token_span();
   Expression_Handle predicate = parser.read_list(Keep_Delayed::No);
   return new If(keyword_span, std::move(predicate), {}, {});
 }
@@ -86,7 +71,7 @@ void read_else_chain(Parser& parser, If& first, Root root) {
     } else {
       chain_depth.emplace(parser);
     }
-    SharedImpl<Block> alternative(new Block(parser.span));
+    SharedImpl<Block> alternative(new Block(parser.token_span()));
     SharedImpl<If> next = read_if_head(parser);
     next->set_block(parser.read_braced_block(root));
     alternative->append(next);
@@ -99,9 +84,9 @@ void read_else_chain(Parser& parser, If& first, Root root) {
 }
 
 SharedImpl<For> read_for_head(Parser& parser) {
-  const Source_Range keyword_span = parser.span;
+  const Source_Range keyword_span = parser.token_span();
   parser.read_variable_name();
-  std::string variable = normalized_name(parser.last_lexeme.view());
+  std::string variable = normalized_name(parser.last_token().view());
   if (!parser.lex<Matchers::from_keyword>()) {
     parser.error("expected 'from' keyword in @for directive");
   }
@@ -121,14 +106,14 @@ SharedImpl<For> read_for_head(Parser& parser) {
 }
 
 SharedImpl<Each> read_each_head(Parser& parser) {
-  const Source_Range keyword_span = parser.span;
+  const Source_Range keyword_span = parser.token_span();
   parser.read_variable_name();
-  std::vector<std::string> variables{normalized_name(parser.last_lexeme.view())};
+  std::vector<std::string> variables{normalized_name(parser.last_token().view())};
   while (parser.lex<Matchers::comma>()) {
     if (!parser.lex<Matchers::variable>()) {
       parser.error("@each directive requires an iteration variable");
     }
-    variables.push_back(normalized_name(parser.last_lexeme.view()));
+    variables.push_back(normalized_name(parser.last_token().view()));
   }
   if (!parser.lex<Matchers::in_keyword>()) {
     parser.error("expected 'in' keyword in @each directive");
@@ -139,7 +124,7 @@ SharedImpl<Each> read_each_head(Parser& parser) {
 }
 
 SharedImpl<While> read_while_head(Parser& parser) {
-  SharedImpl<While> loop(new While(parser.span, {}, {}));
+  SharedImpl<While> loop(new While(parser.token_span(), {}, {}));
   Expression_Handle condition = parser.read_list(Keep_Delayed::No);
   const List* list = exact_cast<List>(condition.ptr());
   if (condition == nullptr || (list != nullptr && list->empty())) {
@@ -154,11 +139,11 @@ SharedImpl<While> read_while_head(Parser& parser) {
 // a simple value, else an expression.
 SharedImpl<Directive> read_keyword_directive_head(Parser& parser) {
   // The "@if" reader takes every "@else" that follows its block; any other one has no "@if".
-  if (parser.last_lexeme.equals("@else")) {
+  if (parser.last_token().equals("@else")) {
     parser.error("Invalid CSS: @else must come after @if");
   }
   SharedImpl<Directive> directive(
-      new Directive(parser.span, parser.last_lexeme.to_string(), {}, {}, {}));
+      new Directive(parser.token_span(), parser.last_token().to_string(), {}, {}, {}));
   const Scan_Result scan = parser.scan_selector_statement_ahead();
   if (scan.found != nullptr && !scan.has_interpolants) {
     directive->set_selector(parser.read_selector_list(Parser::Chroot::No));
@@ -166,7 +151,7 @@ SharedImpl<Directive> read_keyword_directive_head(Parser& parser) {
   parser.lex<Matchers::comment_spacing>();
   if (parser.lex<Matchers::directive_value>()) {
     directive->set_value(
-        parser.read_string_schema(parser.last_lexeme, Search_Comments::No, Css_Text::Yes));
+        parser.read_string_schema(parser.last_token(), Search_Comments::No, Css_Text::Yes));
   } else if (parser.peek<Matchers::block_mark>() == nullptr) {
     directive->set_value(parser.read_list(Keep_Delayed::No));
   }
@@ -177,7 +162,7 @@ SharedImpl<Directive> read_keyword_directive_head(Parser& parser) {
 // Any other at-keyword: the rest of the statement as a raw value.
 SharedImpl<Directive> read_directive_head(Parser& parser) {
   SharedImpl<Directive> directive(
-      new Directive(parser.span, parser.last_lexeme.to_string(), {}, {}, {}));
+      new Directive(parser.token_span(), parser.last_token().to_string(), {}, {}, {}));
   directive->set_value(parser.read_raw_value());
   return directive;
 }
@@ -188,7 +173,7 @@ bool block_follows(const Parser& parser) {
 }
 
 bool at_text_end(const Parser& parser) {
-  return parser.position >= parser.end || *parser.position == '\0';
+  return parser.read_position() >= parser.text_end() || *parser.read_position() == '\0';
 }
 
 } // namespace
@@ -197,8 +182,9 @@ bool at_text_end(const Parser& parser) {
 
 SharedImpl<Definition> Parser::read_definition(Definition_Kind kind) {
   SharedImpl<Definition> definition = read_definition_head(*this, kind);
-  const Body_Kind body_kind(*this, kind == Definition_Kind::MIXIN ? Nesting_Kind::Mixin_Body
-                                                                  : Nesting_Kind::Function_Body);
+  const Parser::Body_Scope body_kind(*this, kind == Definition_Kind::MIXIN
+                                                ? Nesting_Kind::Mixin_Body
+                                                : Nesting_Kind::Function_Body);
   definition->set_block(read_braced_block(Root::No));
   return definition;
 }
@@ -239,7 +225,7 @@ void Parser::read_variable_name() {
 }
 
 SharedImpl<If> Parser::read_if() {
-  const Body_Kind body_kind(*this, Nesting_Kind::Control_Body);
+  const Parser::Body_Scope body_kind(*this, Nesting_Kind::Control_Body);
   const Root root = innermost_root(*this);
   SharedImpl<If> first = read_if_head(*this);
   first->set_block(read_braced_block(root));
@@ -248,7 +234,7 @@ SharedImpl<If> Parser::read_if() {
 }
 
 SharedImpl<For> Parser::read_for() {
-  const Body_Kind body_kind(*this, Nesting_Kind::Control_Body);
+  const Parser::Body_Scope body_kind(*this, Nesting_Kind::Control_Body);
   const Root root = innermost_root(*this);
   SharedImpl<For> loop = read_for_head(*this);
   loop->set_block(read_braced_block(root));
@@ -256,7 +242,7 @@ SharedImpl<For> Parser::read_for() {
 }
 
 SharedImpl<Each> Parser::read_each() {
-  const Body_Kind body_kind(*this, Nesting_Kind::Control_Body);
+  const Parser::Body_Scope body_kind(*this, Nesting_Kind::Control_Body);
   const Root root = innermost_root(*this);
   SharedImpl<Each> loop = read_each_head(*this);
   loop->set_block(read_braced_block(root));
@@ -264,7 +250,7 @@ SharedImpl<Each> Parser::read_each() {
 }
 
 SharedImpl<While> Parser::read_while() {
-  const Body_Kind body_kind(*this, Nesting_Kind::Control_Body);
+  const Parser::Body_Scope body_kind(*this, Nesting_Kind::Control_Body);
   const Root root = innermost_root(*this);
   SharedImpl<While> loop = read_while_head(*this);
   loop->set_block(read_braced_block(root));

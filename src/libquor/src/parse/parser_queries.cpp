@@ -12,37 +12,6 @@ namespace Quor {
 
 namespace {
 
-// Holds a nesting kind on the parser's stack while a body is read.
-class Nesting_Scope {
-public:
-  Nesting_Scope(Parser& parser, Parser::Nesting_Kind kind) : parser(parser) {
-    parser.nesting_stack.push_back(kind);
-  }
-  ~Nesting_Scope() { parser.nesting_stack.pop_back(); }
-  Nesting_Scope(const Nesting_Scope&) = delete;
-  Nesting_Scope& operator=(const Nesting_Scope&) = delete;
-
-private:
-  Parser& parser;
-};
-
-// Makes `media` the parser's current media block while its block is read, and puts the outer
-// one back afterwards, so that a nested "@media" does not leave its inner block recorded.
-class Current_Media_Scope {
-public:
-  Current_Media_Scope(Parser& parser, Media_Block* media)
-      : parser(parser), outer(parser.current_media_block) {
-    parser.current_media_block = media;
-  }
-  ~Current_Media_Scope() { parser.current_media_block = outer; }
-  Current_Media_Scope(const Current_Media_Scope&) = delete;
-  Current_Media_Scope& operator=(const Current_Media_Scope&) = delete;
-
-private:
-  Parser& parser;
-  Media_Block* outer;
-};
-
 constexpr std::string_view missing_supports_condition =
     ": expected @supports condition (e.g. (display: flexbox)), was ";
 
@@ -51,10 +20,10 @@ constexpr std::string_view missing_supports_condition =
 // --- Media queries ---------------------------------------------------------------------------
 
 SharedImpl<Media_Block> Parser::read_media_block() {
-  Nesting_Scope media_body(*this, Nesting_Kind::Media_Body);
+  Parser::Body_Scope media_body(*this, Nesting_Kind::Media_Body);
   SharedImpl<Media_Block> media(new Media_Block(span, {}, {}));
   media->set_media_queries(read_media_queries());
-  Current_Media_Scope current(*this, media.ptr());
+  Parser::Media_Scope current(*this, media.ptr());
   media->set_block(read_braced_block(Root::No));
   return media;
 }
@@ -239,7 +208,7 @@ SharedImpl<Supports_Declaration> Parser::read_supports_declaration() {
 // --- At-root queries -------------------------------------------------------------------------
 
 SharedImpl<At_Root_Block> Parser::read_at_root() {
-  Nesting_Scope at_root_body(*this, Nesting_Kind::At_Root_Body);
+  Parser::Body_Scope at_root_body(*this, Nesting_Kind::At_Root_Body);
   const Source_Range keyword = span;
   SharedImpl<At_Root_Query> query;
   if (lex_after_comments<Matchers::open_paren>()) {

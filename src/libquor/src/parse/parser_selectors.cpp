@@ -17,16 +17,8 @@ constexpr char interpolation_close[] = "}";
 
 // Whether `M` matches right at the read position, with nothing skipped before it.
 template <Matchers::Matcher M> bool starts_here(const Parser& parser) {
-  const char* match = M(parser.position);
-  return match != nullptr && match <= parser.end;
-}
-
-// Moves `span` to the read position with no extent, so that a node made next begins where
-// the text to read begins rather than at the last token.
-void collapse_span(Parser& parser) {
-  parser.point_before = parser.point_after;
-  parser.span = Source_Range(parser.origin.path, parser.source, parser.point_after, Line_Column());
-  parser.span.lexeme = Lexeme{parser.position, parser.position, parser.position};
+  const char* match = M(parser.read_position());
+  return match != nullptr && match <= parser.text_end();
 }
 
 // Stretches `range` to the end of `span`.
@@ -41,10 +33,10 @@ std::string_view text_between(const char* begin, const char* end) {
 // "&" after another simple selector of its compound: «a&b» would read as «a» and «&b», which
 // is no selector the language knows.
 [[noreturn]] void misplaced_parent(Parser& parser, const Simple_Selector& before) {
-  const Source_Point at = parser.span.point;
+  const Source_Point at = parser.token_span().point;
   std::string found = "&";
   if (parser.lex<Matchers::identifier>()) {
-    found += parser.last_lexeme.to_string();
+    found += parser.last_token().to_string();
   }
   parser.error_at("Invalid CSS after \"" + before.to_text() + "\": expected \"{\", was \"" + found +
                       "\"\n\n\"" + found +
@@ -66,7 +58,7 @@ bool read_combinator(Parser& parser, Complex_Selector& step) {
     if (!parser.lex<Matchers::reference_name>()) {
       return false;
     }
-    step.set_reference(new String_Constant(parser.span, parser.last_lexeme));
+    step.set_reference(new String_Constant(parser.token_span(), parser.last_token()));
     if (!parser.lex<Matchers::slash>()) {
       return false;
     }
@@ -79,9 +71,10 @@ bool read_combinator(Parser& parser, Complex_Selector& step) {
 SharedImpl<Complex_Selector> read_selector_step(Parser& parser) {
   parser.lex<Matchers::block_comment>();
   parser.lex<Matchers::comment_spacing>();
-  parser.span.point += parser.span.extent;
-  parser.span.extent = Line_Column();
-  SharedImpl<Complex_Selector> step(new Complex_Selector(parser.span, DESCENDANT, {}, {}, {}));
+  parser.advance_span(parser.token_span().extent);
+  parser.clear_span_extent();
+  SharedImpl<Complex_Selector> step(
+      new Complex_Selector(parser.token_span(), DESCENDANT, {}, {}, {}));
   if (parser.peek<Matchers::end_of_input>()) {
     return {};
   }
@@ -94,17 +87,17 @@ SharedImpl<Complex_Selector> read_selector_step(Parser& parser) {
   if (!step->head() && step->combinator() == DESCENDANT) {
     return {};
   }
-  step->enclosing_media = parser.current_media_block;
+  step->enclosing_media = parser.media_block();
   step->break_after = parser.peek_newline();
   return step;
 }
 
 // A compound holding only the parent reference that a nested selector implies.
 SharedImpl<Compound_Selector> implied_parent(const Parser& parser) {
-  SharedImpl<Compound_Selector> compound(new Compound_Selector(parser.span, 1));
-  compound->enclosing_media = parser.current_media_block;
-  SharedImpl<Parent_Selector> parent(new Parent_Selector(parser.span, Parent_Written::No));
-  parent->enclosing_media = parser.current_media_block;
+  SharedImpl<Compound_Selector> compound(new Compound_Selector(parser.token_span(), 1));
+  compound->enclosing_media = parser.media_block();
+  SharedImpl<Parent_Selector> parent(new Parent_Selector(parser.token_span(), Parent_Written::No));
+  parent->enclosing_media = parser.media_block();
   compound->append(parent);
   return compound;
 }
@@ -112,20 +105,26 @@ SharedImpl<Compound_Selector> implied_parent(const Parser& parser) {
 // Appends the selector text from `begin` to `end` to `text` and moves the span's point over it.
 void append_selector_text(Parser& parser, String_Schema& text, const char* begin, const char* end) {
   SharedImpl<String_Constant> piece(
-      new String_Constant(parser.span, text_between(begin, end), Css_Text::Yes));
+      new String_Constant(parser.token_span(), text_between(begin, end), Css_Text::Yes));
   piece->span.extent = Line_Column::of_text(begin, end);
-  parser.span.point += piece->span.extent;
+  parser.advance_span(piece->span.extent);
   text.append(piece);
 }
 
 } // namespace
+
+void Parser::collapse_span() {
+  point_before = point_after;
+  span = Source_Range(origin.path, source, point_after, Line_Column());
+  span.lexeme = Lexeme{position, position, position};
+}
 
 SharedImpl<Ruleset> Parser::read_ruleset(const Scan_Result& scan) {
   // The guard stays while the block is read, so that nested rule sets count.
   Nesting_Guard guard(*this);
   const bool is_root = !open_blocks.empty() && open_blocks.back()->is_root;
   if (!lex<Matchers::optional_spacing>()) {
-    collapse_span(*this);
+    collapse_span();
   }
   SharedImpl<Ruleset> ruleset(new Ruleset(span, {}, {}));
   if (scan.parsable) {
@@ -148,7 +147,7 @@ SharedImpl<Ruleset> Parser::read_ruleset(const Scan_Result& scan) {
 SharedImpl<Selector_Schema> Parser::read_selector_schema(const char* selector_end, Chroot chroot) {
   Nesting_Guard guard(*this);
   lex<Matchers::any_spaces>();
-  collapse_span(*this);
+  collapse_span();
   SharedImpl<String_Schema> text(new String_Schema(span, 0, Css_Text::Yes));
   SharedImpl<Selector_Schema> schema(new Selector_Schema(span, text));
   schema->connects_parent = chroot == Chroot::No;

@@ -17,7 +17,7 @@ using Kind = Parser::Nesting_Kind;
 // control directive and a rule set; the body of a media rule, of an at-root rule or of nested
 // properties holds properties only.
 void check_message_placement(Parser& parser) {
-  switch (parser.nesting_stack.back()) {
+  switch (parser.innermost_body()) {
   case Kind::Document:
   case Kind::Mixin_Body:
   case Kind::Function_Body:
@@ -36,7 +36,7 @@ void check_message_placement(Parser& parser) {
 // evaluation decides whether and how often the import happens: inside a mixin, a control
 // directive, nested properties or an at-root body only a plain CSS import of a url() may stand.
 void check_import_placement(Parser& parser) {
-  switch (parser.nesting_stack.back()) {
+  switch (parser.innermost_body()) {
   case Kind::Document:
   case Kind::Function_Body:
   case Kind::Rule_Block:
@@ -57,7 +57,7 @@ void check_import_placement(Parser& parser) {
 // value's last token.
 template <class Message> SharedImpl<Statement> read_message(Parser& parser, Keep_Delayed keep) {
   SharedImpl<Expression> value = parser.read_list(keep);
-  return SharedImpl<Statement>(new Message(parser.span, std::move(value)));
+  return SharedImpl<Statement>(new Message(parser.token_span(), std::move(value)));
 }
 
 SharedImpl<Statement> read_return(Parser& parser) {
@@ -77,19 +77,19 @@ SharedImpl<Statement> read_extension(Parser& parser) {
   }
   SharedImpl<Selector_List> target;
   if (scan.has_interpolants) {
-    target = new Selector_List(parser.span, 0);
+    target = new Selector_List(parser.token_span(), 0);
     target->set_schema(parser.read_selector_schema(scan.found, Parser::Chroot::Yes));
   } else {
     target = parser.read_selector_list(Parser::Chroot::Yes);
   }
-  return SharedImpl<Statement>(new Extension(parser.span, std::move(target)));
+  return SharedImpl<Statement>(new Extension(parser.token_span(), std::move(target)));
 }
 
 // What is left at the top level of a style sheet after every other try: trailing white space
 // and line comments, or an error.
 void read_root_remainder(Parser& parser) {
   parser.lex<Matchers::spacing>();
-  if (parser.position < parser.end) {
+  if (parser.read_position() < parser.text_end()) {
     parser.error_with_context("Invalid CSS", " after ", ": expected 1 selector or at-rule, was ");
   }
 }

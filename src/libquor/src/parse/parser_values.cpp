@@ -92,18 +92,18 @@ Expression_Handle read_pieces_around_interpolation(Parser& parser) {
   if (!parser.lex<opening, Lazy::No>()) {
     return {};
   }
-  if (Matchers::interpolant_start(parser.position) == nullptr) {
-    return new String_Constant(parser.span, parser.last_lexeme);
+  if (Matchers::interpolant_start(parser.read_position()) == nullptr) {
+    return new String_Constant(parser.token_span(), parser.last_token());
   }
-  SharedImpl<String_Schema> schema(new String_Schema(parser.span, 0, Css_Text::Yes));
-  schema->append(new String_Constant(parser.span, parser.last_lexeme));
+  SharedImpl<String_Schema> schema(new String_Schema(parser.token_span(), 0, Css_Text::Yes));
+  schema->append(new String_Constant(parser.token_span(), parser.last_token()));
   while (true) {
     schema->append(parser.read_interpolant());
     if (!parser.lex<piece, Lazy::No>()) {
       return {};
     }
-    schema->append(new String_Constant(parser.span, parser.last_lexeme));
-    if (Matchers::interpolant_start(parser.position) == nullptr) {
+    schema->append(new String_Constant(parser.token_span(), parser.last_token()));
+    if (Matchers::interpolant_start(parser.read_position()) == nullptr) {
       return schema;
     }
   }
