@@ -188,6 +188,11 @@ struct Quor_Importer_Hook {
 /* A null-terminated array of owned hooks. */
 typedef Quor_Importer_Hook** Quor_Importer_Hook_List;
 
+/* The absolute path of the source whose "@import" is being resolved, for an
+ * importer hook to resolve relative paths against; owned by the run, valid
+ * during the hook call only. Null for a null run and outside a parse. */
+QUOR_API const char* quor_run_get_importing_path(const Quor_Run_State* run);
+
 /* A new hook owned by the caller until it is put into a job's hook list, or
  * null when the record cannot be allocated. The signature is copied. */
 QUOR_API Quor_Function_Hook* quor_new_function_hook(const char* signature,

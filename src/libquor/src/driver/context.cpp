@@ -184,6 +184,10 @@ Context::~Context() {
   }
 }
 
+const char* Context::importing_path() const {
+  return import_stack.empty() ? nullptr : import_stack.back()->absolute_path;
+}
+
 std::vector<std::string> Context::included_files(Skip_Entry skip) const {
   const std::size_t header_count = head_import_count;
   std::vector<std::string> files = included_file_paths;

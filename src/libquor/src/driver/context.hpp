@@ -98,6 +98,9 @@ public:
   // The run whose hooks are called with it; not owned.
   void attach_run(Quor_Run_State* run) { run_state = run; }
   Quor_Run_State* run() const { return run_state; }
+  // The absolute path of the newest source on the import stack: the one whose imports are
+  // being resolved. Null when the stack is empty.
+  const char* importing_path() const;
 
   // ---- What the stages read and extend ---------------------------------------------------
 
