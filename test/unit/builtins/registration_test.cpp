@@ -100,15 +100,6 @@ TEST(RegistrationTest, RgbaIsAStubOverTwoOverloads) {
   EXPECT_EQ(harness.print("rgba(1, 2, 3, 0.5)"), "rgba(1, 2, 3, 0.5)");
 }
 
-TEST(RegistrationTest, FunctionsStillToBeWrittenSayWhichTheyAre) {
-  const Call_Case cases[] = {
-      {"unquote(a)", "error: internal error: the built-in function `unquote' is not available yet"},
-      {"list-separator(a b)",
-       "error: internal error: the built-in function `list-separator' is not available yet"},
-  };
-  expect_printed(cases);
-}
-
 TEST(RegistrationTest, SignatureFunctionNamesEndAtTheParenthesis) {
   EXPECT_EQ(signature_function_name("mix($color-1, $color-2, $weight: 50%)"), "mix");
   EXPECT_EQ(signature_function_name("unique-id()"), "unique-id");

@@ -158,17 +158,6 @@ TEST(Expand, AssignmentsLeaveNoNodeAndRulesGetScopesOfTheirOwn) {
             "block{rule{sel{.r}} rule{sel{.s} decl{b:2}}}");
 }
 
-TEST(Expand, ConstructsOfLaterUnitsStopWithAClearError) {
-  const Testing::Error_Case cases[] = {
-      {"@if 1 { }", {"Not supported yet: @if", 1, 1}},
-      {"@mixin m { }", {"Not supported yet: @mixin", 1, 8}},
-  };
-  for (const Testing::Error_Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    EXPECT_EQ(expansion_error(c.input), c.expected);
-  }
-}
-
 } // namespace
 } // namespace Quor
 

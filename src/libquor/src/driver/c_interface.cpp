@@ -84,14 +84,11 @@ template <class Hook, class Add> void add_hooks(Hook** hooks, Add add) {
   }
 }
 
-// TODO: plugins and custom functions are not built yet. Until they are, a job that asks for them
-// is refused rather than compiled as if it had not: this is the one place that refuses them.
+// TODO: plugins are not loaded yet. Until they are, a job that asks for them is refused rather
+// than compiled as if it had not: this is the one place that refuses them.
 const char* unsupported_setting(const Context& context) {
   if (!context.plugin_directories().empty()) {
     return "Loading plugins is not available in this build yet";
-  }
-  if (!context.functions().empty()) {
-    return "Custom functions are not available in this build yet";
   }
   return nullptr;
 }
@@ -597,6 +594,10 @@ const char* quor_job_get_error_source(const Quor_Job* job) {
 
 char** quor_job_get_included_files(const Quor_Job* job) {
   return job->included_files;
+}
+
+const char* quor_run_get_importing_path(const Quor_Run_State* run) {
+  return run != nullptr && run->context != nullptr ? run->context->importing_path() : nullptr;
 }
 
 const char* quor_version_text(void) {

@@ -46,19 +46,22 @@ public:
   Statement* operator()(Assignment* assignment) override;
   Statement* operator()(Import* import) override;
   Statement* operator()(Import_Stub* import) override;
-  // Mixins, functions and control directives come with their own units; until then each of
-  // them stops the compile with a positioned "not supported yet" error.
+  // The message statements are the evaluator's.
+  Statement* operator()(Warning* warning) override;
+  Statement* operator()(Error* error) override;
+  Statement* operator()(Debug* debug) override;
+
+  // expand_mixins.cpp
   Statement* operator()(Definition* definition) override;
   Statement* operator()(Mixin_Call* call) override;
   Statement* operator()(Content* content) override;
+
+  // expand_control.cpp
   Statement* operator()(If* condition) override;
   Statement* operator()(For* loop) override;
   Statement* operator()(Each* loop) override;
   Statement* operator()(While* loop) override;
   Statement* operator()(Return* result) override;
-  Statement* operator()(Warning* warning) override;
-  Statement* operator()(Error* error) override;
-  Statement* operator()(Debug* debug) override;
 
   // expand_statements.cpp
   Statement* operator()(Ruleset* rule) override;
@@ -79,6 +82,11 @@ public:
   // Classes that never stand in a parsed tree as statements: keyframe rules, traces and
   // bubbles (made by the expander and the restructuring pass), and every expression.
   [[noreturn]] Statement* unhandled(AST_Node* node);
+
+  // Whether the nested calls have used up the stack that a compile may take, which the call
+  // and mixin depth limits then enforce early: a level can cost several kilobytes when its
+  // body nests control directives and expressions.
+  bool stack_nearly_full() const;
 
   // The scope that the current statement reads and writes names in.
   Name_Scope* current_scope() const { return scope_stack.back(); }
@@ -105,6 +113,8 @@ public:
   std::vector<Media_Block*> enclosing_media;
 
 private:
+  // Where the stack stood when the expander was made.
+  const char* stack_origin;
   // The Block operation on `block`; null gives null.
   SharedImpl<Block> expand_block(const SharedImpl<Block>& block);
   // Whether some enclosing rule set gives a parent selector.
