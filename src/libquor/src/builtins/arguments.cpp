@@ -157,8 +157,10 @@ std::string selector_value_text(const Expression& value, const Quor_Print_Option
 }
 
 SharedImpl<Selector_List> read_selector_text(const std::string& text, const Builtin_Call& call) {
+  // The nodes and a parse error's excerpt point into the text, which must outlive the call.
+  const char* kept = call.context.keep_text(text);
   const Source_Range span(selector_argument_path, nullptr, Source_Point::none);
-  return Parser::read_selector(text, call.context, call.backtraces, span);
+  return Parser::read_selector(kept, call.context, call.backtraces, span);
 }
 
 SharedImpl<Selector_List> get_selector_list_argument(std::string_view name,
