@@ -125,6 +125,21 @@ struct Compared_Sequence {
   uint32_t specificity;
 };
 
+// The largest specificity among the sources of `chain`'s heads. The union of the heads' sets
+// has the same largest member, and building it would cost a comparison of chains per member.
+uint32_t largest_source_specificity(const Complex_Selector& chain) {
+  uint32_t largest = 0;
+  for (const Complex_Selector* step = &chain; step != nullptr; step = step->tail().ptr()) {
+    if (!step->head()) {
+      continue;
+    }
+    for (const SharedImpl<Complex_Selector>& source : step->head()->sources) {
+      largest = std::max(largest, source->specificity());
+    }
+  }
+  return largest;
+}
+
 std::vector<Compared_Sequence> compared_sequences(const Node& group) {
   std::vector<Compared_Sequence> result;
   for (const Node& sequence : members(group)) {
@@ -529,10 +544,8 @@ Node drop_redundant(const Node& groups, Replace replace) {
     const std::vector<Compared_Sequence> candidates = std::move(compared[k]);
     compared[k].clear();
     for (const Compared_Sequence& candidate : candidates) {
-      uint32_t limit = replace == Replace::Yes ? candidate.specificity : 0;
-      for (const SharedImpl<Complex_Selector>& source : candidate.chain->collect_sources()) {
-        limit = std::max(limit, source->specificity());
-      }
+      const uint32_t limit = std::max(replace == Replace::Yes ? candidate.specificity : 0,
+                                      largest_source_specificity(*candidate.chain));
       bool redundant = false;
       for (std::size_t h = 0; h < members(result).size() && !redundant; ++h) {
         if (members(result)[h].collection() == group.collection()) {
