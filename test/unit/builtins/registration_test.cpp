@@ -100,14 +100,6 @@ TEST(RegistrationTest, RgbaIsAStubOverTwoOverloads) {
   EXPECT_EQ(harness.print("rgba(1, 2, 3, 0.5)"), "rgba(1, 2, 3, 0.5)");
 }
 
-TEST(RegistrationTest, FunctionsStillToBeWrittenSayWhichTheyAre) {
-  const Call_Case cases[] = {
-      {"selector-parse(a)",
-       "error: internal error: the built-in function `selector-parse' is not available yet"},
-  };
-  expect_printed(cases);
-}
-
 TEST(RegistrationTest, SignatureFunctionNamesEndAtTheParenthesis) {
   EXPECT_EQ(signature_function_name("mix($color-1, $color-2, $weight: 50%)"), "mix");
   EXPECT_EQ(signature_function_name("unique-id()"), "unique-id");

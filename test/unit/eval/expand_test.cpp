@@ -158,16 +158,6 @@ TEST(Expand, AssignmentsLeaveNoNodeAndRulesGetScopesOfTheirOwn) {
             "block{rule{sel{.r}} rule{sel{.s} decl{b:2}}}");
 }
 
-TEST(Expand, ConstructsOfLaterUnitsStopWithAClearError) {
-  const Testing::Error_Case cases[] = {
-      {"a { @extend b; }", {"Not supported yet: @extend", 1, 13}},
-  };
-  for (const Testing::Error_Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    EXPECT_EQ(expansion_error(c.input), c.expected);
-  }
-}
-
 } // namespace
 } // namespace Quor
 

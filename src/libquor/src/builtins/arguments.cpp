@@ -46,26 +46,14 @@ double reduced_value(const Number& number) {
   return number.value() * units.simplify();
 }
 
-// The text of a selector argument: a string gives its text without quotes, without the
-// argument's quote mark being touched; anything else its text form.
-std::string selector_text(std::string_view name, const Builtin_Call& call,
-                          std::string_view null_message) {
+SharedImpl<Selector_List> parse_selector_argument(std::string_view name, const Builtin_Call& call,
+                                                  std::string_view null_message) {
   Expression* argument = get_argument<Expression>(name, call);
   if (argument->value_kind == Value_Kind::NULL_VALUE) {
     raise_call_error(call, std::string(name) + std::string(null_message) +
                                std::string(signature_function_name(call.signature)) + "'");
   }
-  if (const String_Constant* string = subclass_cast<String_Constant>(argument)) {
-    return string->value();
-  }
-  return argument->to_text(call.context.print_options());
-}
-
-SharedImpl<Selector_List> parse_selector_argument(std::string_view name, const Builtin_Call& call,
-                                                  std::string_view null_message) {
-  const std::string text = selector_text(name, call, null_message);
-  const Source_Range span(selector_argument_path, nullptr, Source_Point::none);
-  return Parser::read_selector(text, call.context, call.backtraces, span);
+  return read_selector_text(selector_value_text(*argument, call.context.print_options()), call);
 }
 
 } // namespace
@@ -156,6 +144,21 @@ double get_alpha_channel(std::string_view name, const Builtin_Call& call) {
 
 double alpha_of_percentage(double percent) {
   return std::clamp(percent / 100, 0.0, 1.0);
+}
+
+std::string selector_value_text(const Expression& value, const Quor_Print_Options& options) {
+  // The text without quotes, read off the string: its quote mark stays as it is.
+  if (const String_Constant* string = subclass_cast<const String_Constant>(&value)) {
+    return string->value();
+  }
+  return value.to_text(options);
+}
+
+SharedImpl<Selector_List> read_selector_text(const std::string& text, const Builtin_Call& call) {
+  // The nodes and a parse error's excerpt point into the text, which must outlive the call.
+  const char* kept = call.context.keep_text(text);
+  const Source_Range span(selector_argument_path, nullptr, Source_Point::none);
+  return Parser::read_selector(kept, call.context, call.backtraces, span);
 }
 
 SharedImpl<Selector_List> get_selector_list_argument(std::string_view name,

@@ -85,6 +85,13 @@ double get_color_channel(std::string_view name, const Builtin_Call& call);
 // An alpha channel in 0..1: a percentage is a share of 1; the value is clamped.
 double get_alpha_channel(std::string_view name, const Builtin_Call& call);
 
+// The text that a value stands for as a selector: a string's text without its quotes,
+// anything else its text form in `options`.
+std::string selector_value_text(const Expression& value, const Quor_Print_Options& options);
+// `text` read as a selector list by the parser, at the position that selector arguments have;
+// a text that is no selector raises the parser's error.
+SharedImpl<Selector_List> read_selector_text(const std::string& text, const Builtin_Call& call);
+
 // The argument's text, parsed as a selector list; null is refused with the message of the
 // function that was called, a text that is no selector with the parser's error.
 SharedImpl<Selector_List> get_selector_list_argument(std::string_view name,

@@ -1,13 +1,13 @@
 // The definitions of built-in and custom C functions and the registration table.
 #include "builtins/registration.hpp"
 
-#include <stdexcept>
 #include <string>
 
 #include <utf8.h>
 
 #include "builtins/arguments.hpp"
 #include "builtins/color_functions.hpp"
+#include "builtins/selector_functions.hpp"
 #include "builtins/value_functions.hpp"
 #include "driver/context.hpp"
 #include "eval/scope.hpp"
@@ -20,21 +20,10 @@ constexpr const char* builtin_path = "[built-in function]";
 constexpr const char* c_function_path = "[c function]";
 constexpr const char* function_key_suffix = "[f]";
 
-// Stands in for the built-ins whose bodies are not written yet, so that every name of the
-// table is known and a call of one of them says plainly what is missing.
-// TODO: the selector functions.
-Value* not_built_yet(const Builtin_Call& call) {
-  throw std::runtime_error("internal error: the built-in function `" +
-                           normalized_name(signature_function_name(call.signature)) +
-                           "' is not available yet");
-}
-
 struct Registration {
   const char* signature;
   Builtin_Callback callback;
 };
-
-constexpr Builtin_Callback pending = &builtin_callback<not_built_yet>;
 
 // In registration order; the rgba stub and its two overloads follow rgb, in install_builtins.
 constexpr Registration color_registrations[] = {
@@ -131,14 +120,16 @@ constexpr Registration other_registrations[] = {
     {"inspect($value)", &builtin_callback<Functions::inspect>},
     {"unique-id()", &builtin_callback<Functions::unique_id>},
     // Selectors.
-    {"selector-nest($selectors...)", pending},
-    {"selector-append($selectors...)", pending},
-    {"selector-extend($selector, $extendee, $extender)", pending},
-    {"selector-replace($selector, $original, $replacement)", pending},
-    {"selector-unify($selector1, $selector2)", pending},
-    {"is-superselector($super, $sub)", pending},
-    {"simple-selectors($selector)", pending},
-    {"selector-parse($selector)", pending},
+    {"selector-nest($selectors...)", &builtin_callback<Functions::selector_nest>},
+    {"selector-append($selectors...)", &builtin_callback<Functions::selector_append>},
+    {"selector-extend($selector, $extendee, $extender)",
+     &builtin_callback<Functions::selector_extend>},
+    {"selector-replace($selector, $original, $replacement)",
+     &builtin_callback<Functions::selector_replace>},
+    {"selector-unify($selector1, $selector2)", &builtin_callback<Functions::selector_unify>},
+    {"is-superselector($super, $sub)", &builtin_callback<Functions::is_superselector>},
+    {"simple-selectors($selector)", &builtin_callback<Functions::simple_selectors>},
+    {"selector-parse($selector)", &builtin_callback<Functions::selector_parse>},
 };
 
 // Name and parameters read from a signature, as "@function" reads its head; text after the

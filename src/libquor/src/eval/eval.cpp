@@ -84,10 +84,6 @@ SharedImpl<AST_Node> read_evaluated_text(Context& context, Backtraces& traces,
   }
 }
 
-void raise_not_supported(Backtraces& traces, const AST_Node& node, const char* what) {
-  raise_syntax_error_traced(traces, std::string("Not supported yet: ") + what, node.span);
-}
-
 Name_Scope& Eval::scope() const {
   return *owner.current_scope();
 }

@@ -149,10 +149,6 @@ private:
 // are treated alike.
 SharedImpl<Expression> undelayed(const SharedImpl<Expression>& expression, bool clear_expanded);
 
-// Stops the compile at `node` with "Not supported yet: " + `what`, for the constructs whose
-// handlers come with later units.
-[[noreturn]] void raise_not_supported(Backtraces& traces, const AST_Node& node, const char* what);
-
 // An evaluated text (an interpolated selector, a media query list) read again by `read` with a
 // parser over a copy of it, which the compile context keeps until the compile ends: the nodes
 // read from it point into it. A syntax error of the text is raised again at `span`, where the

@@ -109,10 +109,6 @@ Statement* Expand::operator()(Import_Stub* import) {
   return nullptr;
 }
 
-Statement* Expand::operator()(Extension* extension) {
-  raise_not_supported(traces, *extension, "@extend");
-}
-
 Statement* Expand::operator()(Warning* warning) {
   warning->accept(&eval);
   return nullptr;

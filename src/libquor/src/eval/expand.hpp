@@ -14,7 +14,7 @@
 // whether normally or through an error.
 //
 // Handlers: expand.cpp (the class, blocks, assignments, imports), expand_statements.cpp
-// (rules, at-rules, declarations and comments).
+// (rules, at-rules, declarations and comments), expand_extensions.cpp ("@extend").
 #pragma once
 
 #include <cstdint>
@@ -46,9 +46,7 @@ public:
   Statement* operator()(Assignment* assignment) override;
   Statement* operator()(Import* import) override;
   Statement* operator()(Import_Stub* import) override;
-  // "@extend" comes with a unit of its own; until then it stops the compile with a positioned
-  // "not supported yet" error. The message statements are the evaluator's.
-  Statement* operator()(Extension* extension) override;
+  // The message statements are the evaluator's.
   Statement* operator()(Warning* warning) override;
   Statement* operator()(Error* error) override;
   Statement* operator()(Debug* debug) override;
@@ -73,6 +71,9 @@ public:
   Statement* operator()(Directive* directive) override;
   Statement* operator()(Declaration* declaration) override;
   Statement* operator()(Comment* comment) override;
+
+  // expand_extensions.cpp
+  Statement* operator()(Extension* extension) override;
 
   // Expands the statements of `block` into the current target block. The statement count is
   // taken once: a statement added meanwhile is not visited.
@@ -120,6 +121,10 @@ private:
   bool has_parent_selector() const;
   // The base-level "&" check of a rule set whose evaluated selector list is `evaluated`.
   void check_base_level_parent(const Ruleset& rule, const Selector_List* evaluated);
+  // Puts one request for every compound of the evaluated `target` and every selector of
+  // `extenders` into the context's extension index. Raises the errors of a target that holds
+  // "&" or more than one compound.
+  void register_extensions(const Selector_List& target, const Selector_List& extenders);
 };
 
 } // namespace Quor
