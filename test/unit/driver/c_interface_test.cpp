@@ -191,22 +191,23 @@ TEST_F(RunStages, ARunReturnsTheJobsStatus) {
   EXPECT_EQ(job->job.output_text, nullptr);
 }
 
-TEST(UnsupportedSettings, AJobThatAsksForPluginsOrCustomFunctionsIsRefused) {
+TEST(UnsupportedSettings, AJobThatAsksForCustomFunctionsIsRefused) {
   struct Case {
     const char* name;
     void (*set)(Quor_Settings&);
     const char* refusal; // null: the run goes as far as the build allows
   };
   const Case cases[] = {
+      // A directory that cannot be listed contributes nothing.
       {"a plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, "plugins"); },
-       "Loading plugins is not available in this build yet"},
+       nullptr},
       {"a plugin path list",
        [](Quor_Settings& s) {
          auto* node = static_cast<Quor_Path_Node*>(std::calloc(1, sizeof(Quor_Path_Node)));
          node->path = quor_copy_c_string("plugins");
          quor_settings_set_plugin_path_list(&s, node);
        },
-       "Loading plugins is not available in this build yet"},
+       nullptr},
       {"a function hook",
        [](Quor_Settings& s) {
          quor_settings_set_function_hooks(
@@ -233,8 +234,8 @@ TEST(UnsupportedSettings, AJobThatAsksForPluginsOrCustomFunctionsIsRefused) {
       EXPECT_EQ(text, c.refusal);
       EXPECT_EQ(job->job.included_files, nullptr);
     } else {
-      EXPECT_EQ(text.find("plugins"), std::string::npos);
-      EXPECT_EQ(text.find("Custom functions"), std::string::npos);
+      EXPECT_EQ(status, STATUS_OK);
+      EXPECT_STREQ(job->job.output_text, "a {\n  b: c; }\n");
     }
     quor_free_data_job(job);
   }

@@ -84,12 +84,10 @@ template <class Hook, class Add> void add_hooks(Hook** hooks, Add add) {
   }
 }
 
-// TODO: plugins and custom functions are not built yet. Until they are, a job that asks for them
-// is refused rather than compiled as if it had not: this is the one place that refuses them.
+// TODO: custom functions are not built yet. Until they are, a job that asks for them (its own
+// or a plugin's) is refused rather than compiled as if it had not: this is the one place that
+// refuses them.
 const char* unsupported_setting(const Context& context) {
-  if (!context.plugin_directories().empty()) {
-    return "Loading plugins is not available in this build yet";
-  }
   if (!context.functions().empty()) {
     return "Custom functions are not available in this build yet";
   }

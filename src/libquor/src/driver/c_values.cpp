@@ -62,13 +62,23 @@ Quor_Value* copy_map(const Quor_Map_Value& map) {
 
 } // namespace
 
+void free_function_hook(Quor_Function_Hook* hook) {
+  if (hook != nullptr) {
+    std::free(hook->signature);
+    std::free(hook);
+  }
+}
+
+void free_importer_hook(Quor_Importer_Hook* hook) {
+  std::free(hook);
+}
+
 void free_function_hooks(Quor_Function_Hook_List hooks) {
   if (hooks == nullptr) {
     return;
   }
   for (Quor_Function_Hook** hook = hooks; *hook != nullptr; ++hook) {
-    std::free((*hook)->signature);
-    std::free(*hook);
+    free_function_hook(*hook);
   }
   std::free(hooks);
 }
@@ -78,7 +88,7 @@ void free_importer_hooks(Quor_Importer_Hook_List hooks) {
     return;
   }
   for (Quor_Importer_Hook** hook = hooks; *hook != nullptr; ++hook) {
-    std::free(*hook);
+    free_importer_hook(*hook);
   }
   std::free(hooks);
 }

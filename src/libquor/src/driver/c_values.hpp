@@ -9,6 +9,10 @@
 
 namespace Quor {
 
+// Frees one hook (a function hook with its signature); null is ignored.
+void free_function_hook(Quor_Function_Hook* hook);
+void free_importer_hook(Quor_Importer_Hook* hook);
+
 // Frees every hook of a null-terminated list (a function hook with its signature), then the
 // array; null is ignored.
 void free_function_hooks(Quor_Function_Hook_List hooks);
