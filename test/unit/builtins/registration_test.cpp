@@ -102,9 +102,6 @@ TEST(RegistrationTest, RgbaIsAStubOverTwoOverloads) {
 
 TEST(RegistrationTest, FunctionsStillToBeWrittenSayWhichTheyAre) {
   const Call_Case cases[] = {
-      {"unquote(a)", "error: internal error: the built-in function `unquote' is not available yet"},
-      {"list-separator(a b)",
-       "error: internal error: the built-in function `list-separator' is not available yet"},
       {"selector-parse(a)",
        "error: internal error: the built-in function `selector-parse' is not available yet"},
   };

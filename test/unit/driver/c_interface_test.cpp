@@ -1,6 +1,6 @@
 // Tests of the run stages behind quor_run_file_job and quor_run_data_job: preparing a run
-// (hooks, reset results), the order of its stages, the refusal of settings nothing honours yet,
-// and the settings as the writer reads them.
+// (hooks, reset results), the order of its stages, jobs with plugin paths and function hooks, and
+// the settings as the writer reads them.
 #include "driver/c_interface.hpp"
 
 #include <cstdlib>
@@ -100,7 +100,7 @@ TEST_F(RunStages, EachStageRunsOnce) {
   prepare();
   EXPECT_EQ(quor_run_state_parse(run), 0);
   EXPECT_EQ(run->state, RUN_PARSED);
-  EXPECT_EQ(job->job.error_status, 0);
+  EXPECT_EQ(job->job.error_status, STATUS_OK);
   const SharedImpl<Block> root = run->root;
   ASSERT_TRUE(root);
   EXPECT_EQ(quor_run_state_parse(run), 0);
@@ -119,7 +119,7 @@ TEST_F(RunStages, AFailedParseLeavesNothingToExecute) {
   prepare();
   EXPECT_EQ(quor_run_state_parse(run), 0);
   EXPECT_EQ(run->state, RUN_PARSED);
-  EXPECT_EQ(job->job.error_status, 1);
+  EXPECT_EQ(job->job.error_status, STATUS_COMPILER_ERROR);
   EXPECT_FALSE(run->root);
   EXPECT_EQ(quor_run_state_parse(run), 0);
   EXPECT_EQ(quor_run_state_execute(run), 1);
@@ -141,8 +141,8 @@ TEST_F(RunStages, AResultTooLargeForMemoryFailsTheJobOnly) {
                                                 quor_copy_c_string("a { b: c; }"), nullptr);
   prepare();
   EXPECT_EQ(quor_run_state_parse(run), 0);
-  EXPECT_EQ(quor_run_state_execute(run), 2);
-  EXPECT_EQ(job->job.error_status, 2);
+  EXPECT_EQ(quor_run_state_execute(run), STATUS_MEMORY_EXHAUSTED);
+  EXPECT_EQ(job->job.error_status, STATUS_MEMORY_EXHAUSTED);
   EXPECT_STREQ(job->job.error_text, "Out of memory");
   EXPECT_STREQ(job->job.error_message, "Unable to allocate memory: Out of memory\n");
   EXPECT_EQ(job->job.output_text, nullptr);
@@ -182,61 +182,47 @@ TEST_F(RunStages, RecordsWithoutJobOrContextAreRefused) {
 }
 
 TEST_F(RunStages, ARunReturnsTheJobsStatus) {
-  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), 0);
+  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), STATUS_OK);
   EXPECT_STREQ(job->job.output_text, "a {\n  b: c; }\n");
 
   replace_source("a {");
-  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), 1);
-  EXPECT_EQ(job->job.error_status, 1);
+  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), STATUS_COMPILER_ERROR);
+  EXPECT_EQ(job->job.error_status, STATUS_COMPILER_ERROR);
   EXPECT_EQ(job->job.output_text, nullptr);
 }
 
-TEST(UnsupportedSettings, AJobThatAsksForCustomFunctionsIsRefused) {
+TEST(PluginAndFunctionSettings, AJobWithThemRuns) {
   struct Case {
     const char* name;
     void (*set)(Quor_Settings&);
-    const char* refusal; // null: the run goes as far as the build allows
   };
   const Case cases[] = {
       // A directory that cannot be listed contributes nothing.
-      {"a plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, "plugins"); },
-       nullptr},
+      {"a plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, "plugins"); }},
       {"a plugin path list",
        [](Quor_Settings& s) {
          auto* node = static_cast<Quor_Path_Node*>(std::calloc(1, sizeof(Quor_Path_Node)));
          node->path = quor_copy_c_string("plugins");
          quor_settings_set_plugin_path_list(&s, node);
-       },
-       nullptr},
+       }},
+      // Empty segments name no directory.
+      {"an empty plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, ";;"); }},
       {"a function hook",
        [](Quor_Settings& s) {
          quor_settings_set_function_hooks(
              &s, hook_list<Quor_Function_Hook>({quor_new_function_hook("f()", nullptr, nullptr)}));
-       },
-       "Custom functions are not available in this build yet"},
-      // Empty segments name no directory.
-      {"an empty plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, ";;"); },
-       nullptr},
+       }},
       {"an empty function list",
        [](Quor_Settings& s) {
          quor_settings_set_function_hooks(&s, hook_list<Quor_Function_Hook>({}));
-       },
-       nullptr},
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Quor_Data_Job* job = quor_new_data_job(quor_copy_c_string("a { b: c; }"));
     c.set(job->job.settings);
-    const int32_t status = quor_run_data_job(job);
-    const std::string text = job->job.error_text == nullptr ? "" : job->job.error_text;
-    if (c.refusal != nullptr) {
-      EXPECT_EQ(status, STATUS_INTERNAL_ERROR);
-      EXPECT_EQ(text, c.refusal);
-      EXPECT_EQ(job->job.included_files, nullptr);
-    } else {
-      EXPECT_EQ(status, STATUS_OK);
-      EXPECT_STREQ(job->job.output_text, "a {\n  b: c; }\n");
-    }
+    EXPECT_EQ(quor_run_data_job(job), STATUS_OK);
+    EXPECT_STREQ(job->job.output_text, "a {\n  b: c; }\n");
     quor_free_data_job(job);
   }
 }

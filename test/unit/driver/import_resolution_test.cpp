@@ -437,14 +437,7 @@ TEST_F(ImportResolution, AnErrorInsideAnImportedFileKeepsTheImportOnTheBacktrace
 }
 
 // Each import is parsed inside its importer's parse: a long chain is refused at the limit, on a
-// stack as small as a thread pool's, instead of overflowing it. The sanitizers' red zones about
-// double the frames.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t chain_stack = 2 * 1024 * 1024;
-#else
-constexpr std::size_t chain_stack = 1024 * 1024;
-#endif
-
+// thread pool's stack, instead of overflowing it.
 TEST_F(ImportResolution, AChainOfImportsDeeperThanTheLimitIsRefused) {
   constexpr int files = 3000;
   for (int i = 0; i < files; ++i) {
@@ -455,7 +448,8 @@ TEST_F(ImportResolution, AChainOfImportsDeeperThanTheLimitIsRefused) {
   quor_settings_set_input_path(&settings, "f0.prux");
   File_Context context(settings);
   Error_Report report;
-  Testing::run_with_stack(chain_stack, [&] { report = syntax_error_of([&] { context.parse(); }); });
+  Testing::run_with_stack(Testing::thread_pool_stack,
+                          [&] { report = syntax_error_of([&] { context.parse(); }); });
   EXPECT_EQ(report.message, "Imports are nested too deeply: more than 100 levels");
   // At the start of the first file too deep, with every import that reached it on the
   // backtrace.

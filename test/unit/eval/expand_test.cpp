@@ -160,8 +160,6 @@ TEST(Expand, AssignmentsLeaveNoNodeAndRulesGetScopesOfTheirOwn) {
 
 TEST(Expand, ConstructsOfLaterUnitsStopWithAClearError) {
   const Testing::Error_Case cases[] = {
-      {"@if 1 { }", {"Not supported yet: @if", 1, 1}},
-      {"@mixin m { }", {"Not supported yet: @mixin", 1, 8}},
       {"a { @extend b; }", {"Not supported yet: @extend", 1, 13}},
   };
   for (const Testing::Error_Case& c : cases) {

@@ -8,6 +8,7 @@
 
 #include "builtins/arguments.hpp"
 #include "builtins/color_functions.hpp"
+#include "builtins/value_functions.hpp"
 #include "driver/context.hpp"
 #include "eval/scope.hpp"
 #include "parse/parser.hpp"
@@ -21,7 +22,7 @@ constexpr const char* function_key_suffix = "[f]";
 
 // Stands in for the built-ins whose bodies are not written yet, so that every name of the
 // table is known and a call of one of them says plainly what is missing.
-// TODO: the string, number, list, map, introspection and selector functions.
+// TODO: the selector functions.
 Value* not_built_yet(const Builtin_Call& call) {
   throw std::runtime_error("internal error: the built-in function `" +
                            normalized_name(signature_function_name(call.signature)) +
@@ -76,58 +77,59 @@ constexpr Registration color_registrations[] = {
 // without a blank after their colon.
 constexpr Registration other_registrations[] = {
     // Strings.
-    {"unquote($string)", pending},
-    {"quote($string)", pending},
-    {"str-length($string)", pending},
-    {"str-insert($string, $insert, $index)", pending},
-    {"str-index($string, $substring)", pending},
-    {"str-slice($string, $start-at, $end-at:-1)", pending},
-    {"to-upper-case($string)", pending},
-    {"to-lower-case($string)", pending},
+    {"unquote($string)", &builtin_callback<Functions::unquote>},
+    {"quote($string)", &builtin_callback<Functions::quote>},
+    {"str-length($string)", &builtin_callback<Functions::str_length>},
+    {"str-insert($string, $insert, $index)", &builtin_callback<Functions::str_insert>},
+    {"str-index($string, $substring)", &builtin_callback<Functions::str_index>},
+    {"str-slice($string, $start-at, $end-at:-1)", &builtin_callback<Functions::str_slice>},
+    {"to-upper-case($string)", &builtin_callback<Functions::to_upper_case>},
+    {"to-lower-case($string)", &builtin_callback<Functions::to_lower_case>},
     // Numbers.
-    {"percentage($number)", pending},
-    {"round($number)", pending},
-    {"ceil($number)", pending},
-    {"floor($number)", pending},
-    {"abs($number)", pending},
-    {"min($numbers...)", pending},
-    {"max($numbers...)", pending},
-    {"random($limit:false)", pending},
+    {"percentage($number)", &builtin_callback<Functions::percentage>},
+    {"round($number)", &builtin_callback<Functions::round>},
+    {"ceil($number)", &builtin_callback<Functions::ceil>},
+    {"floor($number)", &builtin_callback<Functions::floor>},
+    {"abs($number)", &builtin_callback<Functions::abs>},
+    {"min($numbers...)", &builtin_callback<Functions::min>},
+    {"max($numbers...)", &builtin_callback<Functions::max>},
+    {"random($limit:false)", &builtin_callback<Functions::random>},
     // Lists.
-    {"length($list)", pending},
-    {"nth($list, $n)", pending},
-    {"set-nth($list, $n, $value)", pending},
-    {"index($list, $value)", pending},
-    {"join($list1, $list2, $separator: auto, $bracketed: auto)", pending},
-    {"append($list, $val, $separator: auto)", pending},
-    {"zip($lists...)", pending},
-    {"list_separator($list)", pending},
-    {"is-bracketed($list)", pending},
+    {"length($list)", &builtin_callback<Functions::length>},
+    {"nth($list, $n)", &builtin_callback<Functions::nth>},
+    {"set-nth($list, $n, $value)", &builtin_callback<Functions::set_nth>},
+    {"index($list, $value)", &builtin_callback<Functions::index>},
+    {"join($list1, $list2, $separator: auto, $bracketed: auto)",
+     &builtin_callback<Functions::join>},
+    {"append($list, $val, $separator: auto)", &builtin_callback<Functions::append>},
+    {"zip($lists...)", &builtin_callback<Functions::zip>},
+    {"list_separator($list)", &builtin_callback<Functions::list_separator>},
+    {"is-bracketed($list)", &builtin_callback<Functions::is_bracketed>},
     // Maps.
-    {"map-get($map, $key)", pending},
-    {"map-merge($map1, $map2)", pending},
-    {"map-remove($map, $keys...)", pending},
-    {"map-keys($map)", pending},
-    {"map-values($map)", pending},
-    {"map-has-key($map, $key)", pending},
-    {"keywords($args)", pending},
+    {"map-get($map, $key)", &builtin_callback<Functions::map_get>},
+    {"map-merge($map1, $map2)", &builtin_callback<Functions::map_merge>},
+    {"map-remove($map, $keys...)", &builtin_callback<Functions::map_remove>},
+    {"map-keys($map)", &builtin_callback<Functions::map_keys>},
+    {"map-values($map)", &builtin_callback<Functions::map_values>},
+    {"map-has-key($map, $key)", &builtin_callback<Functions::map_has_key>},
+    {"keywords($args)", &builtin_callback<Functions::keywords>},
     // Introspection and control.
-    {"type-of($value)", pending},
-    {"unit($number)", pending},
-    {"unitless($number)", pending},
-    {"comparable($number-1, $number-2)", pending},
-    {"variable-exists($name)", pending},
-    {"global-variable-exists($name)", pending},
-    {"function-exists($name)", pending},
-    {"mixin-exists($name)", pending},
-    {"feature-exists($name)", pending},
-    {"call($name, $args...)", pending},
-    {"content-exists()", pending},
-    {"get-function($name, $css: false)", pending},
-    {"not($value)", pending},
-    {"if($condition, $if-true, $if-false)", pending},
-    {"inspect($value)", pending},
-    {"unique-id()", pending},
+    {"type-of($value)", &builtin_callback<Functions::type_of>},
+    {"unit($number)", &builtin_callback<Functions::unit>},
+    {"unitless($number)", &builtin_callback<Functions::unitless>},
+    {"comparable($number-1, $number-2)", &builtin_callback<Functions::comparable>},
+    {"variable-exists($name)", &builtin_callback<Functions::variable_exists>},
+    {"global-variable-exists($name)", &builtin_callback<Functions::global_variable_exists>},
+    {"function-exists($name)", &builtin_callback<Functions::function_exists>},
+    {"mixin-exists($name)", &builtin_callback<Functions::mixin_exists>},
+    {"feature-exists($name)", &builtin_callback<Functions::feature_exists>},
+    {"call($name, $args...)", &builtin_callback<Functions::call>},
+    {"content-exists()", &builtin_callback<Functions::content_exists>},
+    {"get-function($name, $css: false)", &builtin_callback<Functions::get_function>},
+    {"not($value)", &builtin_callback<Functions::not_>},
+    {"if($condition, $if-true, $if-false)", &builtin_callback<Functions::if_>},
+    {"inspect($value)", &builtin_callback<Functions::inspect>},
+    {"unique-id()", &builtin_callback<Functions::unique_id>},
     // Selectors.
     {"selector-nest($selectors...)", pending},
     {"selector-append($selectors...)", pending},

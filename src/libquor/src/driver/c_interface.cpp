@@ -84,16 +84,6 @@ template <class Hook, class Add> void add_hooks(Hook** hooks, Add add) {
   }
 }
 
-// TODO: custom functions are not built yet. Until they are, a job that asks for them (its own
-// or a plugin's) is refused rather than compiled as if it had not: this is the one place that
-// refuses them.
-const char* unsupported_setting(const Context& context) {
-  if (!context.functions().empty()) {
-    return "Custom functions are not available in this build yet";
-  }
-  return nullptr;
-}
-
 } // namespace
 
 Output_Settings output_settings(const Quor_Settings& settings) {
@@ -127,10 +117,6 @@ Quor_Run_State* quor_prepare_job(Quor_Job* job, Context* context) {
     // A file job may run again; the results of its earlier run go.
     free_results(*job);
     reset_error_fields(job);
-    if (const char* refusal = unsupported_setting(*context)) {
-      record_error_status(job, STATUS_INTERNAL_ERROR, refusal);
-      return nullptr;
-    }
     auto* run = new (std::nothrow) Quor_Run_State;
     if (run == nullptr) {
       std::fputs("Error allocating memory for context\n", stderr);
@@ -595,6 +581,10 @@ const char* quor_job_get_error_source(const Quor_Job* job) {
 
 char** quor_job_get_included_files(const Quor_Job* job) {
   return job->included_files;
+}
+
+const char* quor_run_get_importing_path(const Quor_Run_State* run) {
+  return run != nullptr && run->context != nullptr ? run->context->importing_path() : nullptr;
 }
 
 const char* quor_version_text(void) {

@@ -62,6 +62,32 @@ Quor_Value* copy_map(const Quor_Map_Value& map) {
 
 } // namespace
 
+void free_value_record(Quor_Value* value) {
+  switch (value->tag) {
+  case VALUE_TAG_LIST:
+    std::free(value->list.items);
+    break;
+  case VALUE_TAG_MAP:
+    std::free(value->map.pairs);
+    break;
+  case VALUE_TAG_NUMBER:
+    std::free(value->number.unit);
+    break;
+  case VALUE_TAG_STRING:
+    std::free(value->string.value);
+    break;
+  case VALUE_TAG_ERROR:
+  case VALUE_TAG_WARNING:
+    std::free(value->error.message);
+    break;
+  case VALUE_TAG_BOOLEAN:
+  case VALUE_TAG_COLOR:
+  case VALUE_TAG_NULL:
+    break;
+  }
+  std::free(value);
+}
+
 void free_function_hook(Quor_Function_Hook* hook) {
   if (hook != nullptr) {
     std::free(hook->signature);
@@ -183,36 +209,17 @@ void quor_free_value(Quor_Value* value) {
   if (value == nullptr) {
     return;
   }
-  switch (value->tag) {
-  case VALUE_TAG_LIST:
+  if (value->tag == VALUE_TAG_LIST) {
     for (std::size_t i = 0; i < value->list.length; ++i) {
       quor_free_value(value->list.items[i]);
     }
-    std::free(value->list.items);
-    break;
-  case VALUE_TAG_MAP:
+  } else if (value->tag == VALUE_TAG_MAP) {
     for (std::size_t i = 0; i < value->map.length; ++i) {
       quor_free_value(value->map.pairs[i].key);
       quor_free_value(value->map.pairs[i].value);
     }
-    std::free(value->map.pairs);
-    break;
-  case VALUE_TAG_NUMBER:
-    std::free(value->number.unit);
-    break;
-  case VALUE_TAG_STRING:
-    std::free(value->string.value);
-    break;
-  case VALUE_TAG_ERROR:
-  case VALUE_TAG_WARNING:
-    std::free(value->error.message);
-    break;
-  case VALUE_TAG_BOOLEAN:
-  case VALUE_TAG_COLOR:
-  case VALUE_TAG_NULL:
-    break;
   }
-  std::free(value);
+  Quor::free_value_record(value);
 }
 
 Quor_Value* quor_copy_value(const Quor_Value* value) {

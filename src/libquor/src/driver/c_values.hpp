@@ -1,13 +1,16 @@
-// The plain C records of the C interface seen from inside the library: the release of hook
-// lists, shared by the job interface, the error capture and the plugin loader. The records
-// themselves and their exported functions are declared in quor.h; heap copies of texts are
-// base/heap_text.hpp's.
+// The plain C records of the C interface seen from inside the library: the release of single
+// value records and of hook lists, shared by the job interface, the error capture and the plugin
+// loader. The records themselves and their exported functions are declared in quor.h; heap copies
+// of texts are base/heap_text.hpp's.
 #pragma once
 
 #include "base/heap_text.hpp"
 #include "quor.h"
 
 namespace Quor {
+
+// Frees one value record with its texts and arrays, not the values its list or map holds.
+void free_value_record(Quor_Value* value);
 
 // Frees one hook (a function hook with its signature); null is ignored.
 void free_function_hook(Quor_Function_Hook* hook);

@@ -10,6 +10,7 @@
 #include "base/base64.hpp"
 #include "base/paths.hpp"
 #include "base/scoped_push.hpp"
+#include "builtins/registration.hpp"
 #include "driver/c_values.hpp"
 #include "eval/check_nesting.hpp"
 #include "eval/cssize.hpp"
@@ -49,6 +50,13 @@ std::string Context::source_map_json() const {
 
 namespace {
 
+// A custom function replaces a built-in or an earlier hook of the same name.
+void install_c_function(Context& context, Name_Scope& scope, Quor_Function_Hook& hook) {
+  SharedImpl<Definition> definition = new_c_function_definition(hook, context);
+  definition->environment = &scope;
+  scope.store_here(definition->name + "[f]", SharedImpl<AST_Node>(definition.ptr()));
+}
+
 // Throws at the first statement that stands where the language does not allow it.
 void check_nesting(const SharedImpl<Block>& root) {
   if (root) {
@@ -75,9 +83,11 @@ SharedImpl<Block> Context::compile() {
   SharedImpl<Block> root = entry->second.root;
   // The stages run in this order, each on what the one before gave; the first error ends the
   // compile.
-  // TODO: the built-in functions, then every function hook (install_c_function), go into the
-  // root scope once the evaluator calls functions.
   Name_Scope root_scope;
+  install_builtins(*this, root_scope);
+  for (Quor_Function_Hook* hook : function_hooks) {
+    install_c_function(*this, root_scope, *hook);
+  }
   for (const auto& sheet : sheets) {
     check_nesting(sheet.second.root);
   }

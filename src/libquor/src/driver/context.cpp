@@ -183,6 +183,10 @@ Context::~Context() {
   }
 }
 
+const char* Context::importing_path() const {
+  return import_stack.empty() ? nullptr : import_stack.back()->absolute_path;
+}
+
 std::vector<std::string> Context::included_files(Skip_Entry skip) const {
   const std::size_t header_count = head_import_count;
   std::vector<std::string> files = included_file_paths;
@@ -256,6 +260,15 @@ Quor_Print_Options Context::print_options() const {
   options.precision = settings.precision;
   options.in_selector = settings.in_selector;
   return options;
+}
+
+Context::Output_Style_Override::Output_Style_Override(Context& context, Quor_Output_Style style)
+    : settings(context.settings), saved(context.settings.output_style) {
+  settings.output_style = style;
+}
+
+Context::Output_Style_Override::~Output_Style_Override() {
+  settings.output_style = saved;
 }
 
 const char* Context::keep_text(std::string_view text) {

@@ -93,7 +93,11 @@ Name_Scope& Eval::scope() const {
 }
 
 Quor_Print_Options Eval::print_options() const {
-  return context.print_options();
+  Quor_Print_Options options = context.print_options();
+  if (in_message) {
+    options.output_style = STYLE_DEPTH_INDENTED;
+  }
+  return options;
 }
 
 Expression* Eval::operator()(Block* block) {
@@ -176,34 +180,6 @@ Expression* Eval::operator()(Map* map) {
   }
   result->is_expanded = true;
   return result.detach();
-}
-
-Expression* Eval::operator()(If* condition) {
-  raise_not_supported(traces, *condition, "@if");
-}
-
-Expression* Eval::operator()(For* loop) {
-  raise_not_supported(traces, *loop, "@for");
-}
-
-Expression* Eval::operator()(Each* loop) {
-  raise_not_supported(traces, *loop, "@each");
-}
-
-Expression* Eval::operator()(While* loop) {
-  raise_not_supported(traces, *loop, "@while");
-}
-
-Expression* Eval::operator()(Warning* warning) {
-  raise_not_supported(traces, *warning, "@warn");
-}
-
-Expression* Eval::operator()(Error* error) {
-  raise_not_supported(traces, *error, "@error");
-}
-
-Expression* Eval::operator()(Debug* debug) {
-  raise_not_supported(traces, *debug, "@debug");
 }
 
 } // namespace Quor

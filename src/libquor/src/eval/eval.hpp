@@ -48,8 +48,8 @@ public:
   Expression* operator()(Comment* comment) override;
   Expression* operator()(List* list) override;
   Expression* operator()(Map* map) override;
-  // Control directives and messages come with their own units; until then each of them
-  // stops the compile with a positioned "not supported yet" error.
+
+  // eval_control.cpp
   Expression* operator()(If* condition) override;
   Expression* operator()(For* loop) override;
   Expression* operator()(Each* loop) override;
@@ -58,8 +58,7 @@ public:
   Expression* operator()(Error* error) override;
   Expression* operator()(Debug* debug) override;
 
-  // eval_calls.cpp. A call that no function answers is plain CSS text; calling a defined
-  // function comes with the unit of function definitions and is refused until then.
+  // eval_calls.cpp. A call that no function answers is plain CSS text.
   Expression* operator()(Function_Call* call) override;
   Expression* operator()(Function_Call_Schema* call) override;
 
@@ -116,6 +115,9 @@ public:
   // Set while the operands of a comparison are evaluated: stored values are then evaluated
   // afresh, and not written back.
   bool re_evaluating = false;
+  // Set while the message of "@warn", "@error" or "@debug" is evaluated, which is written in
+  // the nested output style whatever the job's style is.
+  bool in_message = false;
   // Set while the text of a comment is evaluated; its line breaks are kept.
   bool in_comment = false;
   // Set while the text of an interpolated selector is evaluated.
@@ -125,6 +127,17 @@ public:
   SharedImpl<Boolean> false_value;
 
 private:
+  // eval_control.cpp: hands the evaluated `message` of `statement` to the custom C function
+  // `name` ("@warn", "@error", "@debug") when the scope chain holds one, and answers whether it
+  // did. A "@error" function that answers an error value fails the compile with it.
+  bool message_hook_answers(const char* name, const Statement& statement,
+                            const SharedImpl<Expression>& message);
+  // eval_calls.cpp: the string of a call that no function answers, and the result of a C
+  // function called with the arguments bound in `call_scope`.
+  Expression* plain_css_call(const Function_Call& call);
+  SharedImpl<Expression> call_c_function(const Function_Call& call, const Definition& definition,
+                                         const Name_Scope& call_scope);
+
   // The evaluation of `expression` whose left operand, when given, is already evaluated.
   SharedImpl<Expression> evaluate_binary(Binary_Expression& expression,
                                          SharedImpl<Expression> left);

@@ -1,8 +1,16 @@
-// Function calls: the depth limit, the decision whether a call is plain CSS text, and the text
-// of a plain-CSS call with its evaluated arguments; calls with interpolated names.
+// Function calls: the depth limit, the decision whether a call is plain CSS text, the text of a
+// plain-CSS call, calls of user functions, built-ins and C functions with their overloads, and
+// calls with interpolated names.
+#include <new>
 #include <string>
+#include <vector>
 
+#include "base/scoped_push.hpp"
+#include "driver/c_conversion.hpp"
+#include "driver/context.hpp"
+#include "eval/bind.hpp"
 #include "eval/eval.hpp"
+#include "eval/expand.hpp"
 #include "eval/scope.hpp"
 #include "parse/lexer.hpp"
 
@@ -46,38 +54,202 @@ bool is_special_function(const std::string& name) {
   return Matchers::expression_keyword(text) != nullptr || Matchers::progid_name(text) != nullptr;
 }
 
+// The arguments of `call` with the delayed flags of their values cleared: a division written
+// as an argument is computed. The parsed arguments are shared by every evaluation of the call,
+// so changed values go into a new list.
+SharedImpl<Arguments> undelayed_arguments(const SharedImpl<Arguments>& arguments) {
+  bool changed = false;
+  std::vector<SharedImpl<Expression>> values;
+  values.reserve(arguments->length());
+  for (const SharedImpl<Argument>& argument : arguments->elements()) {
+    values.push_back(undelayed(argument->value(), false));
+    changed = changed || values.back() != argument->value() || argument->is_delayed;
+  }
+  if (!changed) {
+    return arguments;
+  }
+  SharedImpl<Arguments> result(new Arguments(arguments->span));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const Argument& argument = *arguments->at(i);
+    result->append(SharedImpl<Argument>(new Argument(
+        argument.span, values[i], argument.name(), argument.is_rest_argument ? Rest::Yes : Rest::No,
+        argument.is_keyword_argument ? Keyword::Yes : Keyword::No)));
+  }
+  return result;
+}
+
+// The number of arguments an overload is chosen by: a rest list counts as its elements.
+std::size_t overload_arity(const Arguments& arguments) {
+  std::size_t arity = arguments.length();
+  if (arguments.has_rest_argument && arity != 0) {
+    if (const List* rest = subclass_cast<List>(arguments.at(arity - 1)->value())) {
+      arity = arity + rest->length() - 1;
+    }
+  }
+  return arity;
+}
+
+// The arguments of the catch-all C function: the called name first.
+SharedImpl<Arguments> with_name_first(const Function_Call& call,
+                                      const SharedImpl<Arguments>& arguments) {
+  SharedImpl<Arguments> result(new Arguments(call.span));
+  SharedImpl<Expression> name(new String_Quoted(call.span, call.name(), 0, Keep_Escapes::No,
+                                                Skip_Unquoting::No, Strict_Unquote::Yes,
+                                                Css_Text::No));
+  result->append(SharedImpl<Argument>(new Argument(call.span, name, "", Rest::No, Keyword::No)));
+  for (const SharedImpl<Argument>& argument : arguments->elements()) {
+    result->append(argument);
+  }
+  return result;
+}
+
+// The C arguments of one call and the C function's result, freed together on every way out.
+class C_Call_Values {
+public:
+  explicit C_Call_Values(Quor_Value* arguments) : arguments(arguments) {}
+  ~C_Call_Values() {
+    free_c_result(result, arguments);
+    quor_free_value(arguments);
+  }
+  C_Call_Values(const C_Call_Values&) = delete;
+  C_Call_Values& operator=(const C_Call_Values&) = delete;
+
+  Quor_Value* const arguments;
+  Quor_Value* result = nullptr;
+};
+
+// The C argument list of a C function: one value per parameter, in parameter order.
+Quor_Value* c_arguments(const Definition& definition, const Name_Scope& call_scope) {
+  const std::vector<SharedImpl<Parameter>>& parameters = definition.parameters->elements();
+  Quor_Value* list = quor_new_list(parameters.size(), SEPARATOR_COMMA, false);
+  if (list == nullptr) {
+    throw std::bad_alloc();
+  }
+  To_C to_c;
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const SharedImpl<AST_Node>* value = call_scope.own(parameters[i]->name());
+    list->list.items[i] = value != nullptr && *value ? (*value)->accept(&to_c) : quor_new_null();
+  }
+  return list;
+}
+
+std::string c_message(const Quor_Message_Value& value) {
+  return value.message != nullptr ? value.message : "";
+}
+
 } // namespace
 
 Expression* Eval::operator()(Function_Call* call) {
-  if (traces.size() > max_call_depth) {
+  if (traces.size() > max_call_depth || owner.stack_nearly_full()) {
     raise_syntax_error_traced(
         traces, "Stack depth exceeded max of " + std::to_string(max_call_depth), call->span);
   }
   const std::string name = lookup_name(call->name());
-  const bool defined = scope().contains(name + "[f]");
-  if (defined && (call->via_call || !is_special_function(name))) {
-    raise_not_supported(traces, *call, "calls of defined functions");
+  std::string key = name + "[f]";
+  if (!scope().contains(key) || (!call->via_call && is_special_function(name))) {
+    if (!scope().contains("*[f]")) {
+      return plain_css_call(*call);
+    }
+    key = "*[f]";
   }
-  if (scope().contains("*[f]")) {
-    raise_not_supported(traces, *call, "custom C functions");
+  SharedImpl<Arguments> arguments = call->arguments();
+  if (key != "call[f]") {
+    arguments = undelayed_arguments(arguments);
   }
-  for (const SharedImpl<Argument>& argument : call->arguments()->elements()) {
-    const List* list = exact_cast<List>(argument->value());
-    if (list != nullptr && list->size() == 0) {
-      raise_syntax_error_traced(traces, "() isn't a valid CSS value.", call->span);
+  if (key != "if[f]") {
+    arguments = SharedImpl<Arguments>(static_cast<Arguments*>(evaluate(arguments).detach()));
+  }
+  SharedImpl<Definition> definition(static_cast<Definition*>(scope().lookup(key)->ptr()));
+  if (call->function) {
+    definition = call->function->definition;
+  }
+  if (definition->is_overload_stub) {
+    key += std::to_string(overload_arity(*arguments));
+    const SharedImpl<AST_Node>* overload = scope().lookup(key);
+    if (overload == nullptr) {
+      raise_syntax_error_traced(
+          traces, "overloaded function `" + call->name() + "` given wrong number of arguments",
+          call->span);
+    }
+    definition = SharedImpl<Definition>(static_cast<Definition*>(overload->ptr()));
+  }
+  if (call->function && call->function->is_css) {
+    return call;
+  }
+  Name_Scope& caller_scope = scope();
+  Name_Scope call_scope(definition->environment);
+  Scoped_Push<Name_Scope*> opened(owner.scope_stack, &call_scope);
+  if (definition->c_function != nullptr && key == "*[f]") {
+    arguments = with_name_first(*call, arguments);
+  }
+  bind_arguments("Function", call->name(), *definition->parameters, *arguments, call_scope, *this);
+  SharedImpl<Expression> result;
+  {
+    Scoped_Push<Trace_Frame> frame(traces,
+                                   Trace_Frame(call->span, ", in function `" + call->name() + "`"));
+    if (definition->block()) {
+      result = SharedImpl<Expression>(definition->block()->accept(this));
+    } else if (definition->native_function != nullptr) {
+      result = SharedImpl<Expression>(
+          definition->native_function(call_scope, caller_scope, context, definition->signature,
+                                      call->span, traces, owner.enclosing_selectors));
+    } else {
+      result = call_c_function(*call, *definition, call_scope);
+    }
+    if (!result) {
+      raise_syntax_error_traced(traces, "Function " + call->name() + " finished without @return",
+                                call->span);
     }
   }
-  SharedImpl<Expression> arguments = evaluate(call->arguments());
+  if (result->span.point.file == Source_Point::none) {
+    result = SharedImpl<Expression>(result->copy());
+    result->span = call->span;
+  }
+  result = evaluate(result);
+  if (result->is_interpolant != call->is_interpolant) {
+    result = SharedImpl<Expression>(result->copy());
+    result->is_interpolant = call->is_interpolant;
+  }
+  return result.detach();
+}
+
+SharedImpl<Expression> Eval::call_c_function(const Function_Call& call,
+                                             const Definition& definition,
+                                             const Name_Scope& call_scope) {
+  C_Call_Values values(c_arguments(definition, call_scope));
+  values.result =
+      definition.c_function->callback(values.arguments, definition.c_function, context.run());
+  const Quor_Value* result = values.result;
+  if (result != nullptr && result->tag == VALUE_TAG_ERROR) {
+    raise_syntax_error_traced(
+        traces, "error in C function " + call.name() + ": " + c_message(result->error), call.span);
+  }
+  if (result != nullptr && result->tag == VALUE_TAG_WARNING) {
+    raise_syntax_error_traced(
+        traces, "warning in C function " + call.name() + ": " + c_message(result->warning),
+        call.span);
+  }
+  return c_value_to_ast(result, call.name(), traces, call.span);
+}
+
+Expression* Eval::plain_css_call(const Function_Call& call) {
+  for (const SharedImpl<Argument>& argument : call.arguments()->elements()) {
+    const List* list = exact_cast<List>(argument->value());
+    if (list != nullptr && list->size() == 0) {
+      raise_syntax_error_traced(traces, "() isn't a valid CSS value.", call.span);
+    }
+  }
+  SharedImpl<Expression> arguments = evaluate(call.arguments());
   SharedImpl<Function_Call> css(new Function_Call(
-      call->span, call->name(), SharedImpl<Arguments>(static_cast<Arguments*>(arguments.ptr()))));
+      call.span, call.name(), SharedImpl<Arguments>(static_cast<Arguments*>(arguments.ptr()))));
   if (css->arguments()->has_named_arguments) {
     raise_syntax_error_traced(
-        traces, "Function " + call->name() + " doesn't support keyword arguments", call->span);
+        traces, "Function " + call.name() + " doesn't support keyword arguments", call.span);
   }
-  SharedImpl<String_Quoted> result(new String_Quoted(call->span, css->to_text(print_options()), 0,
+  SharedImpl<String_Quoted> result(new String_Quoted(call.span, css->to_text(print_options()), 0,
                                                      Keep_Escapes::No, Skip_Unquoting::No,
                                                      Strict_Unquote::Yes, Css_Text::No));
-  result->is_interpolant = call->is_interpolant;
+  result->is_interpolant = call.is_interpolant;
   return result.detach();
 }
 

@@ -2,6 +2,7 @@
 // plain CSS imports and the imported sheets that are expanded in place.
 #include "eval/expand.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -11,12 +12,31 @@
 #include "eval/scope.hpp"
 
 namespace Quor {
+namespace {
+
+// The stack a compile may use below the expander for nested calls: the smallest stack a
+// compile runs on (a 4 MB thread) less half a megabyte for the frames above the expander and
+// the work of the deepest level. The sanitizers' red zones double the frames.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::ptrdiff_t call_stack_budget = 7 * 1024 * 1024;
+#else
+constexpr std::ptrdiff_t call_stack_budget = 7 * 512 * 1024;
+#endif
+
+} // namespace
 
 Expand::Expand(Context& context, Name_Scope* scope, const Selector_Stack* selectors)
     : context(context), traces(context.backtraces()),
       eval(*this), scope_stack{nullptr, scope}, target_blocks{nullptr}, control_stack(1),
       enclosing_selectors(selectors != nullptr ? *selectors : Selector_Stack(1)),
-      enclosing_media(1, nullptr) {}
+      enclosing_media(1, nullptr),
+      stack_origin(static_cast<const char*>(__builtin_frame_address(0))) {}
+
+bool Expand::stack_nearly_full() const {
+  const char* here = static_cast<const char*>(__builtin_frame_address(0));
+  // The stack grows down on every platform the library builds for.
+  return stack_origin - here > call_stack_budget;
+}
 
 Statement* Expand::unhandled(AST_Node* node) {
   raise_syntax_error_traced(
@@ -89,42 +109,8 @@ Statement* Expand::operator()(Import_Stub* import) {
   return nullptr;
 }
 
-Statement* Expand::operator()(Definition* definition) {
-  raise_not_supported(traces, *definition,
-                      definition->definition_kind == Definition_Kind::MIXIN ? "@mixin"
-                                                                            : "@function");
-}
-
-Statement* Expand::operator()(Mixin_Call* call) {
-  raise_not_supported(traces, *call, "@include");
-}
-
-Statement* Expand::operator()(Content* content) {
-  raise_not_supported(traces, *content, "@content");
-}
-
 Statement* Expand::operator()(Extension* extension) {
   raise_not_supported(traces, *extension, "@extend");
-}
-
-Statement* Expand::operator()(If* condition) {
-  raise_not_supported(traces, *condition, "@if");
-}
-
-Statement* Expand::operator()(For* loop) {
-  raise_not_supported(traces, *loop, "@for");
-}
-
-Statement* Expand::operator()(Each* loop) {
-  raise_not_supported(traces, *loop, "@each");
-}
-
-Statement* Expand::operator()(While* loop) {
-  raise_not_supported(traces, *loop, "@while");
-}
-
-Statement* Expand::operator()(Return* result) {
-  raise_not_supported(traces, *result, "@return");
 }
 
 Statement* Expand::operator()(Warning* warning) {

@@ -46,20 +46,24 @@ public:
   Statement* operator()(Assignment* assignment) override;
   Statement* operator()(Import* import) override;
   Statement* operator()(Import_Stub* import) override;
-  // Mixins, functions, control directives, messages and "@extend" come with their own units;
-  // until then each of them stops the compile with a positioned "not supported yet" error.
+  // "@extend" comes with a unit of its own; until then it stops the compile with a positioned
+  // "not supported yet" error. The message statements are the evaluator's.
+  Statement* operator()(Extension* extension) override;
+  Statement* operator()(Warning* warning) override;
+  Statement* operator()(Error* error) override;
+  Statement* operator()(Debug* debug) override;
+
+  // expand_mixins.cpp
   Statement* operator()(Definition* definition) override;
   Statement* operator()(Mixin_Call* call) override;
   Statement* operator()(Content* content) override;
-  Statement* operator()(Extension* extension) override;
+
+  // expand_control.cpp
   Statement* operator()(If* condition) override;
   Statement* operator()(For* loop) override;
   Statement* operator()(Each* loop) override;
   Statement* operator()(While* loop) override;
   Statement* operator()(Return* result) override;
-  Statement* operator()(Warning* warning) override;
-  Statement* operator()(Error* error) override;
-  Statement* operator()(Debug* debug) override;
 
   // expand_statements.cpp
   Statement* operator()(Ruleset* rule) override;
@@ -77,6 +81,11 @@ public:
   // Classes that never stand in a parsed tree as statements: keyframe rules, traces and
   // bubbles (made by the expander and the restructuring pass), and every expression.
   [[noreturn]] Statement* unhandled(AST_Node* node);
+
+  // Whether the nested calls have used up the stack that a compile may take, which the call
+  // and mixin depth limits then enforce early: a level can cost several kilobytes when its
+  // body nests control directives and expressions.
+  bool stack_nearly_full() const;
 
   // The scope that the current statement reads and writes names in.
   Name_Scope* current_scope() const { return scope_stack.back(); }
@@ -103,6 +112,8 @@ public:
   std::vector<Media_Block*> enclosing_media;
 
 private:
+  // Where the stack stood when the expander was made.
+  const char* stack_origin;
   // The Block operation on `block`; null gives null.
   SharedImpl<Block> expand_block(const SharedImpl<Block>& block);
   // Whether some enclosing rule set gives a parent selector.

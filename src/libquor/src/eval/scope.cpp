@@ -4,9 +4,48 @@
 
 #include <utility>
 
+#include "ast/ast_statements.hpp"
 #include "ast/ast_values.hpp"
 
 namespace Quor {
+
+Name_Scope::~Name_Scope() {
+  if (parent_ != nullptr && !is_kept_copy && (!kept_children.empty() || has_escaped_definition())) {
+    keep_copy();
+  }
+}
+
+bool Name_Scope::has_escaped_definition() const {
+  for (const auto& entry : names) {
+    const Definition* definition = exact_cast<Definition>(entry.second);
+    if (definition != nullptr && definition->environment == this && definition->refcount > 1) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Name_Scope::keep_copy() {
+  std::unique_ptr<Name_Scope> copy(new Name_Scope(parent_, shadow_ ? Shadow::Yes : Shadow::No));
+  copy->is_kept_copy = true;
+  copy->names = std::move(names);
+  copy->kept_children = std::move(kept_children);
+  for (Name_Scope* child : copy->kept_children) {
+    child->parent_ = copy.get();
+  }
+  for (auto& entry : copy->names) {
+    Definition* definition = exact_cast<Definition>(entry.second);
+    if (definition != nullptr && definition->environment == this) {
+      definition->environment = copy.get();
+    }
+  }
+  Name_Scope* root = parent_;
+  while (root->parent_ != nullptr) {
+    root = root->parent_;
+  }
+  parent_->kept_children.push_back(copy.get());
+  root->kept_copies.push_back(std::move(copy));
+}
 
 Name_Scope* Name_Scope::holder_of(std::string_view key) const {
   for (const Name_Scope* scope = this; scope != nullptr; scope = scope->parent_) {
@@ -52,6 +91,13 @@ void Name_Scope::find_slot(const std::string& key, SharedImpl<AST_Node> value) {
 
 void Name_Scope::store_here(const std::string& key, SharedImpl<AST_Node> value) {
   names[key] = std::move(value);
+}
+
+void Name_Scope::erase_here(std::string_view key) {
+  const auto found = names.find(key);
+  if (found != names.end()) {
+    names.erase(found);
+  }
 }
 
 void Name_Scope::store_global(const std::string& key, SharedImpl<AST_Node> value) {

@@ -12,8 +12,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ast/ast.hpp"
 #include "base/memory.hpp"
@@ -28,6 +30,10 @@ class Name_Scope {
 public:
   explicit Name_Scope(Name_Scope* parent = nullptr, Shadow shadow = Shadow::No)
       : parent_(parent), shadow_(shadow == Shadow::Yes) {}
+  // A scope whose definitions are still held elsewhere when its construct ends (a function
+  // value taken out of a block) moves its names into a copy that the root scope keeps until
+  // the compile ends, so that the definitions' environment stays valid.
+  ~Name_Scope();
   Name_Scope(const Name_Scope&) = delete;
   Name_Scope& operator=(const Name_Scope&) = delete;
 
@@ -64,6 +70,8 @@ public:
   // when none does.
   void find_slot(const std::string& key, SharedImpl<AST_Node> value);
   void store_here(const std::string& key, SharedImpl<AST_Node> value);
+  // Removes the key from this scope's own map; a key it does not hold is ignored.
+  void erase_here(std::string_view key);
   void store_global(const std::string& key, SharedImpl<AST_Node> value);
   // Assigns an existing variable of an enclosing local scope, looking through shadow scopes
   // to the level they were opened in; otherwise stores here. A plain block scope never lets
@@ -74,9 +82,20 @@ public:
   const std::map<std::string, SharedImpl<AST_Node>, std::less<>>& entries() const { return names; }
 
 private:
+  // Whether a definition made in this scope is held by something besides this scope.
+  bool has_escaped_definition() const;
+  // Moves this scope's names and kept children into a copy owned by the root scope.
+  void keep_copy();
+
   std::map<std::string, SharedImpl<AST_Node>, std::less<>> names;
   Name_Scope* parent_;
   bool shadow_;
+  // Set on the copies that the root scope keeps.
+  bool is_kept_copy = false;
+  // The kept copies whose parent this scope is; not owned.
+  std::vector<Name_Scope*> kept_children;
+  // The root scope's: every kept copy of the compile.
+  std::vector<std::unique_ptr<Name_Scope>> kept_copies;
 };
 
 // Whether a stored variable value counts as unset for "!default": an empty handle, a node
