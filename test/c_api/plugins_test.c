@@ -11,38 +11,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "checks.h"
 #include "quor.h"
 #include "rule_importer.h"
-
-static int passed;
-static int failed;
-
-static void check(int condition, const char* what, int line) {
-  if (condition) {
-    ++passed;
-  } else {
-    ++failed;
-    printf("FAIL line %d: %s\n", line, what);
-  }
-}
-
-static void check_text(const char* actual, const char* expected, const char* what, int line) {
-  int same = (actual == NULL || expected == NULL) ? actual == expected : !strcmp(actual, expected);
-  check(same, what, line);
-  if (!same) {
-    printf("  expected: %s\n  actual:   %s\n", expected ? expected : "(null)",
-           actual ? actual : "(null)");
-  }
-}
-
-static char* heap_text(const char* text) {
-  char* copy = malloc(strlen(text) + 1);
-  if (copy == NULL) {
-    abort();
-  }
-  strcpy(copy, text);
-  return copy;
-}
 
 static const char* plugin_root;
 static const char* stderr_file;
@@ -261,6 +232,5 @@ int main(int argc, char** argv) {
   for (i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     run_case(&cases[i]);
   }
-  printf("%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  return checks_summary();
 }
