@@ -169,8 +169,7 @@ Context::Context(Quor_Settings& settings)
   for (const Quor_Path_Node* node = settings.plugin_path_list; node != nullptr; node = node->next) {
     gather_plugin_paths(node->path);
   }
-  // TODO: with the plugin loader, every plugin path is scanned here and the plugins' hooks
-  // go before the job's (add_header_hook, add_importer_hook, function_hooks).
+  load_plugins();
 }
 
 Context::~Context() {
@@ -300,6 +299,23 @@ void Context::gather_include_paths(const char* text) {
 
 void Context::gather_plugin_paths(const char* text) {
   gather_paths(plugin_paths, text);
+}
+
+void Context::load_plugins() {
+  for (const std::string& directory : plugin_paths) {
+    scan_plugin_directory(plugins, directory);
+  }
+  // The job's hooks come later, when the run is prepared, and so go after the plugins' of the
+  // same priority.
+  for (Quor_Importer_Hook* hook : plugins.header_hooks()) {
+    add_header_hook(hook);
+  }
+  for (Quor_Importer_Hook* hook : plugins.importer_hooks()) {
+    add_importer_hook(hook);
+  }
+  for (Quor_Function_Hook* hook : plugins.function_hooks()) {
+    add_function_hook(hook);
+  }
 }
 
 void Context::add_header_hook(Quor_Importer_Hook* hook) {
