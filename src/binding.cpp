@@ -1,5 +1,5 @@
 // The Node add-on: registers the module, fills its exports and runs the compile requests of the
-// four entry points, on the calling thread or on the host's thread pool.
+// four entry points, on the calling thread or on a thread of the request's own.
 #include <nan.h>
 #include <uv.h>
 

@@ -2,7 +2,8 @@
 //
 // One compile request, synchronous or asynchronous, owns one `quor_context_wrapper` from its
 // entry point until its result has been delivered; the record owns the job, the option texts
-// the job's settings borrow, the result object and the callbacks.
+// the job's settings borrow, the result object, the callbacks, the bridges of the job's hooks
+// and the thread an asynchronous request compiles on.
 #pragma once
 
 #include <nan.h>

@@ -8,42 +8,13 @@
 #include <string.h>
 
 #include "base/version.h"
+#include "checks.h"
 #include "quor.h"
 
-static int passed;
-static int failed;
 static const char* files_directory;
-
-static void check(int condition, const char* what, int line) {
-  if (condition) {
-    ++passed;
-  } else {
-    ++failed;
-    printf("FAIL line %d: %s\n", line, what);
-  }
-}
-
-static void check_text(const char* actual, const char* expected, const char* what, int line) {
-  int same = (actual == NULL || expected == NULL) ? actual == expected : !strcmp(actual, expected);
-  check(same, what, line);
-  if (!same) {
-    printf("  expected: %s\n  actual:   %s\n", expected ? expected : "(null)",
-           actual ? actual : "(null)");
-  }
-}
 
 #define CHECK(condition) check((condition), #condition, __LINE__)
 #define CHECK_TEXT(actual, expected) check_text((actual), (expected), #actual, __LINE__)
-
-/* A heap copy, as the interface requires for texts it takes over. */
-static char* heap_text(const char* text) {
-  char* copy = malloc(strlen(text) + 1);
-  if (copy == NULL) {
-    abort();
-  }
-  strcpy(copy, text);
-  return copy;
-}
 
 static char* joined(const char* directory, const char* name) {
   char* path = malloc(strlen(directory) + strlen(name) + 2);
@@ -517,6 +488,5 @@ int main(int argc, char** argv) {
   test_settings();
   test_values();
   test_resolved_imports();
-  printf("%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  return checks_summary();
 }

@@ -10,30 +10,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "checks.h"
 #include "quor.h"
-
-static int passed;
-static int failed;
-
-static void check_text(const char* actual, const char* expected, const char* what, int line) {
-  int same = (actual == NULL || expected == NULL) ? actual == expected : !strcmp(actual, expected);
-  if (same) {
-    ++passed;
-    return;
-  }
-  ++failed;
-  printf("FAIL line %d: %s\n  expected: %s\n  actual:   %s\n", line, what,
-         expected ? expected : "(null)", actual ? actual : "(null)");
-}
-
-static char* heap_text(const char* text) {
-  char* copy = malloc(strlen(text) + 1);
-  if (copy == NULL) {
-    abort();
-  }
-  strcpy(copy, text);
-  return copy;
-}
 
 /* Appends the text form of a C value to `out` (which holds room for 512 bytes). */
 static void describe_value(const Quor_Value* value, char* out) {
@@ -322,6 +300,5 @@ static void test_messages(void) {
 int main(void) {
   test_values();
   test_messages();
-  printf("%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  return checks_summary();
 }

@@ -9,41 +9,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "checks.h"
 #include "quor.h"
-
-static int passed;
-static int failed;
-
-static void check(int condition, const char* what, int line) {
-  if (condition) {
-    ++passed;
-  } else {
-    ++failed;
-    printf("FAIL line %d: %s\n", line, what);
-  }
-}
-
-static void check_text(const char* actual, const char* expected, const char* what, int line) {
-  int same = (actual == NULL || expected == NULL) ? actual == expected : !strcmp(actual, expected);
-  check(same, what, line);
-  if (!same) {
-    printf("  expected: %s\n  actual:   %s\n", expected ? expected : "(null)",
-           actual ? actual : "(null)");
-  }
-}
-
-static char* heap_text(const char* text) {
-  char* copy;
-  if (text == NULL) {
-    return NULL;
-  }
-  copy = malloc(strlen(text) + 1);
-  if (copy == NULL) {
-    abort();
-  }
-  strcpy(copy, text);
-  return copy;
-}
 
 /* One record of an answer; null texts stay unset, and so do the line and column of an error
  * that is not `placed`. */
@@ -294,6 +261,5 @@ static void test_which_importers_are_asked(void) {
 int main(void) {
   test_import_answers();
   test_which_importers_are_asked();
-  printf("%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  return checks_summary();
 }

@@ -9,14 +9,16 @@ const path = require('node:path');
 
 const { entryPoints, compile, compileText, temporaryDirectory, settle } = require('./support/quor');
 
-// The two ways an importer answers: returning its answer, or handing it to "success" later.
+// The two ways an importer answers: returning its answer, or handing it to "success" later
+// (what it throws, it throws while it is called).
 const modes = [
   { name: 'renderSync', answering: (answer) => answer },
   {
     name: 'render',
     answering: (answer) =>
       function (url, prev, bridge) {
-        setImmediate(() => bridge.success(answer(url, prev)));
+        const answered = answer(url, prev);
+        setImmediate(() => bridge.success(answered));
       },
   },
 ];

@@ -1,8 +1,10 @@
-// Tests of the platform layer's file calls: what a path names, and whole reads of regular
-// files that never wait on a FIFO or device.
+// Tests of the platform layer's file calls: what a path names, whole reads of regular files
+// that never wait on a FIFO or device, and directory listings. Loading shared libraries is
+// tested with the plugin loader, which has modules to load.
 #include "base/platform.hpp"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -52,6 +54,24 @@ TEST(PlatformReadRegularFile, RefusesWhatIsNoRegularFileWithoutWaiting) {
   EXPECT_FALSE(Platform::read_regular_file("/dev/zero"));
   EXPECT_FALSE(Platform::read_regular_file(directory.path()));
   EXPECT_FALSE(Platform::read_regular_file(directory.path() + "missing"));
+}
+
+TEST(PlatformDirectoryEntries, ListsEveryEntryInByteOrderOfTheNames) {
+  const Testing::Temp_Directory directory;
+  // Written out of order; upper-case letters and '-' sort before lower-case ones, bytes of
+  // multi-byte sequences after them.
+  for (const char* name : {"b.so", "\xc3\xa9.so", "a.so", "B.so", "a-b.so", ".hidden"}) {
+    directory.write(name, "");
+  }
+  directory.make_directory("sub");
+
+  EXPECT_EQ(Platform::directory_entries(directory.path()),
+            (std::vector<std::string>{".hidden", "B.so", "a-b.so", "a.so", "b.so", "sub",
+                                      "\xc3\xa9.so"}));
+  EXPECT_EQ(Platform::directory_entries(directory.make_directory("empty")),
+            std::vector<std::string>());
+  EXPECT_FALSE(Platform::directory_entries(directory.path() + "missing"));
+  EXPECT_FALSE(Platform::directory_entries(directory.write("file", "")));
 }
 
 } // namespace

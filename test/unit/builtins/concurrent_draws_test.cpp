@@ -16,23 +16,24 @@ namespace {
 constexpr int thread_count = 6;
 constexpr int draws_per_compile = 300;
 
-// The rows of one compile that have the expected shape.
-int well_formed_rows() {
-  const std::string css =
-      Testing::compiled_css("a { @for $i from 1 through " + std::to_string(draws_per_compile) +
-                            " { b: random(6) unique-id() random(); } }\n");
+const std::string sheet = "a { @for $i from 1 through " + std::to_string(draws_per_compile) +
+                          " { b: random(6) unique-id() random(); } }\n";
+
+// The rows of a compile's CSS that have the expected shape.
+int well_formed_rows(const std::string& css) {
   const std::regex row("  b: [1-6] u[0-9a-f]{8} 0(\\.[0-9]+)?;");
   return static_cast<int>(
       std::distance(std::sregex_iterator(css.begin(), css.end(), row), std::sregex_iterator()));
 }
 
+// The threads only compile; their CSS is checked once they are done.
 TEST(ConcurrentDraws, CompilesOnThreadsDrawWellFormedValues) {
-  std::vector<int> rows(thread_count, 0);
+  std::vector<std::vector<std::string>> results(thread_count);
   std::vector<std::thread> threads;
   for (int t = 0; t < thread_count; ++t) {
-    threads.emplace_back([&rows, t] {
+    threads.emplace_back([&results, t] {
       for (int compile = 0; compile < 3; ++compile) {
-        rows[t] += well_formed_rows();
+        results[t].push_back(Testing::compiled_css(sheet));
       }
     });
   }
@@ -40,7 +41,10 @@ TEST(ConcurrentDraws, CompilesOnThreadsDrawWellFormedValues) {
     thread.join();
   }
   for (int t = 0; t < thread_count; ++t) {
-    EXPECT_EQ(rows[t], 3 * draws_per_compile) << "thread " << t;
+    for (const std::string& css : results[t]) {
+      EXPECT_EQ(well_formed_rows(css), draws_per_compile)
+          << "thread " << t << ": " << css.substr(0, 200);
+    }
   }
 }
 

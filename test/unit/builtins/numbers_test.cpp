@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "comma_locale.hpp"
 #include "sheet_value.hpp"
 
 namespace Quor {
@@ -62,6 +63,15 @@ TEST(NumberFunctions, RandomRefusesLimitsItCannotDraw) {
       {"random(a)", "error: $limit: \"a\" is not a number for `random'"},
   };
   expect_sheet_values(cases);
+}
+
+TEST(NumberFunctions, RandomMessagesIgnoreTheProcessLocale) {
+  Comma_Decimal_Locale locale;
+  if (!locale.active()) {
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  }
+  EXPECT_EQ(sheet_value("random(1.5)"),
+            "error: Expected $limit to be an integer but got 1.5 for `random'");
 }
 
 // Many draws in one sheet: every one lies in its range, and every value of a small range

@@ -1,6 +1,6 @@
 // Tests of the run stages behind quor_run_file_job and quor_run_data_job: preparing a run
-// (hooks, reset results), the order of its stages, the refusal of settings nothing honours yet,
-// and the settings as the writer reads them.
+// (hooks, reset results), the order of its stages, jobs with plugin paths and function hooks, and
+// the settings as the writer reads them.
 #include "driver/c_interface.hpp"
 
 #include <cstdlib>
@@ -191,51 +191,38 @@ TEST_F(RunStages, ARunReturnsTheJobsStatus) {
   EXPECT_EQ(job->job.output_text, nullptr);
 }
 
-TEST(UnsupportedSettings, AJobThatAsksForPluginsIsRefused) {
+TEST(PluginAndFunctionSettings, AJobWithThemRuns) {
   struct Case {
     const char* name;
     void (*set)(Quor_Settings&);
-    const char* refusal; // null: the run goes as far as the build allows
   };
   const Case cases[] = {
-      {"a plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, "plugins"); },
-       "Loading plugins is not available in this build yet"},
+      // A directory that cannot be listed contributes nothing.
+      {"a plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, "plugins"); }},
       {"a plugin path list",
        [](Quor_Settings& s) {
          auto* node = static_cast<Quor_Path_Node*>(std::calloc(1, sizeof(Quor_Path_Node)));
          node->path = quor_copy_c_string("plugins");
          quor_settings_set_plugin_path_list(&s, node);
-       },
-       "Loading plugins is not available in this build yet"},
+       }},
+      // Empty segments name no directory.
+      {"an empty plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, ";;"); }},
       {"a function hook",
        [](Quor_Settings& s) {
          quor_settings_set_function_hooks(
              &s, hook_list<Quor_Function_Hook>({quor_new_function_hook("f()", nullptr, nullptr)}));
-       },
-       nullptr},
-      // Empty segments name no directory.
-      {"an empty plugin path", [](Quor_Settings& s) { quor_settings_set_plugin_path(&s, ";;"); },
-       nullptr},
+       }},
       {"an empty function list",
        [](Quor_Settings& s) {
          quor_settings_set_function_hooks(&s, hook_list<Quor_Function_Hook>({}));
-       },
-       nullptr},
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Quor_Data_Job* job = quor_new_data_job(quor_copy_c_string("a { b: c; }"));
     c.set(job->job.settings);
-    const int32_t status = quor_run_data_job(job);
-    const std::string text = job->job.error_text == nullptr ? "" : job->job.error_text;
-    if (c.refusal != nullptr) {
-      EXPECT_EQ(status, STATUS_INTERNAL_ERROR);
-      EXPECT_EQ(text, c.refusal);
-      EXPECT_EQ(job->job.included_files, nullptr);
-    } else {
-      EXPECT_EQ(text.find("plugins"), std::string::npos);
-      EXPECT_EQ(text.find("Custom functions"), std::string::npos);
-    }
+    EXPECT_EQ(quor_run_data_job(job), STATUS_OK);
+    EXPECT_STREQ(job->job.output_text, "a {\n  b: c; }\n");
     quor_free_data_job(job);
   }
 }

@@ -1,10 +1,14 @@
 // POSIX implementation of the platform layer.
 #include "base/platform.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace Quor {
@@ -23,6 +27,20 @@ public:
 
 private:
   int descriptor;
+};
+
+// Closes the directory stream on every way out, a failed allocation included.
+class Open_Directory {
+public:
+  explicit Open_Directory(DIR* stream) : stream(stream) {}
+  Open_Directory(const Open_Directory&) = delete;
+  Open_Directory& operator=(const Open_Directory&) = delete;
+  ~Open_Directory() { closedir(stream); }
+
+  DIR* get() const { return stream; }
+
+private:
+  DIR* stream;
 };
 
 // Reads from the descriptor until the end of the file. The buffer starts one byte larger than
@@ -96,6 +114,43 @@ std::optional<std::string> read_regular_file(const std::string& path) {
     return std::nullopt;
   }
   return read_to_end(file.get(), static_cast<std::size_t>(status.st_size));
+}
+
+std::optional<std::vector<std::string>> directory_entries(const std::string& path) {
+  DIR* stream = opendir(path.c_str());
+  if (stream == nullptr) {
+    return std::nullopt;
+  }
+  const Open_Directory directory(stream);
+  std::vector<std::string> names;
+  // readdir answers null both at the end and on a failure; only errno tells them apart.
+  errno = 0;
+  while (const dirent* entry = readdir(directory.get())) {
+    const std::string_view name(entry->d_name);
+    if (name != "." && name != "..") {
+      names.emplace_back(name);
+    }
+    errno = 0;
+  }
+  if (errno != 0) {
+    return std::nullopt;
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void* open_shared_library(const std::string& path) {
+  // A name without '/' would be looked for on the library search path instead.
+  const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+  return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* shared_library_symbol(void* library, const char* name) {
+  return dlsym(library, name);
+}
+
+void close_shared_library(void* library) {
+  dlclose(library);
 }
 
 } // namespace Platform

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Quor {
 namespace Platform {
@@ -29,6 +30,24 @@ File_Kind file_kind(const std::string& path);
 // opened, is no regular file or a read fails. A FIFO, socket or device is refused without
 // waiting for it. Throws std::bad_alloc when the contents do not fit in memory.
 std::optional<std::string> read_regular_file(const std::string& path);
+
+// The names of the entries of the directory at `path` ("." and ".." left out), in byte order
+// of the names, so that every machine lists a directory alike; nothing when it cannot be
+// listed.
+std::optional<std::vector<std::string>> directory_entries(const std::string& path);
+
+// Loads the shared library at `path` with every symbol resolved at once and none made visible
+// to libraries loaded later. A path without '/' is taken as relative to the current
+// directory, never searched for on the library path. Returns the library's handle, or null
+// when it cannot be loaded (no such file, no shared library, an unresolved symbol, ...).
+void* open_shared_library(const std::string& path);
+
+// The address of the symbol `name` in the loaded library `library` or in the libraries it
+// depends on; null when none defines it.
+void* shared_library_symbol(void* library, const char* name);
+
+// Unloads a library that open_shared_library loaded.
+void close_shared_library(void* library);
 
 } // namespace Platform
 } // namespace Quor

@@ -41,15 +41,6 @@ template <> Expression* argument_as<Expression>(Expression* node) {
                              "` must be a " + std::string(type_name));
 }
 
-// A bound as a stream writes a double by default: six significant digits, no trailing zeros,
-// and negative zero as "-0".
-std::string bound_text(double bound) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << bound;
-  return text.str();
-}
-
 double reduced_value(const Number& number) {
   Units units(number);
   return number.value() * units.simplify();
@@ -66,6 +57,13 @@ SharedImpl<Selector_List> parse_selector_argument(std::string_view name, const B
 }
 
 } // namespace
+
+std::string message_number_text(double value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << value;
+  return text.str();
+}
 
 void raise_call_error(const Builtin_Call& call, std::string message) {
   Backtraces traces = call.backtraces;
@@ -112,8 +110,8 @@ double get_number_in_range(std::string_view name, const Builtin_Call& call, doub
     return value;
   }
   raise_call_error(call, "argument `" + std::string(name) + "` of `" + call.signature +
-                             "` must be between " + bound_text(lower) + " and " +
-                             bound_text(upper));
+                             "` must be between " + message_number_text(lower) + " and " +
+                             message_number_text(upper));
 }
 
 SharedImpl<Number> get_reduced_number(std::string_view name, const Builtin_Call& call) {

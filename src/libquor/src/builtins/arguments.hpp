@@ -52,6 +52,10 @@ Value* builtin_callback(Name_Scope& call_scope, Name_Scope& caller_scope, Contex
       Builtin_Call{call_scope, caller_scope, context, signature, span, backtraces, selectors});
 }
 
+// A number as messages write it, as a stream writes a double by default whatever the process
+// locale: six significant digits, no trailing zeros, negative zero as "-0".
+std::string message_number_text(double value);
+
 // Raises `message` as a syntax error at the call, with the call's backtrace list.
 [[noreturn]] void raise_call_error(const Builtin_Call& call, std::string message);
 

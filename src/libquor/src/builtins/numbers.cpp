@@ -54,13 +54,6 @@ private:
 
 Random_Engine random_engine;
 
-// Limits as formatted stream output writes a double: six significant digits.
-std::string limit_text(double limit) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", limit);
-  return text;
-}
-
 // The largest limit whose draws fit 32 bits.
 constexpr double largest_limit = 4294967295.0;
 
@@ -139,16 +132,16 @@ Value* Functions::random(const Builtin_Call& call) {
   if (const Number* number = exact_cast<const Number>(argument)) {
     const double limit = number->value();
     if (limit < 1) {
-      raise_call_error(call, "$limit " + limit_text(limit) +
+      raise_call_error(call, "$limit " + message_number_text(limit) +
                                  " must be greater than or equal to 1 for `random'");
     }
     if (std::fabs(std::trunc(limit) - limit) >= 1e-14) {
-      raise_call_error(call, "Expected $limit to be an integer but got " + limit_text(limit) +
-                                 " for `random'");
+      raise_call_error(call, "Expected $limit to be an integer but got " +
+                                 message_number_text(limit) + " for `random'");
     }
     // Written so that NaN is refused too.
     if (!(limit <= largest_limit)) {
-      raise_call_error(call, "$limit " + limit_text(limit) +
+      raise_call_error(call, "$limit " + message_number_text(limit) +
                                  " must be less than or equal to 4294967295 for `random'");
     }
     const double draw = std::trunc(1 + random_engine.canonical_draw() * limit);

@@ -84,15 +84,6 @@ template <class Hook, class Add> void add_hooks(Hook** hooks, Add add) {
   }
 }
 
-// TODO: plugins are not loaded yet. Until they are, a job that asks for them is refused rather
-// than compiled as if it had not: this is the one place that refuses them.
-const char* unsupported_setting(const Context& context) {
-  if (!context.plugin_directories().empty()) {
-    return "Loading plugins is not available in this build yet";
-  }
-  return nullptr;
-}
-
 } // namespace
 
 Output_Settings output_settings(const Quor_Settings& settings) {
@@ -126,10 +117,6 @@ Quor_Run_State* quor_prepare_job(Quor_Job* job, Context* context) {
     // A file job may run again; the results of its earlier run go.
     free_results(*job);
     reset_error_fields(job);
-    if (const char* refusal = unsupported_setting(*context)) {
-      record_error_status(job, STATUS_INTERNAL_ERROR, refusal);
-      return nullptr;
-    }
     auto* run = new (std::nothrow) Quor_Run_State;
     if (run == nullptr) {
       std::fputs("Error allocating memory for context\n", stderr);

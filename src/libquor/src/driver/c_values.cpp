@@ -88,13 +88,23 @@ void free_value_record(Quor_Value* value) {
   std::free(value);
 }
 
+void free_function_hook(Quor_Function_Hook* hook) {
+  if (hook != nullptr) {
+    std::free(hook->signature);
+    std::free(hook);
+  }
+}
+
+void free_importer_hook(Quor_Importer_Hook* hook) {
+  std::free(hook);
+}
+
 void free_function_hooks(Quor_Function_Hook_List hooks) {
   if (hooks == nullptr) {
     return;
   }
   for (Quor_Function_Hook** hook = hooks; *hook != nullptr; ++hook) {
-    std::free((*hook)->signature);
-    std::free(*hook);
+    free_function_hook(*hook);
   }
   std::free(hooks);
 }
@@ -104,7 +114,7 @@ void free_importer_hooks(Quor_Importer_Hook_List hooks) {
     return;
   }
   for (Quor_Importer_Hook** hook = hooks; *hook != nullptr; ++hook) {
-    std::free(*hook);
+    free_importer_hook(*hook);
   }
   std::free(hooks);
 }

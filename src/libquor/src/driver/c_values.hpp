@@ -12,6 +12,10 @@ namespace Quor {
 // Frees one value record with its texts and arrays, not the values its list or map holds.
 void free_value_record(Quor_Value* value);
 
+// Frees one hook (a function hook with its signature); null is ignored.
+void free_function_hook(Quor_Function_Hook* hook);
+void free_importer_hook(Quor_Importer_Hook* hook);
+
 // Frees every hook of a null-terminated list (a function hook with its signature), then the
 // array; null is ignored.
 void free_function_hooks(Quor_Function_Hook_List hooks);

@@ -136,9 +136,11 @@ void check_import_depth(const std::vector<Quor_Resolved_Import*>& stack,
 // The source is parsed with the context's backtrace list, which holds the importing position
 // while an imported file is read.
 SharedImpl<Block> parse_document(Context& context, const Loaded_Source& source,
-                                 const Source_Range& position, Header_Imports headers) {
+                                 const Source_Range& position, Header_Imports headers,
+                                 std::uint32_t nesting_depth) {
   Parser parser = Parser::over_text(std::string_view(source.contents, source.length), context,
                                     context.backtraces(), nullptr, position);
+  parser.nest_within(nesting_depth);
   return parser.read_document(headers);
 }
 
@@ -167,8 +169,7 @@ Context::Context(Quor_Settings& settings)
   for (const Quor_Path_Node* node = settings.plugin_path_list; node != nullptr; node = node->next) {
     gather_plugin_paths(node->path);
   }
-  // TODO: with the plugin loader, every plugin path is scanned here and the plugins' hooks
-  // go before the job's (add_header_hook, add_importer_hook, function_hooks).
+  load_plugins();
 }
 
 Context::~Context() {
@@ -230,7 +231,7 @@ void Context::register_stylesheet(const Import_Candidate& candidate, Loaded_Sour
   import_stack.back()->source_map = nullptr;
   // The first source registered is the entry, the one source the header importers answer for.
   const Header_Imports headers = index == 0 ? Header_Imports::Yes : Header_Imports::No;
-  SharedImpl<Block> root = parse_document(*this, source, position, headers);
+  SharedImpl<Block> root = parse_document(*this, source, position, headers, import_nesting_depth);
 
   quor_free_resolved_import(import_stack.back());
   import_stack.pop_back();
@@ -298,6 +299,23 @@ void Context::gather_include_paths(const char* text) {
 
 void Context::gather_plugin_paths(const char* text) {
   gather_paths(plugin_paths, text);
+}
+
+void Context::load_plugins() {
+  for (const std::string& directory : plugin_paths) {
+    scan_plugin_directory(plugins, directory);
+  }
+  // The job's hooks come later, when the run is prepared, and so go after the plugins' of the
+  // same priority.
+  for (Quor_Importer_Hook* hook : plugins.header_hooks()) {
+    add_header_hook(hook);
+  }
+  for (Quor_Importer_Hook* hook : plugins.importer_hooks()) {
+    add_importer_hook(hook);
+  }
+  for (Quor_Function_Hook* hook : plugins.function_hooks()) {
+    add_function_hook(hook);
+  }
 }
 
 void Context::add_header_hook(Quor_Importer_Hook* hook) {

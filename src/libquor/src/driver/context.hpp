@@ -8,12 +8,13 @@
 // its state is its own (tests reach it through test/support/context_access.hpp).
 //
 // Ownership: the context owns its loaded sources, its kept texts, the import records on its
-// stack and its parsed sheets. The hooks in its lists belong to the job and are only
-// referenced. Every Source_Range points into the kept texts and the loaded sources, so no node
-// may be used after its context is gone.
+// stack, its parsed sheets and its plugin registry. The hooks in its lists belong to the job
+// or to the registry and are only referenced. Every Source_Range points into the kept texts
+// and the loaded sources, so no node may be used after its context is gone.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "ast/extension_index.hpp"
 #include "base/heap_text.hpp"
 #include "driver/import_request.hpp"
+#include "driver/plugins.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
 #include "output/print_options.hpp"
@@ -123,8 +125,7 @@ public:
   };
   // The current directory at construction, '/'-separated, with a trailing '/'.
   const std::string& working_directory() const { return cwd; }
-  // The directories plugins are loaded from, and the function hooks in their order.
-  const std::vector<std::string>& plugin_directories() const { return plugin_paths; }
+  // The function hooks in their order.
   const std::vector<Quor_Function_Hook*>& functions() const { return function_hooks; }
   // The backtrace list of the compile: the importing positions while imports are parsed.
   Backtraces& backtraces() { return traces; }
@@ -159,11 +160,12 @@ public:
   // Import node's URL list, loaded sources to its candidate list. Failures are
   // Exception::InvalidSyntax, raised with a backtrace entry for the importing position.
 
-  // One quoted path (quotes kept) of an "@import" at `position` in `importing_file`: offered
-  // to the importer hooks, the first that answers taking it, else kept as plain CSS or found
-  // on the file system (see process_import).
+  // One quoted path (quotes kept) of an "@import" at `position` in `importing_file`, read by a
+  // parser at `nesting_depth`: offered to the importer hooks, the first that answers taking
+  // it, else kept as plain CSS or found on the file system (see process_import). What it loads
+  // is parsed as nested that deep, since its statements stand in place of the import.
   void import(Import& import, std::string_view quoted_path, std::string_view importing_file,
-              const Source_Range& position);
+              const Source_Range& position, std::uint32_t nesting_depth);
   // Asks every header hook for the entry and puts what they answer at the top of `root`: one
   // Import node for plain CSS imports, then one Import_Stub per loaded source.
   void run_headers(Block& root, std::string_view context_path, const Source_Range& position);
@@ -178,6 +180,8 @@ private:
   // Split a ';'-separated text into directories ending in '/'; null and empty segments add none.
   void gather_include_paths(const char* text);
   void gather_plugin_paths(const char* text);
+  // Scans every plugin directory in order into the registry and adds the plugins' hooks.
+  void load_plugins();
   // The source-map JSON of the registered sources.
   std::string source_map_json() const;
 
@@ -230,8 +234,12 @@ protected:
 private:
   // The number of sources loaded by header importers.
   std::size_t head_import_count = 0;
-  // TODO: the plugin registry and the callee stack join these members with the plugin loader
-  // and the evaluator.
+  // The nesting depth of the import being resolved; the sources it loads start there.
+  std::uint32_t import_nesting_depth = 0;
+  // The hooks of the modules in the plugin directories, added to the lists below before the
+  // job's.
+  Plugin_Registry plugins;
+  // TODO: the callee stack joins these members with the evaluator.
   Extension_Index extension_index;
 
   // Copies of texts that positions point to (heap texts released with free).

@@ -507,6 +507,10 @@ public:
     Media_Block* outer;
   };
 
+  // Starts the nesting depth at `depth`: the text stands that deep inside another's blocks, as
+  // an imported sheet stands in place of its "@import".
+  void nest_within(std::uint32_t depth) { nesting_depth = depth; }
+
   // Moves `span` to the read position with no extent, so that a node made next begins where
   // the text to read begins rather than at the last token.
   void collapse_span();
