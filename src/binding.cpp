@@ -1,5 +1,5 @@
 // The Node add-on: registers the module, fills its exports and runs the compile requests of the
-// four entry points, on the calling thread or on the host's thread pool.
+// four entry points, on the calling thread or on a thread of the request's own.
 #include <nan.h>
 #include <uv.h>
 
@@ -9,8 +9,9 @@
 #include "binding_options.hpp"
 #include "binding_request.hpp"
 #include "binding_results.hpp"
+#include "compile_thread.hpp"
 #include "quor.h"
-#include "value_wrappers/types.hpp"
+#include "value_wrappers/value_wrapper.hpp"
 
 namespace {
 
@@ -96,18 +97,14 @@ v8::Local<v8::String> deliver_result(quor_context_wrapper& record) {
   return delivered ? json : add_on_error_json(exception_message(failure.Exception()));
 }
 
-void compile_work(uv_work_t* request) {
-  run_job(*static_cast<quor_context_wrapper*>(request->data));
+void compile_work(void* record) {
+  run_job(*static_cast<quor_context_wrapper*>(record));
 }
 
-void on_render_done(uv_work_t* request, int work_status) {
+void on_render_done(void* data) {
   Nan::HandleScope scope;
-  std::unique_ptr<quor_context_wrapper> record(static_cast<quor_context_wrapper*>(request->data));
-  // The host cancels no work of ours, but a request that did not run has no result to give.
-  const v8::Local<v8::String> error_json =
-      work_status != 0
-          ? add_on_error_json(std::string("Compile did not run: ") + uv_strerror(work_status))
-          : deliver_result(*record);
+  std::unique_ptr<quor_context_wrapper> record(static_cast<quor_context_wrapper*>(data));
+  const v8::Local<v8::String> error_json = deliver_result(*record);
   Nan::TryCatch callback_failure;
   if (error_json.IsEmpty()) {
     call_back(*record, record->success_callback, 0, nullptr);
@@ -117,6 +114,12 @@ void on_render_done(uv_work_t* request, int work_status) {
   if (callback_failure.HasCaught()) {
     Nan::FatalException(callback_failure);
   }
+}
+
+// Reported at once, from within the call: no compile is under way to report it later.
+void report_not_started(const quor_context_wrapper& record, int status) {
+  report_error(record, add_on_error_json(std::string("Compile could not be started: ") +
+                                         uv_strerror(status)));
 }
 
 void render_async(const Nan::FunctionCallbackInfo<v8::Value>& info, Request_Kind kind,
@@ -130,19 +133,20 @@ void render_async(const Nan::FunctionCallbackInfo<v8::Value>& info, Request_Kind
     return;
   }
   record->async_resource = std::make_unique<Nan::AsyncResource>(resource_name);
+  // Made before the options are read: the bridges call through it.
+  record->compile_thread = std::make_unique<Compile_Thread>(Nan::GetCurrentEventLoop());
   if (!read_js_options(*record, options)) {
     return;
   }
-  record->work_request.data = record.get();
-  const int queued = uv_queue_work(Nan::GetCurrentEventLoop(), &record->work_request, compile_work,
-                                   on_render_done);
-  // Reported at once, from within the call: no compile is under way to report it later.
-  if (queued != 0) {
-    report_error(*record, add_on_error_json(std::string("Compile could not be queued: ") +
-                                            uv_strerror(queued)));
+  const int status =
+      record->compile_thread->status() != 0
+          ? record->compile_thread->status()
+          : record->compile_thread->start(compile_work, on_render_done, record.get());
+  if (status != 0) {
+    report_not_started(*record, status);
     return;
   }
-  // From here the record belongs to the work request until on_render_done.
+  // From here the record belongs to its compile thread until on_render_done.
   record.release();
 }
 

@@ -2,8 +2,11 @@
 #include "binding_options.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "callback_bridge.hpp"
 
 namespace {
 
@@ -86,6 +89,99 @@ bool read_indent(const Options_Reader& read, C_Text& indent) {
   return true;
 }
 
+// A new null-terminated list of `count` hooks, all null for now.
+template <class Hook> Hook** new_hook_list(std::size_t count) {
+  auto* list = static_cast<Hook**>(std::calloc(count + 1, sizeof(Hook*)));
+  if (list == nullptr) {
+    Nan::ThrowError("Out of memory.");
+  }
+  return list;
+}
+
+// The importers: one function, asked with priority 0, or an array, whose first element is
+// asked first. The elements are taken whatever they are: a bridge answers for one that is no
+// function.
+bool read_importers(const Options_Reader& read, quor_context_wrapper& record) {
+  v8::Local<v8::Value> importer;
+  if (!read.value("importer", importer)) {
+    return false;
+  }
+  std::vector<v8::Local<v8::Value>> importers;
+  if (importer->IsFunction()) {
+    importers.push_back(importer);
+  } else if (importer->IsArray()) {
+    v8::Local<v8::Array> array = importer.As<v8::Array>();
+    for (uint32_t i = 0; i < array->Length(); ++i) {
+      v8::Local<v8::Value> element;
+      if (!Nan::Get(array, i).ToLocal(&element)) {
+        return false;
+      }
+      importers.push_back(element);
+    }
+  } else {
+    return true;
+  }
+  Quor_Importer_Hook_List hooks = new_hook_list<Quor_Importer_Hook>(importers.size());
+  if (hooks == nullptr) {
+    return false;
+  }
+  // The job takes the list now, so that it frees whatever was made if this stops midway.
+  quor_settings_set_importer_hooks(&record.job()->settings, hooks);
+  const std::size_t count = importers.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    record.importer_bridges.push_back(
+        std::make_unique<Importer_Bridge>(importers[i], record.compile_thread.get()));
+    hooks[i] = quor_new_importer_hook(call_js_importer, static_cast<double>(count - 1 - i),
+                                      record.importer_bridges.back().get());
+    if (hooks[i] == nullptr) {
+      Nan::ThrowError("Out of memory.");
+      return false;
+    }
+  }
+  return true;
+}
+
+// The custom functions: each own enumerable property's name is a signature, its value the
+// function.
+bool read_functions(const Options_Reader& read, quor_context_wrapper& record) {
+  v8::Local<v8::Value> functions;
+  if (!read.value("functions", functions)) {
+    return false;
+  }
+  if (!functions->IsObject()) {
+    return true;
+  }
+  v8::Local<v8::Object> object = functions.As<v8::Object>();
+  v8::Local<v8::Array> names;
+  if (!Nan::GetOwnPropertyNames(object).ToLocal(&names)) {
+    return false;
+  }
+  Quor_Function_Hook_List hooks = new_hook_list<Quor_Function_Hook>(names->Length());
+  if (hooks == nullptr) {
+    return false;
+  }
+  quor_settings_set_function_hooks(&record.job()->settings, hooks);
+  for (uint32_t i = 0; i < names->Length(); ++i) {
+    v8::Local<v8::Value> name;
+    v8::Local<v8::String> signature_text;
+    v8::Local<v8::Value> callback;
+    C_Text signature;
+    if (!Nan::Get(names, i).ToLocal(&name) || !Nan::To<v8::String>(name).ToLocal(&signature_text) ||
+        !js_string_copy(signature_text, signature) || !Nan::Get(object, name).ToLocal(&callback)) {
+      return false;
+    }
+    record.function_bridges.push_back(
+        std::make_unique<Function_Bridge>(callback, record.compile_thread.get()));
+    hooks[i] = quor_new_function_hook(signature.get(), call_js_function,
+                                      record.function_bridges.back().get());
+    if (hooks[i] == nullptr) {
+      Nan::ThrowError("Out of memory.");
+      return false;
+    }
+  }
+  return true;
+}
+
 } // namespace
 
 bool read_js_options(quor_context_wrapper& record, v8::Local<v8::Object> options) {
@@ -152,7 +248,5 @@ bool read_js_options(quor_context_wrapper& record, v8::Local<v8::Object> options
   quor_settings_set_precision(settings, precision);
   quor_settings_set_indent(settings, record.indent.get());
   quor_settings_set_linefeed(settings, record.linefeed.get());
-  // TODO: "importer" and "functions" are read here once the callback bridges and the value
-  // wrappers they answer with exist.
-  return true;
+  return read_importers(read, record) && read_functions(read, record);
 }

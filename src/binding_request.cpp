@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "callback_bridge.hpp"
+#include "compile_thread.hpp"
+
 namespace {
 
 // The status the compiler gives its own internal errors; the add-on's failures look the same.

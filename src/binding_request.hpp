@@ -2,7 +2,8 @@
 //
 // One compile request, synchronous or asynchronous, owns one `quor_context_wrapper` from its
 // entry point until its result has been delivered; the record owns the job, the option texts
-// the job's settings borrow, the result object and the callbacks.
+// the job's settings borrow, the result object, the callbacks, the bridges of the job's hooks
+// and the thread an asynchronous request compiles on.
 #pragma once
 
 #include <nan.h>
@@ -11,8 +12,13 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "quor.h"
+
+class Compile_Thread;
+class Function_Bridge;
+class Importer_Bridge;
 
 // A text from the C heap, freed with it.
 struct C_Text_Free {
@@ -41,12 +47,16 @@ struct quor_context_wrapper {
   C_Text indent;
   Quor_Data_Job* data_job = nullptr;
   Quor_File_Job* file_job = nullptr;
-  uv_work_t work_request{};
+  // Asynchronous requests only: the thread the job compiles on.
+  std::unique_ptr<Compile_Thread> compile_thread;
   Nan::Global<v8::Object> result;
   // Asynchronous requests only; an empty callback is one the options did not give as a function.
   std::unique_ptr<Nan::AsyncResource> async_resource;
   Nan::Global<v8::Function> error_callback;
   Nan::Global<v8::Function> success_callback;
+  // One per JavaScript importer and custom function; the job's hooks point to them.
+  std::vector<std::unique_ptr<Importer_Bridge>> importer_bridges;
+  std::vector<std::unique_ptr<Function_Bridge>> function_bridges;
 };
 
 // A JavaScript string of a short fixed text: a property name or a message.

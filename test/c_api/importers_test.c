@@ -72,7 +72,14 @@ typedef struct Importer {
   int calls;
   char asked[64];
   int saw_run;
+  /* Whether the run named the entry as the importing source. */
+  int saw_importing_entry;
 } Importer;
+
+/* A data job without an input path names its entry "stdin". */
+static int is_entry_path(const char* path) {
+  return path != NULL && !strcmp(path, "stdin");
+}
 
 static Quor_Resolved_Import_List answer(const char* path, Quor_Importer_Hook* hook,
                                         Quor_Run_State* run) {
@@ -83,6 +90,7 @@ static Quor_Resolved_Import_List answer(const char* path, Quor_Importer_Hook* ho
   ++importer->calls;
   strncpy(importer->asked, path, sizeof importer->asked - 1);
   importer->saw_run = run != NULL;
+  importer->saw_importing_entry = is_entry_path(quor_run_get_importing_path(run));
   if (behaviour->passes) {
     return NULL;
   }
@@ -255,6 +263,7 @@ static void test_import_answers(void) {
       if (importers[k].calls != 0) {
         check_text(importers[k].asked, c->headers ? "stdin" : "theme", "asked", __LINE__);
         check(importers[k].saw_run, "the run is handed over", __LINE__);
+        check(importers[k].saw_importing_entry, "the importing path", __LINE__);
       }
     }
     if (failed != failed_before) {

@@ -28,7 +28,19 @@ test('the module exports the four entry points, the version query and the types'
     assert.strictEqual(typeof quor[name], 'function', name);
     assert.strictEqual(quor[name].name, name);
   }
-  assert.deepStrictEqual(quor.types, {});
+  assert.deepStrictEqual(Object.keys(quor.types), [
+    'Number',
+    'String',
+    'Color',
+    'Boolean',
+    'List',
+    'Map',
+    'Null',
+    'Error',
+  ]);
+  for (const [name, constructor] of Object.entries(quor.types)) {
+    assert.strictEqual(constructor.name, `Quor${name}`);
+  }
 });
 
 test('the asynchronous entry points return undefined and the synchronous ones a boolean', async () => {

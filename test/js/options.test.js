@@ -23,6 +23,8 @@ const settingKeys = [
   'sourceMapEmbed',
   'sourceMapContents',
   'precision',
+  'importer',
+  'functions',
 ];
 
 // The keys an entry point reads, in order: its input, the result, the callbacks of an

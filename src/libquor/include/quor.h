@@ -149,7 +149,11 @@ typedef struct Quor_Function_Hook Quor_Function_Hook;
 
 /* Called with the arguments as one comma list (freed by the caller after the
  * call), the hook itself and the run. Returns a new value that the compiler
- * frees; an error or warning value fails the compile with its message. */
+ * frees; an error or warning value fails the compile with its message, and so
+ * does a null result or a null item of a returned list or map. The result may
+ * hold records of the arguments, or one record twice: each is freed once. A
+ * value that the hook keeps for later calls must be returned as a copy
+ * (quor_copy_value). */
 typedef Quor_Value* (*Quor_Function_Hook_Fn)(const Quor_Value* arguments, Quor_Function_Hook* hook,
                                              Quor_Run_State* run);
 
@@ -183,6 +187,11 @@ struct Quor_Importer_Hook {
 
 /* A null-terminated array of owned hooks. */
 typedef Quor_Importer_Hook** Quor_Importer_Hook_List;
+
+/* The absolute path of the source whose "@import" is being resolved, for an
+ * importer hook to resolve relative paths against; owned by the run, valid
+ * during the hook call only. Null for a null run and outside a parse. */
+QUOR_API const char* quor_run_get_importing_path(const Quor_Run_State* run);
 
 /* A new hook owned by the caller until it is put into a job's hook list, or
  * null when the record cannot be allocated. The signature is copied. */

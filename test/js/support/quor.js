@@ -75,11 +75,13 @@ function settle() {
 }
 
 // Runs a script in a new Node.js process with the module loaded as `quor`; answers its exit
-// status, standard output and standard error.
-function runScript(script) {
+// status, standard output and standard error. `options` go to spawnSync (a timeout, the
+// environment).
+function runScript(script, options = {}) {
   const modulePath = JSON.stringify(path.resolve(__dirname, '../../..'));
   return spawnSync(process.execPath, ['-e', `const quor = require(${modulePath});\n${script}`], {
     encoding: 'utf8',
+    ...options,
   });
 }
 

@@ -19,13 +19,6 @@ namespace {
 
 using namespace Testing;
 
-// The stack of a thread-pool thread; the sanitizers' red zones about double the frames.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t release_stack = 2 * 1024 * 1024;
-#else
-constexpr std::size_t release_stack = 1024 * 1024;
-#endif
-
 SharedImpl<Expression> no_value() {
   return SharedImpl<Expression>();
 }
@@ -398,7 +391,7 @@ TEST(Release, LongAndDeepTreesAreFreedWithoutDeepRecursion) {
   const auto counted = [&] { return SharedImpl<Number>(new Counted_Number(destroyed)); };
   const auto release = [&](auto& tree) {
     destroyed = 0;
-    Testing::run_with_stack(release_stack, [&] { tree = {}; });
+    Testing::run_with_stack(Testing::thread_pool_stack, [&] { tree = {}; });
   };
 
   SharedImpl<Block> flat = block({});

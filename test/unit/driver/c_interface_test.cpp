@@ -100,7 +100,7 @@ TEST_F(RunStages, EachStageRunsOnce) {
   prepare();
   EXPECT_EQ(quor_run_state_parse(run), 0);
   EXPECT_EQ(run->state, RUN_PARSED);
-  EXPECT_EQ(job->job.error_status, 0);
+  EXPECT_EQ(job->job.error_status, STATUS_OK);
   const SharedImpl<Block> root = run->root;
   ASSERT_TRUE(root);
   EXPECT_EQ(quor_run_state_parse(run), 0);
@@ -119,7 +119,7 @@ TEST_F(RunStages, AFailedParseLeavesNothingToExecute) {
   prepare();
   EXPECT_EQ(quor_run_state_parse(run), 0);
   EXPECT_EQ(run->state, RUN_PARSED);
-  EXPECT_EQ(job->job.error_status, 1);
+  EXPECT_EQ(job->job.error_status, STATUS_COMPILER_ERROR);
   EXPECT_FALSE(run->root);
   EXPECT_EQ(quor_run_state_parse(run), 0);
   EXPECT_EQ(quor_run_state_execute(run), 1);
@@ -141,8 +141,8 @@ TEST_F(RunStages, AResultTooLargeForMemoryFailsTheJobOnly) {
                                                 quor_copy_c_string("a { b: c; }"), nullptr);
   prepare();
   EXPECT_EQ(quor_run_state_parse(run), 0);
-  EXPECT_EQ(quor_run_state_execute(run), 2);
-  EXPECT_EQ(job->job.error_status, 2);
+  EXPECT_EQ(quor_run_state_execute(run), STATUS_MEMORY_EXHAUSTED);
+  EXPECT_EQ(job->job.error_status, STATUS_MEMORY_EXHAUSTED);
   EXPECT_STREQ(job->job.error_text, "Out of memory");
   EXPECT_STREQ(job->job.error_message, "Unable to allocate memory: Out of memory\n");
   EXPECT_EQ(job->job.output_text, nullptr);
@@ -182,12 +182,12 @@ TEST_F(RunStages, RecordsWithoutJobOrContextAreRefused) {
 }
 
 TEST_F(RunStages, ARunReturnsTheJobsStatus) {
-  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), 0);
+  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), STATUS_OK);
   EXPECT_STREQ(job->job.output_text, "a {\n  b: c; }\n");
 
   replace_source("a {");
-  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), 1);
-  EXPECT_EQ(job->job.error_status, 1);
+  EXPECT_EQ(quor_run_job(&job->job, std::move(context)), STATUS_COMPILER_ERROR);
+  EXPECT_EQ(job->job.error_status, STATUS_COMPILER_ERROR);
   EXPECT_EQ(job->job.output_text, nullptr);
 }
 

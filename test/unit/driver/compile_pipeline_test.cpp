@@ -195,7 +195,7 @@ TEST(CompilePipeline, PlainCssCompilesInEveryStyle) {
     SCOPED_TRACE(c.style);
     const Result result =
         compile_data("a { b: c; }\n@media print { d { e: f } }", in_style(c.style));
-    EXPECT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(result.status, STATUS_OK) << result.error;
     EXPECT_EQ(result.css, c.css);
     EXPECT_EQ(result.map, std::nullopt);
   }

@@ -18,6 +18,7 @@
 #include "ast/exceptions.hpp"
 #include "base/constants.hpp"
 #include "base/utilities.hpp"
+#include "repeated_text.hpp"
 #include "small_stack.hpp"
 #include "temp_directory.hpp"
 
@@ -25,6 +26,7 @@ namespace Quor {
 namespace {
 
 using Access = Testing::Context_Access;
+using Testing::repeated;
 
 // One record of a test importer's answer; null texts stay unset.
 struct Answer_Record {
@@ -437,14 +439,7 @@ TEST_F(ImportResolution, AnErrorInsideAnImportedFileKeepsTheImportOnTheBacktrace
 }
 
 // Each import is parsed inside its importer's parse: a long chain is refused at the limit, on a
-// stack as small as a thread pool's, instead of overflowing it. The sanitizers' red zones about
-// double the frames.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t chain_stack = 2 * 1024 * 1024;
-#else
-constexpr std::size_t chain_stack = 1024 * 1024;
-#endif
-
+// thread pool's stack, instead of overflowing it.
 TEST_F(ImportResolution, AChainOfImportsDeeperThanTheLimitIsRefused) {
   constexpr int files = 3000;
   for (int i = 0; i < files; ++i) {
@@ -455,7 +450,8 @@ TEST_F(ImportResolution, AChainOfImportsDeeperThanTheLimitIsRefused) {
   quor_settings_set_input_path(&settings, "f0.prux");
   File_Context context(settings);
   Error_Report report;
-  Testing::run_with_stack(chain_stack, [&] { report = syntax_error_of([&] { context.parse(); }); });
+  Testing::run_with_stack(Testing::thread_pool_stack,
+                          [&] { report = syntax_error_of([&] { context.parse(); }); });
   EXPECT_EQ(report.message, "Imports are nested too deeply: more than 100 levels");
   // At the start of the first file too deep, with every import that reached it on the
   // backtrace.
@@ -464,6 +460,34 @@ TEST_F(ImportResolution, AChainOfImportsDeeperThanTheLimitIsRefused) {
   EXPECT_EQ(report.line, 0u);
   EXPECT_EQ(report.column, 0u);
   EXPECT_EQ(report.traces, Constants::import_depth_limit + 1);
+}
+
+// An imported sheet stands in place of its "@import": its blocks nest inside the importing
+// ones, so sheets that each nest within the limit cannot together pass it.
+TEST_F(ImportResolution, ImportedSheetsNestInsideTheImportingBlocks) {
+  constexpr int files = 4;
+  constexpr std::size_t levels = 200;
+  for (int i = 0; i < files; ++i) {
+    const std::string next = "@import 'n" + std::to_string(i + 1) + "';";
+    write(("n" + std::to_string(i) + ".prux").c_str(),
+          (repeated("a {\n", levels) + next + repeated("}", levels)).c_str());
+  }
+  write(("n" + std::to_string(files) + ".prux").c_str(), "b { c: d; }");
+  quor_settings_set_input_path(&settings, "n0.prux");
+  File_Context context(settings);
+  std::string message = "no error";
+  std::string path;
+  Testing::run_with_stack(Testing::thread_pool_stack, [&] {
+    try {
+      context.parse();
+    } catch (const Exception::Base& error) {
+      message = error.what();
+      path = error.span().path;
+    }
+  });
+  EXPECT_EQ(message, "Code too deeply neested");
+  // Each sheet alone nests within the limit; the second one, inside the first, passes it.
+  EXPECT_EQ(path, absolute("n1.prux"));
 }
 
 TEST_F(ImportResolution, AnImportersSourcesAreRegisteredUnderTheirPathOrTheImportPath) {

@@ -18,10 +18,14 @@
 namespace Quor {
 namespace {
 
+// The sanitizers' red zones more than double the heavier frames, so a heavy recursion that
+// compiles there is shallower.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr std::size_t smallest_compile_stack = 8 * 1024 * 1024;
+constexpr const char* heavy_depth = "400";
 #else
 constexpr std::size_t smallest_compile_stack = 4 * 1024 * 1024;
+constexpr const char* heavy_depth = "1000";
 #endif
 
 // The first line of the error message, or the CSS of a compile that succeeds.
@@ -55,14 +59,18 @@ TEST(CallDepth, EndlessFunctionRecursionStopsAtTheLimit) {
        "Error: Stack depth exceeded max of 1024"},
       {"@function r($n) { @return r($n + 1); } @mixin m { a: r(0); } a { @include m; }",
        "Error: Stack depth exceeded max of 1024"},
-      {"@function id($x) { @return $x; } @function r($n) { @if $n > 0 { @return 1 + (0 * (3 + "
-       "r(id($n - 1)))); } @return 0; } a { b: r(1000); }",
-       "a { b: 1; }"},
+
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     EXPECT_EQ(compile_on_small_stack(c.source), c.first_line);
   }
+  // Each level adds arithmetic and a call in its own arguments.
+  EXPECT_EQ(compile_on_small_stack("@function id($x) { @return $x; } @function r($n) { @if $n > 0 "
+                                   "{ @return 1 + (0 * (3 + r(id($n - 1)))); } @return 0; } a { "
+                                   "b: r(" +
+                                   std::string(heavy_depth) + "); }"),
+            "a { b: 1; }");
 }
 
 TEST(CallDepth, EndlessMixinRecursionStopsAtTheLimit) {

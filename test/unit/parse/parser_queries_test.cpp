@@ -33,14 +33,6 @@ using Testing::raised_by;
 using Testing::read_document;
 using Testing::repeated;
 
-// The stack of a thread-pool thread, which a compile may run on. The sanitizers' red zones
-// about double the frames of the statement readers, through which blocks nest.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t small_stack = 2 * 1024 * 1024;
-#else
-constexpr std::size_t small_stack = 1024 * 1024;
-#endif
-
 // Whether a form survives being written and read again. A few do not, by the rules of the
 // text writer: it leaves out the "not" of a query without a media type, writes the blank of
 // a media type that began with an interpolated name in front of it, and writes the block of
@@ -358,7 +350,7 @@ TEST(ParserQueries, NestedSupportsConditionsOnASmallStack) {
   std::string accepted;
   std::optional<Raised> refused;
   std::optional<Raised> far_too_deep;
-  Testing::run_with_stack(small_stack, [&] {
+  Testing::run_with_stack(Testing::thread_pool_stack, [&] {
     accepted = document_dump(nested(503));
     refused = raised_by<Exception::NestingLimitError>([&] { read_document(nested(504)); });
     far_too_deep = raised_by<Exception::NestingLimitError>([&] { read_document(nested(100000)); });
@@ -379,7 +371,7 @@ TEST(ParserQueries, NestedBlocksOnASmallStack) {
     std::size_t accepted = 0;
     std::optional<Raised> refused;
     std::optional<Raised> far_too_deep;
-    Testing::run_with_stack(small_stack, [&] {
+    Testing::run_with_stack(Testing::thread_pool_stack, [&] {
       accepted = read_document(nested(512))->length();
       refused = raised_by<Exception::NestingLimitError>([&] { read_document(nested(513)); });
       far_too_deep = raised_by<Exception::NestingLimitError>([&] { read_document(nested(20000)); });
@@ -391,7 +383,7 @@ TEST(ParserQueries, NestedBlocksOnASmallStack) {
     EXPECT_EQ(far_too_deep->message, "Code too deeply neested");
   }
   std::optional<Raised> supports;
-  Testing::run_with_stack(small_stack, [&] {
+  Testing::run_with_stack(Testing::thread_pool_stack, [&] {
     supports = raised_by<Exception::NestingLimitError>(
         [&] { read_document(repeated("@supports (a: b) {", 20000) + repeated("}", 20000)); });
   });
@@ -404,7 +396,7 @@ TEST(ParserQueries, LongChainsOnASmallStack) {
   constexpr int count = 20000;
   std::size_t operators = 0;
   std::size_t queries = 0;
-  Testing::run_with_stack(small_stack, [&] {
+  Testing::run_with_stack(Testing::thread_pool_stack, [&] {
     const SharedImpl<Block> supports =
         read_document("@supports " + repeated("(a: b) and ", count) + "(a: b) {}");
     const Supports_Block* block = exact_cast<Supports_Block>(supports->at(0));

@@ -361,6 +361,8 @@ public:
   // first is less. So "a" < "a.b" < "a.c".
   bool less_than(const Compound_Selector& other) const;
   // The same members in any order: "a.b" equals ".b.a".
+  // The expression-level equality stays callable beside this structural one.
+  using Expression::equals;
   bool equals(const Compound_Selector& other) const;
   // A new compound at this one's range with the members of this one whose text is the text of
   // no member of `other`, in order.
@@ -404,6 +406,8 @@ public:
   bool less_than(const Complex_Selector& other) const;
   // Step by step: equal heads (no head equals an empty one) and equal combinators. The names
   // of named references take part in neither order nor equality.
+  // The expression-level equality stays callable beside this structural one.
+  using Expression::equals;
   bool equals(const Complex_Selector& other) const;
 
   Combinator_Kind combinator() const { return combinator_; }
@@ -467,6 +471,8 @@ public:
   // runs out first is less.
   bool less_than(const Selector_List& other) const;
   // The same members in any order: "a, b" equals "b, a", but not "a, b, b".
+  // The expression-level equality stays callable beside this structural one.
+  using Expression::equals;
   bool equals(const Selector_List& other) const;
 
   // The schema this list was read from, kept so that the list can be evaluated again; may be

@@ -596,6 +596,10 @@ char** quor_job_get_included_files(const Quor_Job* job) {
   return job->included_files;
 }
 
+const char* quor_run_get_importing_path(const Quor_Run_State* run) {
+  return run != nullptr && run->context != nullptr ? run->context->importing_path() : nullptr;
+}
+
 const char* quor_version_text(void) {
   return QUOR_VERSION_TEXT;
 }

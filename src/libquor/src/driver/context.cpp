@@ -136,9 +136,11 @@ void check_import_depth(const std::vector<Quor_Resolved_Import*>& stack,
 // The source is parsed with the context's backtrace list, which holds the importing position
 // while an imported file is read.
 SharedImpl<Block> parse_document(Context& context, const Loaded_Source& source,
-                                 const Source_Range& position, Header_Imports headers) {
+                                 const Source_Range& position, Header_Imports headers,
+                                 std::uint32_t nesting_depth) {
   Parser parser = Parser::over_text(std::string_view(source.contents, source.length), context,
                                     context.backtraces(), nullptr, position);
+  parser.nest_within(nesting_depth);
   return parser.read_document(headers);
 }
 
@@ -184,6 +186,10 @@ Context::~Context() {
   }
 }
 
+const char* Context::importing_path() const {
+  return import_stack.empty() ? nullptr : import_stack.back()->absolute_path;
+}
+
 std::vector<std::string> Context::included_files(Skip_Entry skip) const {
   const std::size_t header_count = head_import_count;
   std::vector<std::string> files = included_file_paths;
@@ -226,7 +232,7 @@ void Context::register_stylesheet(const Import_Candidate& candidate, Loaded_Sour
   import_stack.back()->source_map = nullptr;
   // The first source registered is the entry, the one source the header importers answer for.
   const Header_Imports headers = index == 0 ? Header_Imports::Yes : Header_Imports::No;
-  SharedImpl<Block> root = parse_document(*this, source, position, headers);
+  SharedImpl<Block> root = parse_document(*this, source, position, headers, import_nesting_depth);
 
   quor_free_resolved_import(import_stack.back());
   import_stack.pop_back();

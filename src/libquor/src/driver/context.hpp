@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,6 +99,9 @@ public:
   // The run whose hooks are called with it; not owned.
   void attach_run(Quor_Run_State* run) { run_state = run; }
   Quor_Run_State* run() const { return run_state; }
+  // The absolute path of the newest source on the import stack: the one whose imports are
+  // being resolved. Null when the stack is empty.
+  const char* importing_path() const;
 
   // ---- What the stages read and extend ---------------------------------------------------
 
@@ -156,11 +160,12 @@ public:
   // Import node's URL list, loaded sources to its candidate list. Failures are
   // Exception::InvalidSyntax, raised with a backtrace entry for the importing position.
 
-  // One quoted path (quotes kept) of an "@import" at `position` in `importing_file`: offered
-  // to the importer hooks, the first that answers taking it, else kept as plain CSS or found
-  // on the file system (see process_import).
+  // One quoted path (quotes kept) of an "@import" at `position` in `importing_file`, read by a
+  // parser at `nesting_depth`: offered to the importer hooks, the first that answers taking
+  // it, else kept as plain CSS or found on the file system (see process_import). What it loads
+  // is parsed as nested that deep, since its statements stand in place of the import.
   void import(Import& import, std::string_view quoted_path, std::string_view importing_file,
-              const Source_Range& position);
+              const Source_Range& position, std::uint32_t nesting_depth);
   // Asks every header hook for the entry and puts what they answer at the top of `root`: one
   // Import node for plain CSS imports, then one Import_Stub per loaded source.
   void run_headers(Block& root, std::string_view context_path, const Source_Range& position);
@@ -227,6 +232,8 @@ protected:
 private:
   // The number of sources loaded by header importers.
   std::size_t head_import_count = 0;
+  // The nesting depth of the import being resolved; the sources it loads start there.
+  std::uint32_t import_nesting_depth = 0;
   // TODO: the plugin registry and the callee stack join these members with the plugin loader
   // and the evaluator.
   Extension_Index extension_index;

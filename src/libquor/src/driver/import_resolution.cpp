@@ -196,7 +196,15 @@ std::vector<Import_Candidate> Context::locate_import(const Import_Request& reque
 }
 
 void Context::import(Import& import, std::string_view quoted_path, std::string_view importing_file,
-                     const Source_Range& position) {
+                     const Source_Range& position, std::uint32_t nesting_depth) {
+  // Put back when the import is resolved, also when it fails: the importing parse goes on at
+  // its own depth.
+  struct Depth_Scope {
+    std::uint32_t& depth;
+    const std::uint32_t outer;
+    ~Depth_Scope() { depth = outer; }
+  } const scope{import_nesting_depth, import_nesting_depth};
+  import_nesting_depth = nesting_depth;
   if (!run_importers(unquote_text(quoted_path), importing_file, position, import, importer_hooks,
                      First_Match_Only::Yes)) {
     process_import(import, quoted_path, importing_file);

@@ -301,7 +301,8 @@ private:
   Name_Scope& target;
   Eval& eval;
   Backtraces& traces;
-  std::set<std::string, std::less<>> names;
+  // The parameters' names, which outlive the binding.
+  std::set<std::string_view> names;
   std::vector<SharedImpl<Argument>> args;
   SharedImpl<List> extra_keywords;
   std::size_t next_argument = 0;

@@ -165,8 +165,6 @@ public:
   // cut short on its line.
   [[noreturn]] void error_with_context(std::string_view message, std::string_view prefix,
                                        std::string_view middle, Trim trim = Trim::Yes);
-  // At `range`: the one place that raises a syntax error.
-  [[noreturn]] void raise_at(const Source_Range& range, std::string message) const;
 
   // Look-ahead scans; none changes the state.
 
@@ -279,22 +277,6 @@ public:
   SharedImpl<Expression> read_map();
   // The inside of «[...]».
   SharedImpl<Expression> read_bracket_list();
-  // One level of a word-operator chain ("or", "and"): operands read by `read_operand`,
-  // joined by the `keyword` tokens and folded from the left into `op` expressions that span
-  // the whole chain; a lone operand is returned as it is. Used by parser_expressions.cpp only.
-  template <Matchers::Matcher keyword, SharedImpl<Expression> (Parser::*read_operand)()>
-  SharedImpl<Expression> read_keyword_chain(Binary_Operator op);
-  // Folds a chain of one operator from the left; every node carries `first`'s range.
-  static SharedImpl<Expression>
-  combine_operands(SharedImpl<Expression> first,
-                   const std::vector<SharedImpl<Expression>>& operands, const Operator_Spec& op);
-  // Folds a chain whose operator i stands before operand i, from operand `start` on. Operands
-  // that are interpolated strings keep every operator of the source in its place; a slash
-  // between two delayed operands stays delayed unless the division is part of a longer chain.
-  static SharedImpl<Expression>
-  combine_operand_chain(SharedImpl<Expression> base,
-                        const std::vector<SharedImpl<Expression>>& operands,
-                        const std::vector<Operator_Spec>& operators, std::size_t start);
 
   // Numbers and colours, at the current span unless a span is given. Every number read from
   // the source is delayed.
@@ -355,32 +337,6 @@ public:
   SharedImpl<Parameter> read_parameter();
   SharedImpl<Arguments> read_arguments();
   SharedImpl<Argument> read_argument();
-
-  // Helpers of the readers above.
-
-  // The parser's place of `at`, which lies at or after the start of the last token read.
-  Source_Point point_at(const char* at) const;
-  // Moves the read position forward to `at`, counting the bytes passed over.
-  void move_to(const char* at);
-  // The range from `start` to the end of the last token read.
-  Source_Range stretched(const Source_Range& start) const;
-  // Skips whitespace and comments and collapses `span` to its end: where an expression
-  // that is read next begins.
-  Source_Range expression_start();
-  // The expression inside «#{...}», from `begin` (just after the "#{", at `at`) to `range_end`
-  // (just after the "}"), read by a parser of its own that continues this one's nesting
-  // depth. Nothing but the "}" may follow the expression.
-  SharedImpl<Expression> read_interpolation(const char* begin, const char* range_end,
-                                            const Source_Point& at, Keep_Delayed keep);
-  // read_string_schema with the place of the token given; `container` names it in the
-  // message for an interpolant without its "}".
-  SharedImpl<String> read_string_schema(const Lexeme& token, const Source_Point& at,
-                                        Search_Comments search, Css_Text css,
-                                        std::string_view container);
-  // read_value_schema from `from`, at `at`, as if the read position stood there; the token
-  // state is put back afterwards.
-  SharedImpl<String_Schema> read_value_schema_at(const char* from, const Source_Point& at,
-                                                 const char* stop);
 
   // ---- End of values and expressions -------------------------------------------------------
 
@@ -551,6 +507,10 @@ public:
     Media_Block* outer;
   };
 
+  // Starts the nesting depth at `depth`: the text stands that deep inside another's blocks, as
+  // an imported sheet stands in place of its "@import".
+  void nest_within(std::uint32_t depth) { nesting_depth = depth; }
+
   // Moves `span` to the read position with no extent, so that a node made next begins where
   // the text to read begins rather than at the last token.
   void collapse_span();
@@ -560,6 +520,52 @@ public:
 
 private:
   friend class Testing::Parser_Access;
+
+  // At `range`: the one place that raises a syntax error.
+  [[noreturn]] void raise_at(const Source_Range& range, std::string message) const;
+
+  // One level of a word-operator chain ("or", "and"): operands read by `read_operand`,
+  // joined by the `keyword` tokens and folded from the left into `op` expressions that span
+  // the whole chain; a lone operand is returned as it is. Used by parser_expressions.cpp only.
+  template <Matchers::Matcher keyword, SharedImpl<Expression> (Parser::*read_operand)()>
+  SharedImpl<Expression> read_keyword_chain(Binary_Operator op);
+  // Folds a chain of one operator from the left; every node carries `first`'s range.
+  static SharedImpl<Expression>
+  combine_operands(SharedImpl<Expression> first,
+                   const std::vector<SharedImpl<Expression>>& operands, const Operator_Spec& op);
+  // Folds a chain whose operator i stands before operand i, from operand `start` on. Operands
+  // that are interpolated strings keep every operator of the source in its place; a slash
+  // between two delayed operands stays delayed unless the division is part of a longer chain.
+  static SharedImpl<Expression>
+  combine_operand_chain(SharedImpl<Expression> base,
+                        const std::vector<SharedImpl<Expression>>& operands,
+                        const std::vector<Operator_Spec>& operators, std::size_t start);
+
+  // Helpers of the readers.
+
+  // The parser's place of `at`, which lies at or after the start of the last token read.
+  Source_Point point_at(const char* at) const;
+  // Moves the read position forward to `at`, counting the bytes passed over.
+  void move_to(const char* at);
+  // The range from `start` to the end of the last token read.
+  Source_Range stretched(const Source_Range& start) const;
+  // Skips whitespace and comments and collapses `span` to its end: where an expression
+  // that is read next begins.
+  Source_Range expression_start();
+  // The expression inside «#{...}», from `begin` (just after the "#{", at `at`) to `range_end`
+  // (just after the "}"), read by a parser of its own that continues this one's nesting
+  // depth. Nothing but the "}" may follow the expression.
+  SharedImpl<Expression> read_interpolation(const char* begin, const char* range_end,
+                                            const Source_Point& at, Keep_Delayed keep);
+  // read_string_schema with the place of the token given; `container` names it in the
+  // message for an interpolant without its "}".
+  SharedImpl<String> read_string_schema(const Lexeme& token, const Source_Point& at,
+                                        Search_Comments search, Css_Text css,
+                                        std::string_view container);
+  // read_value_schema from `from`, at `at`, as if the read position stood there; the token
+  // state is put back afterwards.
+  SharedImpl<String_Schema> read_value_schema_at(const char* from, const Source_Point& at,
+                                                 const char* stop);
 
   // The range the creator gave, never moved; its path is the file name of the text, which
   // imports name as the importing file.

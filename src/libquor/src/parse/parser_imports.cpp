@@ -56,7 +56,7 @@ SharedImpl<Import> Parser::read_import() {
     if (entry.url_call) {
       import->urls.emplace_back(std::move(entry.url_call));
     } else {
-      context.import(*import, entry.quoted_path, importing_file, span);
+      context.import(*import, entry.quoted_path, importing_file, span, nesting_depth);
     }
   }
   return import;
