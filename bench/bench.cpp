@@ -176,7 +176,9 @@ void run(const Sheet& sheet, int repetitions) {
 } // namespace
 
 int main(int argc, char** argv) {
-  const int repetitions = argc > 1 ? std::atoi(argv[1]) : 5;
+  // quor_bench [repetitions]: anything that is not a positive count runs the default five.
+  const int asked = argc > 1 ? std::atoi(argv[1]) : 0;
+  const int repetitions = asked > 0 ? asked : 5;
   const std::vector<Sheet> sheets = {
       {"plain-css", plain_css(20000)},
       {"nested", nested_quor(5000)},
