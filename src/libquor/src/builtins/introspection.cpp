@@ -205,8 +205,9 @@ Value* Functions::inspect(const Builtin_Call& call) {
   if (value->value_kind == Value_Kind::STRING) {
     return subclass_cast<Value>(value);
   }
-  const Context::Output_Style_Override style(call.context, STYLE_SOURCE);
-  return exact_text(call, value->to_text(call.context.print_options()));
+  Quor_Print_Options options = call.context.print_options();
+  options.output_style = STYLE_SOURCE;
+  return exact_text(call, value->to_text(options));
 }
 
 } // namespace Quor

@@ -102,8 +102,9 @@ Value* Functions::unquote(const Builtin_Call& call) {
   }
   std::string text = "null";
   if (argument->value_kind != Value_Kind::NULL_VALUE) {
-    const Context::Output_Style_Override style(call.context, STYLE_DEPTH_INDENTED);
-    text = argument->to_text(call.context.print_options());
+    Quor_Print_Options options = call.context.print_options();
+    options.output_style = STYLE_DEPTH_INDENTED;
+    text = argument->to_text(options);
   }
   print_function_deprecation("Passing " + text + ", a non-string value, to unquote()", call.span);
   return argument;

@@ -264,15 +264,6 @@ Quor_Print_Options Context::print_options() const {
   return options;
 }
 
-Context::Output_Style_Override::Output_Style_Override(Context& context, Quor_Output_Style style)
-    : settings(context.settings), saved(context.settings.output_style) {
-  settings.output_style = style;
-}
-
-Context::Output_Style_Override::~Output_Style_Override() {
-  settings.output_style = saved;
-}
-
 const char* Context::keep_text(std::string_view text) {
   reserve_one_more(kept_texts);
   kept_texts.push_back(quor_copy_string(text));

@@ -109,20 +109,6 @@ public:
   const Quor_Settings& job_settings() const { return settings; }
   // The job's output style, precision and selector flag: how values print in the compile.
   Quor_Print_Options print_options() const;
-  // Values print in another output style while one lives (messages and some built-ins write
-  // their texts in a style of their own); the job's style is back when it ends, on every way
-  // out.
-  class Output_Style_Override {
-  public:
-    Output_Style_Override(Context& context, Quor_Output_Style style);
-    ~Output_Style_Override();
-    Output_Style_Override(const Output_Style_Override&) = delete;
-    Output_Style_Override& operator=(const Output_Style_Override&) = delete;
-
-  private:
-    Quor_Settings& settings;
-    const int32_t saved;
-  };
   // The current directory at construction, '/'-separated, with a trailing '/'.
   const std::string& working_directory() const { return cwd; }
   // The function hooks in their order.
