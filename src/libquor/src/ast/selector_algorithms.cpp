@@ -71,7 +71,8 @@ void place(const SharedImpl<Simple_Selector>& simple, Compound_Selector& compoun
   // A new attribute or pseudo selector goes last, except before a pseudo-element, which must
   // end the compound; everything else goes before the attribute and pseudo selectors.
   const bool before_pseudo =
-      !is_attribute_or_pseudo(*simple) || compound.elements().back()->names_pseudo_element();
+      !is_attribute_or_pseudo(*simple) ||
+      (compound.length() > 0 && compound.elements().back()->names_pseudo_element());
   if (position < compound.length() && before_pseudo) {
     compound.insert(position, simple);
   } else {
