@@ -23,6 +23,8 @@ TEST(ListFunctions, LengthAndNth) {
       {"nth(a b c, -1)", "c"},
       {"nth(a b c, 3.7)", "c"},
       {"nth(a b c, -1.5)", "b"},
+      // A kept division has no value class of its own: it comes back as its text.
+      {"nth(1/2 3, 1)", "1/2"},
       {"nth(a b c, 4)", "error: index out of bounds for `nth($list, $n)`"},
       {"nth(a b c, -4)", "error: index out of bounds for `nth($list, $n)`"},
       {"nth(a b c, 0)", "error: argument `$n` of `nth($list, $n)` must be non-zero"},

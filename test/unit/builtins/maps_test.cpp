@@ -14,6 +14,7 @@ using Testing::Value_Case;
 TEST(MapFunctions, LookupsKeysAndValues) {
   const Value_Case cases[] = {
       {"map-get((a: 1, b: 2), b)", "2"},
+      {"map-get((k: 1/2), k)", "1/2"},
       {"inspect(map-get((a: 1, b: 2), c))", "null"},
       {"inspect(map-get((), a))", "null"},
       {"map-get(a b, a)", "error: argument `$map` of `map-get($map, $key)` must be a map"},

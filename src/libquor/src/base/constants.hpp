@@ -23,8 +23,8 @@ inline constexpr std::string_view nesting_limit_message = "Code too deeply neest
 inline constexpr std::size_t import_depth_limit = 100;
 inline constexpr std::string_view import_depth_message = "Imports are nested too deeply";
 
-// The UTF-8 byte-order mark, which the minified output puts in front of text
-// beyond ASCII in place of a charset rule.
+// The UTF-8 byte-order mark: skipped at the start of a source, and put by the minified output
+// in front of text beyond ASCII in place of a charset rule.
 inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 } // namespace Constants

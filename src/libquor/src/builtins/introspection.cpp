@@ -191,7 +191,7 @@ Value* Functions::if_(const Builtin_Call& call) {
   const SharedImpl<Expression> condition =
       expand.eval.evaluate(get_argument<Expression>("$condition", call));
   const char* branch = condition->is_falsy() ? "$if-false" : "$if-true";
-  return undelayed(expand.eval.evaluate(get_argument<Expression>(branch, call)));
+  return undelayed_value(call, expand.eval.evaluate(get_argument<Expression>(branch, call)));
 }
 
 Value* Functions::inspect(const Builtin_Call& call) {

@@ -5,6 +5,7 @@
 
 #include "builtins/value_functions.hpp"
 #include "driver/context.hpp"
+#include "eval/eval.hpp"
 #include "eval/operators.hpp"
 #include "eval/to_value.hpp"
 
@@ -61,12 +62,8 @@ Quor_List_Separator chosen_separator(const Builtin_Call& call, Quor_List_Separat
 
 } // namespace
 
-Value* undelayed(SharedImpl<Expression> value) {
-  if (value->is_delayed) {
-    value = value->copy();
-    value->mark_delayed(false);
-  }
-  return subclass_cast<Value>(value.detach());
+Value* undelayed_value(const Builtin_Call& call, const SharedImpl<Expression>& value) {
+  return to_value(*undelayed(value, false), call.context.print_options()).detach();
 }
 
 SharedImpl<List> list_view(const Builtin_Call& call, Expression* value) {
@@ -123,7 +120,7 @@ Value* Functions::nth(const Builtin_Call& call) {
   if (list->empty()) {
     raise_empty(call);
   }
-  return undelayed(list->item_at(entry_index(call, n, list->length())));
+  return undelayed_value(call, list->item_at(entry_index(call, n, list->length())));
 }
 
 Value* Functions::set_nth(const Builtin_Call& call) {

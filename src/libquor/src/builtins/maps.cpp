@@ -30,7 +30,7 @@ Value* Functions::map_get(const Builtin_Call& call) {
   if (!value) {
     return new Null(call.span);
   }
-  return undelayed(value);
+  return undelayed_value(call, value);
 }
 
 Value* Functions::map_merge(const Builtin_Call& call) {

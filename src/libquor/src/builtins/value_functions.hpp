@@ -19,9 +19,10 @@ String_Quoted* string_from_text(const Builtin_Call& call, std::string_view text)
 // value a new space list holding just it.
 SharedImpl<List> list_view(const Builtin_Call& call, Expression* value);
 
-// The value as a result whose delayed flag is clear: the value itself, or a copy when the flag
-// is set, since the value may be shared with a variable or a map.
-Value* undelayed(SharedImpl<Expression> value);
+// A stored list item, map value or evaluated branch as a result: its delayed flags cleared on
+// a copy (the node may be shared with a variable or a map), and a kept division, which has no
+// value class, as the text it prints.
+Value* undelayed_value(const Builtin_Call& call, const SharedImpl<Expression>& value);
 
 // The callbacks' bodies, in the namespace of the colour functions.
 namespace Functions {

@@ -10,6 +10,7 @@
 
 #include "driver/context.hpp"
 #include "ast/exceptions.hpp"
+#include "base/constants.hpp"
 #include "base/utilities.hpp"
 
 namespace Quor {
@@ -20,8 +21,6 @@ struct Byte_Order_Mark {
   std::string_view bytes;
   std::string_view name;
 };
-
-constexpr std::string_view utf8_mark("\xEF\xBB\xBF", 3);
 
 // The marks of other encodings, each looked for at the start of the text in this order: the
 // UTF-32 little-endian mark must be tried before the UTF-16 one it begins with.
@@ -190,11 +189,11 @@ SharedImpl<Block> Parser::read_document(Header_Imports headers) {
 
 void Parser::check_byte_order_mark() {
   const std::string_view start(source, static_cast<std::size_t>(end - source));
-  if (start.substr(0, utf8_mark.size()) == utf8_mark) {
+  if (start.substr(0, Constants::byte_order_mark.size()) == Constants::byte_order_mark) {
     // The text proper begins after the mark: positions count from there, and no error context
     // or excerpt can show the mark.
-    position += utf8_mark.size();
-    source += utf8_mark.size();
+    position += Constants::byte_order_mark.size();
+    source += Constants::byte_order_mark.size();
     span.source = source;
     return;
   }
