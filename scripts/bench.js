@@ -1,0 +1,113 @@
+'use strict';
+// The benchmark (`npm run bench`): builds quor_bench in Release, installs bench/'s own
+// packages when they are missing, times every case of quor_bench in a process of its own (so
+// that its peak memory is its own), the compiles on several threads at once, and lightningcss
+// on the same CSS, then prints one table with the targets met or not.
+//   npm run bench -- [--runs N] [--quick]
+//     --runs N   timed runs per case after the warm-up run (5)
+//     --quick    one timed run per case, for a first look
+const { execFileSync, spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { buildOrExit } = require('./build');
+const report = require('../bench/report');
+const lightningcss = require('../bench/lightningcss');
+
+const root = path.resolve(__dirname, '..');
+const benchDirectory = path.join(root, 'bench');
+
+function parseArguments(args) {
+  const options = { runs: 5 };
+  for (let i = 0; i < args.length; i++) {
+    if (args[i] === '--quick') options.runs = 1;
+    else if (args[i] === '--runs' && Number(args[i + 1]) > 0) options.runs = Number(args[++i]);
+    else {
+      console.error('usage: npm run bench -- [--runs N] [--quick]');
+      process.exit(2);
+    }
+  }
+  return options;
+}
+
+function installToolWhenMissing() {
+  if (lightningcss.isInstalled()) return;
+  console.log('quor: installing the benchmark packages (npm ci --prefix bench)');
+  execFileSync('npm', ['ci', '--prefix', benchDirectory, '--no-audit', '--no-fund', '--silent'], {
+    stdio: 'inherit',
+  });
+}
+
+// The last line of the program's output, parsed; a failed run ends the benchmark.
+function runProgram(program, args) {
+  const run = spawnSync(program, args, { encoding: 'utf8', maxBuffer: 1 << 26 });
+  if (run.status !== 0 || run.error) {
+    process.stderr.write(run.stderr || '');
+    throw new Error(`quor_bench ${args.join(' ')} failed`);
+  }
+  process.stderr.write(run.stderr);
+  return JSON.parse(run.stdout.trim().split('\n').pop());
+}
+
+function machine() {
+  const cpus = os.cpus();
+  const load = os
+    .loadavg()
+    .map((l) => l.toFixed(1))
+    .join(' ');
+  return `${cpus.length} x ${cpus[0].model.trim()}, load average ${load}`;
+}
+
+function main() {
+  const options = parseArguments(process.argv.slice(2));
+  const buildDirectory = buildOrExit('bench');
+  installToolWhenMissing();
+  const program = path.join(buildDirectory, 'quor_bench');
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-bench-'));
+  try {
+    const names = execFileSync(program, ['--list'], { encoding: 'utf8' }).trim().split('\n');
+    // The CSS the tool is timed on, written by the runs of the compared cases.
+    const saved = {};
+    const records = names.map((name) => {
+      const args = ['--case', name, '--runs', String(options.runs)];
+      const compared = report.comparisons.find((c) => name === largestCaseName(names, c.family));
+      if (compared) {
+        saved[compared.family] = path.join(scratch, `${compared.family}.css`);
+        args.push(`--save-${compared.what}`, saved[compared.family]);
+      }
+      process.stderr.write(`  ${name}\n`);
+      return runProgram(program, args);
+    });
+    const threadCase = records.find((r) => r.family === 'framework').case;
+    const threads = runProgram(program, [
+      '--case',
+      threadCase,
+      '--threads',
+      String(report.targets.threads),
+      '--runs',
+      String(options.runs),
+    ]);
+    const toolSeconds = {};
+    for (const [family, file] of Object.entries(saved)) {
+      toolSeconds[family] = lightningcss.timeTransform(file, options.runs);
+    }
+    console.log(
+      `quor_bench, best of ${options.runs} run(s) after a warm-up, each case in a process of ` +
+        `its own; lightningcss ${lightningcss.version()} transform (parse and print, ` +
+        `unminified) in Node ${process.versions.node}\n${machine()}\n`,
+    );
+    console.log(report.formatReport(records, toolSeconds, threads));
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+// Case names end in their size: "framework-4x".
+function largestCaseName(names, family) {
+  const sizes = names
+    .filter((n) => n.startsWith(`${family}-`))
+    .map((n) => Number(n.slice(family.length + 1, -1)));
+  return `${family}-${Math.max(...sizes)}x`;
+}
+
+main();
