@@ -290,6 +290,9 @@ int run_case(const std::vector<Case>& cases, int argc, char** argv) {
     std::fprintf(stderr, "quor_bench: no case named %s (see --list)\n", argv[2]);
     return 2;
   }
+  if ((argc - 3) % 2 != 0) {
+    return usage();
+  }
   Case_Options options;
   for (int i = 3; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
@@ -304,9 +307,6 @@ int run_case(const std::vector<Case>& cases, int argc, char** argv) {
     } else {
       return usage();
     }
-  }
-  if ((argc - 3) % 2 != 0) {
-    return usage();
   }
   if (options.threads > 0) {
     run_threads_as_json(*c, options);

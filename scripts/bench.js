@@ -49,6 +49,12 @@ function runProgram(program, args) {
   return JSON.parse(run.stdout.trim().split('\n').pop());
 }
 
+// The commit benchmarked, when this is a git checkout.
+function commit() {
+  const run = spawnSync('git', ['rev-parse', '--short', 'HEAD'], { cwd: root, encoding: 'utf8' });
+  return run.status === 0 ? `commit ${run.stdout.trim()}, ` : '';
+}
+
 function machine() {
   const cpus = os.cpus();
   const load = os
@@ -92,9 +98,14 @@ function main() {
       toolSeconds[family] = lightningcss.timeTransform(file, options.runs);
     }
     console.log(
-      `quor_bench, best of ${options.runs} run(s) after a warm-up, each case in a process of ` +
-        `its own; lightningcss ${lightningcss.version()} transform (parse and print, ` +
-        `unminified) in Node ${process.versions.node}\n${machine()}\n`,
+      [
+        `quor_bench, ${commit()}best of ${options.runs} run(s) after a warm-up run, each case ` +
+          'in a process of its own',
+        `lightningcss ${lightningcss.version()} transform (parse and print, unminified), ` +
+          `Node ${process.versions.node}`,
+        machine(),
+        '',
+      ].join('\n'),
     );
     console.log(report.formatReport(records, toolSeconds, threads));
   } finally {
