@@ -71,12 +71,17 @@ function main() {
   const program = path.join(buildDirectory, 'quor_bench');
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-bench-'));
   try {
-    const names = execFileSync(program, ['--list'], { encoding: 'utf8' }).trim().split('\n');
+    const cases = execFileSync(program, ['--list'], { encoding: 'utf8' })
+      .trim()
+      .split('\n')
+      .map(caseOfName);
     // The CSS the tool is timed on, written by the runs of the compared cases.
     const saved = {};
-    const records = names.map((name) => {
+    const records = cases.map(({ case: name }) => {
       const args = ['--case', name, '--runs', String(options.runs)];
-      const compared = report.comparisons.find((c) => name === largestCaseName(names, c.family));
+      const compared = report.comparisons.find(
+        (c) => report.largest(cases, c.family).case === name,
+      );
       if (compared) {
         saved[compared.family] = path.join(scratch, `${compared.family}.css`);
         args.push(`--save-${compared.what}`, saved[compared.family]);
@@ -113,12 +118,15 @@ function main() {
   }
 }
 
-// Case names end in their size: "framework-4x".
-function largestCaseName(names, family) {
-  const sizes = names
-    .filter((n) => n.startsWith(`${family}-`))
-    .map((n) => Number(n.slice(family.length + 1, -1)));
-  return `${family}-${Math.max(...sizes)}x`;
+// A case name is its family and its size: "framework-4x".
+function caseOfName(name) {
+  const [, family, scale] = /^(.*)-(\d+)x$/.exec(name);
+  return { case: name, family, scale: Number(scale) };
 }
 
-main();
+try {
+  main();
+} catch (error) {
+  console.error(error.message);
+  process.exit(1);
+}
