@@ -3,9 +3,11 @@
 // packages when they are missing, times every case of quor_bench in a process of its own (so
 // that its peak memory is its own), the compiles on several threads at once, and lightningcss
 // on the same CSS, then prints one table with the targets met or not.
-//   npm run bench -- [--runs N] [--quick]
-//     --runs N   timed runs per case after the warm-up run (5)
-//     --quick    one timed run per case, for a first look
+//   npm run bench -- [--runs N] [--quick] [--only FAMILY,...]
+//     --runs N     timed runs per case after the warm-up run (5)
+//     --quick      one timed run per case, for a first look
+//     --only ...   only these families (such as "extend,framework"); the targets of the
+//                  others are then not met
 const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
@@ -18,12 +20,13 @@ const root = path.resolve(__dirname, '..');
 const benchDirectory = path.join(root, 'bench');
 
 function parseArguments(args) {
-  const options = { runs: 5 };
+  const options = { runs: 5, only: undefined };
   for (let i = 0; i < args.length; i++) {
     if (args[i] === '--quick') options.runs = 1;
     else if (args[i] === '--runs' && Number(args[i + 1]) > 0) options.runs = Number(args[++i]);
+    else if (args[i] === '--only' && args[i + 1]) options.only = args[++i].split(',');
     else {
-      console.error('usage: npm run bench -- [--runs N] [--quick]');
+      console.error('usage: npm run bench -- [--runs N] [--quick] [--only FAMILY,...]');
       process.exit(2);
     }
   }
@@ -74,13 +77,15 @@ function main() {
     const cases = execFileSync(program, ['--list'], { encoding: 'utf8' })
       .trim()
       .split('\n')
-      .map(caseOfName);
+      .map(caseOfName)
+      .filter((c) => !options.only || options.only.includes(c.family));
+    if (cases.length === 0) throw new Error(`no family named ${options.only.join(' or ')}`);
     // The CSS the tool is timed on, written by the runs of the compared cases.
     const saved = {};
     const records = cases.map(({ case: name }) => {
       const args = ['--case', name, '--runs', String(options.runs)];
       const compared = report.comparisons.find(
-        (c) => report.largest(cases, c.family).case === name,
+        (c) => report.largest(cases, c.family)?.case === name,
       );
       if (compared) {
         saved[compared.family] = path.join(scratch, `${compared.family}.css`);
@@ -89,15 +94,17 @@ function main() {
       process.stderr.write(`  ${name}\n`);
       return runProgram(program, args);
     });
-    const threadCase = records.find((r) => r.family === 'framework').case;
-    const threads = runProgram(program, [
-      '--case',
-      threadCase,
-      '--threads',
-      String(report.targets.threads),
-      '--runs',
-      String(options.runs),
-    ]);
+    const threadCase = records.find((r) => r.family === 'framework');
+    const threads =
+      threadCase &&
+      runProgram(program, [
+        '--case',
+        threadCase.case,
+        '--threads',
+        String(report.targets.threads),
+        '--runs',
+        String(options.runs),
+      ]);
     const toolSeconds = {};
     for (const [family, file] of Object.entries(saved)) {
       toolSeconds[family] = lightningcss.timeTransform(file, options.runs);
