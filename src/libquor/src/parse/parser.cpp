@@ -11,6 +11,7 @@
 #include "driver/context.hpp"
 #include "ast/exceptions.hpp"
 #include "base/constants.hpp"
+#include "base/utf8_text.hpp"
 #include "base/utilities.hpp"
 
 namespace Quor {
@@ -206,7 +207,7 @@ void Parser::check_byte_order_mark() {
 }
 
 void Parser::check_encoding() {
-  const char* invalid = utf8::find_invalid(position, end);
+  const char* invalid = first_invalid_utf8(position, end);
   const char* nul = static_cast<const char*>(
       std::memchr(position, '\0', static_cast<std::size_t>(end - position)));
   if (nul == nullptr && invalid == end) {
