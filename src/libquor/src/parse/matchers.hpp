@@ -280,8 +280,18 @@ inline const char* block_comment(const char* p) {
 
 // Plain spacing skips whitespace and line comments but leaves block comments in place, so that
 // the statement reader keeps them as comment nodes.
+// Tried before nearly every token, so written out as one loop.
 inline const char* optional_spacing(const char* p) {
-  return zero_or_more<first_of<spaces, line_comment>>(p);
+  for (;;) {
+    const char* next = any_spaces(p);
+    if (const char* comment = line_comment(next)) {
+      next = comment;
+    }
+    if (next == p) {
+      return p;
+    }
+    p = next;
+  }
 }
 
 inline const char* spacing(const char* p) {

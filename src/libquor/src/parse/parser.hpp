@@ -521,6 +521,10 @@ public:
 private:
   friend class Testing::Parser_Access;
 
+  // The token that `lex` would read from `from`: its prefix is `from`; empty (all null) where
+  // `lex` would read nothing.
+  template <Matchers::Matcher M, Lazy lazy> Lexeme token_at(const char* from) const;
+
   // At `range`: the one place that raises a syntax error.
   [[noreturn]] void raise_at(const Source_Range& range, std::string message) const;
 
@@ -607,16 +611,26 @@ template <Matchers::Matcher M> const char* Parser::token_start(const char* start
   }
 }
 
-template <Matchers::Matcher M, Lazy lazy> const char* Parser::lex() {
-  if (*position == '\0') {
-    return nullptr;
+template <Matchers::Matcher M, Lazy lazy> Lexeme Parser::token_at(const char* from) const {
+  if (*from == '\0') {
+    return Lexeme();
   }
-  const char* start = lazy == Lazy::Yes ? token_start<M>(position) : position;
+  const char* start = lazy == Lazy::Yes ? token_start<M>(from) : from;
   const char* match = M(start);
   if (match == nullptr || match > end || match == start) {
+    return Lexeme();
+  }
+  return Lexeme{from, start, match};
+}
+
+template <Matchers::Matcher M, Lazy lazy> const char* Parser::lex() {
+  const Lexeme token = token_at<M, lazy>(position);
+  if (token.end == nullptr) {
     return nullptr;
   }
-  last_lexeme = Lexeme{position, start, match};
+  const char* start = token.begin;
+  const char* match = token.end;
+  last_lexeme = token;
   point_after += Line_Column::of_text(position, start);
   point_before = point_after;
   point_after += Line_Column::of_text(start, match);
@@ -627,21 +641,14 @@ template <Matchers::Matcher M, Lazy lazy> const char* Parser::lex() {
 }
 
 template <Matchers::Matcher M, Lazy lazy> const char* Parser::lex_after_comments() {
-  const char* saved_position = position;
-  const Source_Point saved_before = point_before;
-  const Source_Point saved_after = point_after;
-  const Source_Range saved_span = span;
-  const Lexeme saved_lexeme = last_lexeme;
-  lex<Matchers::comment_spacing>();
-  if (const char* match = lex<M, lazy>()) {
-    return match;
+  // Most tries find no token, so the token is looked for first: then a failure has changed
+  // nothing, and only a success reads the comments and the token.
+  const Lexeme comments = token_at<Matchers::comment_spacing, Lazy::Yes>(position);
+  if (token_at<M, lazy>(comments.end != nullptr ? comments.end : position).end == nullptr) {
+    return nullptr;
   }
-  position = saved_position;
-  point_before = saved_before;
-  point_after = saved_after;
-  span = saved_span;
-  last_lexeme = saved_lexeme;
-  return nullptr;
+  lex<Matchers::comment_spacing>();
+  return lex<M, lazy>();
 }
 
 template <Matchers::Matcher M> const char* Parser::peek(const char* start) const {
