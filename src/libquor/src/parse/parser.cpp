@@ -188,6 +188,17 @@ SharedImpl<Block> Parser::read_document(Header_Imports headers) {
   return root;
 }
 
+const char* Parser::read_token(const Lexeme& token) {
+  last_lexeme = token;
+  point_after += Line_Column::of_text(position, token.begin);
+  point_before = point_after;
+  point_after += Line_Column::of_text(token.begin, token.end);
+  span = Source_Range(origin.path, source, point_before, point_after - point_before);
+  span.lexeme = token;
+  position = token.end;
+  return position;
+}
+
 void Parser::check_byte_order_mark() {
   const std::string_view start(source, static_cast<std::size_t>(end - source));
   if (start.substr(0, Constants::byte_order_mark.size()) == Constants::byte_order_mark) {

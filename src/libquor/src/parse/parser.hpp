@@ -315,6 +315,8 @@ public:
   // A plain value that the caller has seen with Matchers::static_value, as a colour or one
   // string; the ';' or '}' after it stays unread.
   SharedImpl<Value> read_static_value();
+  // The same for the plain value that was just read as the last token.
+  SharedImpl<Value> static_value_from_token();
 
   // url() and quoted strings with interpolation, or null when the form does not begin here.
   SharedImpl<Expression> read_url_schema();
@@ -524,6 +526,9 @@ private:
   // The token that `lex` would read from `from`: its prefix is `from`; empty (all null) where
   // `lex` would read nothing.
   template <Matchers::Matcher M, Lazy lazy> Lexeme token_at(const char* from) const;
+  // Reads `token`, found by token_at at the read position: moves the position and the points to
+  // its end and makes it the last token. Returns its end.
+  const char* read_token(const Lexeme& token);
 
   // At `range`: the one place that raises a syntax error.
   [[noreturn]] void raise_at(const Source_Range& range, std::string message) const;
@@ -625,30 +630,21 @@ template <Matchers::Matcher M, Lazy lazy> Lexeme Parser::token_at(const char* fr
 
 template <Matchers::Matcher M, Lazy lazy> const char* Parser::lex() {
   const Lexeme token = token_at<M, lazy>(position);
-  if (token.end == nullptr) {
-    return nullptr;
-  }
-  const char* start = token.begin;
-  const char* match = token.end;
-  last_lexeme = token;
-  point_after += Line_Column::of_text(position, start);
-  point_before = point_after;
-  point_after += Line_Column::of_text(start, match);
-  span = Source_Range(origin.path, source, point_before, point_after - point_before);
-  span.lexeme = last_lexeme;
-  position = match;
-  return match;
+  return token.end != nullptr ? read_token(token) : nullptr;
 }
 
 template <Matchers::Matcher M, Lazy lazy> const char* Parser::lex_after_comments() {
-  // Most tries find no token, so the token is looked for first: then a failure has changed
-  // nothing, and only a success reads the comments and the token.
+  // Both the comments and the token are found before either is read, so that a failed try
+  // leaves everything as it was.
   const Lexeme comments = token_at<Matchers::comment_spacing, Lazy::Yes>(position);
-  if (token_at<M, lazy>(comments.end != nullptr ? comments.end : position).end == nullptr) {
+  const Lexeme token = token_at<M, lazy>(comments.end != nullptr ? comments.end : position);
+  if (token.end == nullptr) {
     return nullptr;
   }
-  lex<Matchers::comment_spacing>();
-  return lex<M, lazy>();
+  if (comments.end != nullptr) {
+    read_token(comments);
+  }
+  return read_token(token);
 }
 
 template <Matchers::Matcher M> const char* Parser::peek(const char* start) const {
