@@ -1209,6 +1209,15 @@ const char* dash_spaces(const char* p) {
   return zero_or_more<all_of<literal<'-'>, any_spaces>>(p);
 }
 const char* selector_part_value(const char* p) {
+  // Every run of a selector ends where this fails, so the bytes that begin none of the forms
+  // (a quote, '#', '$', a sign, '.', '_', '\\', a letter, a digit or a non-ASCII byte) are
+  // refused first.
+  const char c = *p;
+  const bool may_begin = is_name_character(c) || c == '"' || c == '\'' || c == '#' || c == '$' ||
+                         c == '+' || c == '.' || c == '_' || c == '\\';
+  if (!may_begin) {
+    return nullptr;
+  }
   return first_of<quoted_string, interpolant, identifier, variable, percentage, nth_expression,
                   dimension, alnum>(p);
 }
