@@ -220,8 +220,20 @@ const char* unit_extra(const char* p) {
 // Every byte that begins a unit also begins an identifier_unit of the same length, so one
 // start unit and then units read what a run of start units and then units would.
 const char* identifier(const char* p) {
-  return all_of<zero_or_more<literal<'-'>>, identifier_start_unit, zero_or_more<identifier_unit>>(
-      p);
+  p = identifier_start_unit(zero_or_more<literal<'-'>>(p));
+  if (p == nullptr) {
+    return nullptr;
+  }
+  // Most bytes of a name are plain name bytes, which are passed over here; the rest are read
+  // as units.
+  for (;;) {
+    const bool plain = (is_name_character(*p) || *p == '_') && *p != 'U' && *p != 'u';
+    const char* next = plain ? p + 1 : identifier_unit(p);
+    if (next == nullptr) {
+      return p;
+    }
+    p = next;
+  }
 }
 
 const char* dashes_identifier(const char* p) {
@@ -299,10 +311,16 @@ const char* exponent(const char* p) {
   return all_of<literal<'e'>, optional_sign, unsigned_number>(p);
 }
 
+// The digits before a '.' are read once, whether a fraction follows them or not.
 const char* number(const char* p) {
-  return all_of<optional_sign,
-                first_of<all_of<optional_digits, literal<'.'>, fraction_digits, optional<exponent>>,
-                         all_of<digits, optional<exponent>>>>(p);
+  p = optional_sign(p);
+  const char* integer_end = optional_digits(p);
+  if (*integer_end == '.') {
+    if (const char* fraction_end = fraction_digits(integer_end + 1)) {
+      return optional<exponent>(fraction_end);
+    }
+  }
+  return integer_end != p ? optional<exponent>(integer_end) : nullptr;
 }
 
 const char* percentage(const char* p) {

@@ -299,11 +299,21 @@ inline const char* spacing(const char* p) {
 }
 
 inline const char* optional_comment_spacing(const char* p) {
-  return zero_or_more<first_of<spaces, line_comment, block_comment>>(p);
+  for (;;) {
+    const char* next = optional_spacing(p);
+    if (const char* comment = block_comment(next)) {
+      next = comment;
+    }
+    if (next == p) {
+      return p;
+    }
+    p = next;
+  }
 }
 
 inline const char* comment_spacing(const char* p) {
-  return one_or_more<first_of<spaces, line_comment, block_comment>>(p);
+  const char* end = optional_comment_spacing(p);
+  return end == p ? nullptr : end;
 }
 
 // Whitespace that crosses a line feed only inside a block comment.
