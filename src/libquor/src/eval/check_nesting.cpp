@@ -7,22 +7,58 @@ namespace Quor {
 
 namespace {
 
+// The kind of each statement class that has one of its own; no other class shares it.
+template <class T> constexpr Statement_Kind kind_of = Statement_Kind::NONE;
+template <> constexpr Statement_Kind kind_of<Ruleset> = Statement_Kind::RULESET;
+template <> constexpr Statement_Kind kind_of<Media_Block> = Statement_Kind::MEDIA;
+template <> constexpr Statement_Kind kind_of<Directive> = Statement_Kind::DIRECTIVE;
+template <> constexpr Statement_Kind kind_of<Supports_Block> = Statement_Kind::SUPPORTS;
+template <> constexpr Statement_Kind kind_of<At_Root_Block> = Statement_Kind::AT_ROOT;
+template <> constexpr Statement_Kind kind_of<Content> = Statement_Kind::CONTENT;
+template <> constexpr Statement_Kind kind_of<Keyframe_Rule> = Statement_Kind::KEYFRAME_RULE;
+template <> constexpr Statement_Kind kind_of<Declaration> = Statement_Kind::DECLARATION;
+template <> constexpr Statement_Kind kind_of<Assignment> = Statement_Kind::ASSIGNMENT;
+template <> constexpr Statement_Kind kind_of<Import> = Statement_Kind::IMPORT;
+template <> constexpr Statement_Kind kind_of<Comment> = Statement_Kind::COMMENT;
+template <> constexpr Statement_Kind kind_of<Warning> = Statement_Kind::WARNING;
+template <> constexpr Statement_Kind kind_of<Return> = Statement_Kind::RETURN;
+template <> constexpr Statement_Kind kind_of<Extension> = Statement_Kind::EXTENSION;
+template <> constexpr Statement_Kind kind_of<Error> = Statement_Kind::ERROR;
+template <> constexpr Statement_Kind kind_of<Debug> = Statement_Kind::DEBUG;
+template <> constexpr Statement_Kind kind_of<While> = Statement_Kind::WHILE;
+template <> constexpr Statement_Kind kind_of<Each> = Statement_Kind::EACH;
+template <> constexpr Statement_Kind kind_of<For> = Statement_Kind::FOR;
+template <> constexpr Statement_Kind kind_of<If> = Statement_Kind::IF;
+
+// The statement as a T, or null. The check asks this many times of every statement, so the
+// kind decides where it can, and only the classes without a kind take a type test.
+template <class T> const T* as(const Statement* statement) {
+  if (statement == nullptr) {
+    return nullptr;
+  }
+  if constexpr (kind_of<T> != Statement_Kind::NONE) {
+    return statement->kind == kind_of<T> ? static_cast<const T*>(statement) : nullptr;
+  } else {
+    return statement->kind == Statement_Kind::NONE ? exact_cast<const T>(statement) : nullptr;
+  }
+}
+
 template <class T> bool is(const Statement* statement) {
-  return exact_cast<const T>(statement) != nullptr;
+  return as<T>(statement) != nullptr;
 }
 
 bool is_mixin(const Statement* statement) {
-  const Definition* definition = exact_cast<const Definition>(statement);
+  const Definition* definition = as<Definition>(statement);
   return definition != nullptr && definition->definition_kind == Definition_Kind::MIXIN;
 }
 
 bool is_function(const Statement* statement) {
-  const Definition* definition = exact_cast<const Definition>(statement);
+  const Definition* definition = as<Definition>(statement);
   return definition != nullptr && definition->definition_kind == Definition_Kind::FUNCTION;
 }
 
 bool is_root_block(const Statement* statement) {
-  const Block* block = exact_cast<const Block>(statement);
+  const Block* block = as<Block>(statement);
   return block != nullptr && block->is_root;
 }
 
@@ -55,17 +91,24 @@ bool allowed_in_property(const Statement* statement) {
 
 // A map, or a number with compound units ("10px*px", "1px/em"), has no CSS form.
 bool is_invalid_css_value(const Expression* value) {
-  if (exact_cast<const Map>(value) != nullptr) {
+  if (value == nullptr) {
+    return false;
+  }
+  // Maps and numbers are the only classes of their kinds.
+  if (value->value_kind == Value_Kind::MAP) {
     return true;
   }
-  const Number* number = exact_cast<const Number>(value);
-  return number != nullptr && (number->numerators.size() > 1 || !number->denominators.empty());
+  if (value->value_kind != Value_Kind::NUMBER) {
+    return false;
+  }
+  const Number& number = static_cast<const Number&>(*value);
+  return number.numerators.size() > 1 || !number.denominators.empty();
 }
 
 } // namespace
 
 Statement* CheckNesting::operator()(Block* block) {
-  check_children(*block);
+  check_children(*block, block);
   return block;
 }
 
@@ -74,19 +117,19 @@ Statement* CheckNesting::operator()(Definition* definition) {
   if (definition->definition_kind == Definition_Kind::MIXIN) {
     Definition* outer = current_mixin;
     current_mixin = definition;
-    check_children(*definition);
+    check_children(*definition, definition->block().ptr());
     current_mixin = outer;
   } else {
-    check_children(*definition);
+    check_children(*definition, definition->block().ptr());
   }
   return definition;
 }
 
 Statement* CheckNesting::operator()(If* condition) {
-  check_children(*condition);
+  check_children(*condition, condition->block().ptr());
   // "@else" branches are checked once the "@if" has left the parent stack: against its own
   // parent.
-  if (const Block* alternative = exact_cast<const Block>(condition->alternative.ptr())) {
+  if (const Block* alternative = as<Block>(condition->alternative.ptr())) {
     visit_all(*alternative);
   }
   return condition;
@@ -98,8 +141,10 @@ Statement* CheckNesting::unhandled(AST_Node* node) {
     return nullptr;
   }
   allows_child(*statement);
-  if (is<Block>(statement) || subclass_cast<Has_Block>(statement) != nullptr) {
-    check_children(*statement);
+  if (const Block* block = as<Block>(statement)) {
+    check_children(*statement, block);
+  } else if (const Has_Block* owner = subclass_cast<Has_Block>(statement)) {
+    check_children(*statement, owner->block().ptr());
   }
   return statement;
 }
@@ -120,7 +165,7 @@ void CheckNesting::visit_all(const Block& block) {
   }
 }
 
-void CheckNesting::check_at_root_children(At_Root_Block& at_root) {
+void CheckNesting::check_at_root_children(const At_Root_Block& at_root) {
   // The children stand under what the block leaves them in.
   std::vector<Statement*> kept;
   for (Statement* parent : parents) {
@@ -143,8 +188,8 @@ void CheckNesting::check_at_root_children(At_Root_Block& at_root) {
   current_parent = saved_parent;
 }
 
-void CheckNesting::check_children(Statement& statement) {
-  if (At_Root_Block* at_root = exact_cast<At_Root_Block>(&statement)) {
+void CheckNesting::check_children(Statement& statement, const Block* children) {
+  if (const At_Root_Block* at_root = as<At_Root_Block>(&statement)) {
     check_at_root_children(*at_root);
     return;
   }
@@ -153,18 +198,14 @@ void CheckNesting::check_children(Statement& statement) {
     current_parent = &statement;
   }
   parents.push_back(&statement);
-  const Trace* trace = exact_cast<const Trace>(&statement);
+  const Trace* trace = as<Trace>(&statement);
   const bool imported = trace != nullptr && trace->type == Trace::from_import;
   if (imported) {
     backtraces.emplace_back(trace->span);
   }
 
-  if (const Block* block = exact_cast<const Block>(&statement)) {
-    visit_all(*block);
-  } else if (const Has_Block* owner = subclass_cast<const Has_Block>(&statement)) {
-    if (owner->block()) {
-      visit_all(*owner->block());
-    }
+  if (children != nullptr) {
+    visit_all(*children);
   }
 
   if (imported) {
@@ -189,7 +230,7 @@ void CheckNesting::allows_child(Statement& statement) {
   if (is<Content>(child) && current_mixin == nullptr) {
     raise(statement, "@content may only be used within a mixin.");
   }
-  if (const Directive* directive = exact_cast<const Directive>(child)) {
+  if (const Directive* directive = as<Directive>(child)) {
     if (directive->keyword == "@charset" && !is_root_block(parent)) {
       raise(statement, "@charset may only be used at the root of a document.");
     }
@@ -213,7 +254,7 @@ void CheckNesting::allows_child(Statement& statement) {
   if (is_function(parent) && !allowed_in_function(child)) {
     raise(statement, "Functions can only contain variable declarations and control directives.");
   }
-  if (const Declaration* declaration = exact_cast<const Declaration>(child)) {
+  if (const Declaration* declaration = as<Declaration>(child)) {
     if (!holds_properties(parent)) {
       raise(statement,
             "Properties are only allowed within rules, directives, mixin includes, or other "
