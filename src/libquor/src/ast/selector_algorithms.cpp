@@ -15,6 +15,10 @@ namespace Quor {
 
 namespace {
 
+bool has_parent_ref(const SharedImpl<Compound_Selector>& head) {
+  return head && head->contains_parent_ref();
+}
+
 bool has_members(const SharedImpl<Compound_Selector>& head) {
   return head && !head->empty();
 }
@@ -731,9 +735,19 @@ SharedImpl<Selector_List> replace_parent_refs(const SharedImpl<Complex_Selector>
     return list_of(selector);
   }
   // A step's selectors are made from those of the steps after it, so the chain is resolved from
-  // its last step back, in a loop.
+  // its last step back, in a loop. When every step joins, the steps after the last one that holds
+  // a parent reference of either kind resolve to themselves: they are taken as one copy.
   Tails tails;
-  for (std::size_t i = steps.size(); i-- > 0;) {
+  std::size_t unresolved = steps.size();
+  if (joins_all) {
+    while (unresolved > 0 && !has_parent_ref(steps[unresolved - 1]->head())) {
+      --unresolved;
+    }
+    if (unresolved < steps.size()) {
+      tails = Tails{list_of(chain_copy(*steps[unresolved])), true};
+    }
+  }
+  for (std::size_t i = unresolved; i-- > 0;) {
     if (!joins_all && !written_from[i]) {
       tails = Tails{list_of(steps[i]), false};
     } else {
