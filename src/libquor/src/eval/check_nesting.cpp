@@ -2,63 +2,28 @@
 #include "eval/check_nesting.hpp"
 
 #include "ast/exceptions.hpp"
+#include "ast/statement_cast.hpp"
 
 namespace Quor {
 
 namespace {
 
-// The kind of each statement class that has one of its own; no other class shares it.
-template <class T> constexpr Statement_Kind kind_of = Statement_Kind::NONE;
-template <> constexpr Statement_Kind kind_of<Ruleset> = Statement_Kind::RULESET;
-template <> constexpr Statement_Kind kind_of<Media_Block> = Statement_Kind::MEDIA;
-template <> constexpr Statement_Kind kind_of<Directive> = Statement_Kind::DIRECTIVE;
-template <> constexpr Statement_Kind kind_of<Supports_Block> = Statement_Kind::SUPPORTS;
-template <> constexpr Statement_Kind kind_of<At_Root_Block> = Statement_Kind::AT_ROOT;
-template <> constexpr Statement_Kind kind_of<Content> = Statement_Kind::CONTENT;
-template <> constexpr Statement_Kind kind_of<Keyframe_Rule> = Statement_Kind::KEYFRAME_RULE;
-template <> constexpr Statement_Kind kind_of<Declaration> = Statement_Kind::DECLARATION;
-template <> constexpr Statement_Kind kind_of<Assignment> = Statement_Kind::ASSIGNMENT;
-template <> constexpr Statement_Kind kind_of<Import> = Statement_Kind::IMPORT;
-template <> constexpr Statement_Kind kind_of<Comment> = Statement_Kind::COMMENT;
-template <> constexpr Statement_Kind kind_of<Warning> = Statement_Kind::WARNING;
-template <> constexpr Statement_Kind kind_of<Return> = Statement_Kind::RETURN;
-template <> constexpr Statement_Kind kind_of<Extension> = Statement_Kind::EXTENSION;
-template <> constexpr Statement_Kind kind_of<Error> = Statement_Kind::ERROR;
-template <> constexpr Statement_Kind kind_of<Debug> = Statement_Kind::DEBUG;
-template <> constexpr Statement_Kind kind_of<While> = Statement_Kind::WHILE;
-template <> constexpr Statement_Kind kind_of<Each> = Statement_Kind::EACH;
-template <> constexpr Statement_Kind kind_of<For> = Statement_Kind::FOR;
-template <> constexpr Statement_Kind kind_of<If> = Statement_Kind::IF;
-
-// The statement as a T, or null. The check asks this many times of every statement, so the
-// kind decides where it can, and only the classes without a kind take a type test.
-template <class T> const T* as(const Statement* statement) {
-  if (statement == nullptr) {
-    return nullptr;
-  }
-  if constexpr (kind_of<T> != Statement_Kind::NONE) {
-    return statement->kind == kind_of<T> ? static_cast<const T*>(statement) : nullptr;
-  } else {
-    return statement->kind == Statement_Kind::NONE ? exact_cast<const T>(statement) : nullptr;
-  }
-}
-
 template <class T> bool is(const Statement* statement) {
-  return as<T>(statement) != nullptr;
+  return statement_cast<const T>(statement) != nullptr;
 }
 
 bool is_mixin(const Statement* statement) {
-  const Definition* definition = as<Definition>(statement);
+  const Definition* definition = statement_cast<const Definition>(statement);
   return definition != nullptr && definition->definition_kind == Definition_Kind::MIXIN;
 }
 
 bool is_function(const Statement* statement) {
-  const Definition* definition = as<Definition>(statement);
+  const Definition* definition = statement_cast<const Definition>(statement);
   return definition != nullptr && definition->definition_kind == Definition_Kind::FUNCTION;
 }
 
 bool is_root_block(const Statement* statement) {
-  const Block* block = as<Block>(statement);
+  const Block* block = statement_cast<const Block>(statement);
   return block != nullptr && block->is_root;
 }
 
@@ -129,7 +94,7 @@ Statement* CheckNesting::operator()(If* condition) {
   check_children(*condition, condition->block().ptr());
   // "@else" branches are checked once the "@if" has left the parent stack: against its own
   // parent.
-  if (const Block* alternative = as<Block>(condition->alternative.ptr())) {
+  if (const Block* alternative = statement_cast<const Block>(condition->alternative.ptr())) {
     visit_all(*alternative);
   }
   return condition;
@@ -141,7 +106,7 @@ Statement* CheckNesting::unhandled(AST_Node* node) {
     return nullptr;
   }
   allows_child(*statement);
-  if (const Block* block = as<Block>(statement)) {
+  if (const Block* block = statement_cast<const Block>(statement)) {
     check_children(*statement, block);
   } else if (const Has_Block* owner = subclass_cast<Has_Block>(statement)) {
     check_children(*statement, owner->block().ptr());
@@ -189,7 +154,7 @@ void CheckNesting::check_at_root_children(const At_Root_Block& at_root) {
 }
 
 void CheckNesting::check_children(Statement& statement, const Block* children) {
-  if (const At_Root_Block* at_root = as<At_Root_Block>(&statement)) {
+  if (const At_Root_Block* at_root = statement_cast<const At_Root_Block>(&statement)) {
     check_at_root_children(*at_root);
     return;
   }
@@ -198,7 +163,7 @@ void CheckNesting::check_children(Statement& statement, const Block* children) {
     current_parent = &statement;
   }
   parents.push_back(&statement);
-  const Trace* trace = as<Trace>(&statement);
+  const Trace* trace = statement_cast<const Trace>(&statement);
   const bool imported = trace != nullptr && trace->type == Trace::from_import;
   if (imported) {
     backtraces.emplace_back(trace->span);
@@ -230,7 +195,7 @@ void CheckNesting::allows_child(Statement& statement) {
   if (is<Content>(child) && current_mixin == nullptr) {
     raise(statement, "@content may only be used within a mixin.");
   }
-  if (const Directive* directive = as<Directive>(child)) {
+  if (const Directive* directive = statement_cast<const Directive>(child)) {
     if (directive->keyword == "@charset" && !is_root_block(parent)) {
       raise(statement, "@charset may only be used at the root of a document.");
     }
@@ -254,7 +219,7 @@ void CheckNesting::allows_child(Statement& statement) {
   if (is_function(parent) && !allowed_in_function(child)) {
     raise(statement, "Functions can only contain variable declarations and control directives.");
   }
-  if (const Declaration* declaration = as<Declaration>(child)) {
+  if (const Declaration* declaration = statement_cast<const Declaration>(child)) {
     if (!holds_properties(parent)) {
       raise(statement,
             "Properties are only allowed within rules, directives, mixin includes, or other "
