@@ -454,7 +454,18 @@ SharedImpl<Selector_List> join_parents(const Complex_Selector& step, const Tails
 // is a step left empty.
 SharedImpl<Selector_List> drop_parent(const Complex_Selector& step, const Tails& tails) {
   SharedImpl<Selector_List> answer(new Selector_List(step.span, 1));
+  // Every tail given to `add` is this resolution's own.
   auto add = [&](SharedImpl<Complex_Selector> tail) {
+    if (tail && step.combinator() == DESCENDANT && is_lone_parent(*step.head())) {
+      // The whole step goes, and its line break passes to the first step kept, which may be
+      // changed in place.
+      SharedImpl<Complex_Selector> kept = skip_empty_steps(tail);
+      if (kept) {
+        kept->break_before = step.break_before;
+      }
+      answer->append(kept);
+      return;
+    }
     SharedImpl<Compound_Selector> head = without_parent(*step.head());
     if (head->empty()) {
       head = SharedImpl<Compound_Selector>();
