@@ -15,6 +15,10 @@ namespace Quor {
 
 namespace {
 
+bool has_parent_ref(const SharedImpl<Compound_Selector>& head) {
+  return head && head->contains_parent_ref();
+}
+
 bool has_members(const SharedImpl<Compound_Selector>& head) {
   return head && !head->empty();
 }
@@ -310,15 +314,34 @@ SharedImpl<Compound_Selector> without_parent(const Compound_Selector& head) {
   return rest;
 }
 
-SharedImpl<Complex_Selector> clone_or_none(const SharedImpl<Complex_Selector>& chain) {
-  return chain ? clone(*chain) : SharedImpl<Complex_Selector>();
+// A copy of the step with a copy of its head, sharing the head's simple selectors and the tail.
+SharedImpl<Complex_Selector> step_copy(const Complex_Selector& step) {
+  SharedImpl<Complex_Selector> copy(step.copy());
+  if (copy->head()) {
+    copy->set_head(SharedImpl<Compound_Selector>(copy->head()->copy()));
+  }
+  return copy;
+}
+
+// The chain as steps and heads of its own, which resolution and the stages after it change in
+// place; the simple selectors, which nothing changes there, stay shared.
+SharedImpl<Complex_Selector> chain_copy(const Complex_Selector& chain) {
+  SharedImpl<Complex_Selector> first = step_copy(chain);
+  for (Complex_Selector* step = first.ptr(); step->tail(); step = step->tail().ptr()) {
+    step->set_tail(step_copy(*step->tail()));
+  }
+  return first;
+}
+
+SharedImpl<Complex_Selector> chain_copy_or_none(const SharedImpl<Complex_Selector>& chain) {
+  return chain ? chain_copy(*chain) : SharedImpl<Complex_Selector>();
 }
 
 // The resolutions of the steps after the one being resolved: null after the last step.
 struct Tails {
   SharedImpl<Selector_List> list;
   // Whether the chains were made by this resolution and nothing else holds them, so that their
-  // first use may take them as they are; otherwise every use takes a clone.
+  // first use may take them as they are; otherwise every use takes a copy.
   bool owned = false;
 
   bool any() const { return list && !list->empty(); }
@@ -353,7 +376,7 @@ void join_heads(Compound_Selector& parent_head, const Compound_Selector& head) {
 }
 
 // Joins `rest`, the resolved selector from its "&" on with the "&" taken out of its head, to the
-// end of `joined`, a clone of one parent selector that nothing else holds.
+// end of `joined`, a copy of one parent selector that nothing else holds.
 void replace_parent_step(Complex_Selector& joined, const Complex_Selector& rest,
                          Backtraces& traces) {
   if (rest.break_before) {
@@ -395,7 +418,7 @@ SharedImpl<Selector_List> join_parents(const Complex_Selector& step, const Tails
   SharedImpl<Selector_List> answer(new Selector_List(step.span, parents.length()));
   auto join = [&](const SharedImpl<Complex_Selector>& parent,
                   const SharedImpl<Complex_Selector>& rest) {
-    SharedImpl<Complex_Selector> joined = clone(*parent);
+    SharedImpl<Complex_Selector> joined = chain_copy(*parent);
     joined->span = step.span;
     replace_parent_step(*joined, *rest, traces);
     answer->append(joined);
@@ -406,7 +429,7 @@ SharedImpl<Selector_List> join_parents(const Complex_Selector& step, const Tails
       bool first_use = tails.owned;
       for (const SharedImpl<Complex_Selector>& parent : parents.elements()) {
         join(parent,
-             step_with(step, without_parent(*step.head()), first_use ? tail : clone(*tail)));
+             step_with(step, without_parent(*step.head()), first_use ? tail : chain_copy(*tail)));
         first_use = false;
       }
     }
@@ -419,7 +442,7 @@ SharedImpl<Selector_List> join_parents(const Complex_Selector& step, const Tails
       throw Exception::InvalidParent(*parent, traces, step);
     }
     SharedImpl<Complex_Selector> rest =
-        step_with(step, without_parent(*step.head()), clone_or_none(step.tail()));
+        step_with(step, without_parent(*step.head()), chain_copy_or_none(step.tail()));
     // The parent's own line break stands; the one before the "&" is not added to it.
     rest->break_before = false;
     join(parent, rest);
@@ -431,7 +454,18 @@ SharedImpl<Selector_List> join_parents(const Complex_Selector& step, const Tails
 // is a step left empty.
 SharedImpl<Selector_List> drop_parent(const Complex_Selector& step, const Tails& tails) {
   SharedImpl<Selector_List> answer(new Selector_List(step.span, 1));
+  // Every tail given to `add` is this resolution's own.
   auto add = [&](SharedImpl<Complex_Selector> tail) {
+    if (tail && step.combinator() == DESCENDANT && is_lone_parent(*step.head())) {
+      // The whole step goes, and its line break passes to the first step kept, which may be
+      // changed in place.
+      SharedImpl<Complex_Selector> kept = skip_empty_steps(tail);
+      if (kept) {
+        kept->break_before = step.break_before;
+      }
+      answer->append(kept);
+      return;
+    }
     SharedImpl<Compound_Selector> head = without_parent(*step.head());
     if (head->empty()) {
       head = SharedImpl<Compound_Selector>();
@@ -439,11 +473,11 @@ SharedImpl<Selector_List> drop_parent(const Complex_Selector& step, const Tails&
     answer->append(skip_empty_steps(step_with(step, head, std::move(tail))));
   };
   if (!tails.any()) {
-    add(clone_or_none(step.tail()));
+    add(chain_copy_or_none(step.tail()));
     return answer;
   }
   for (const SharedImpl<Complex_Selector>& tail : tails.list->elements()) {
-    add(tails.owned ? tail : clone(*tail));
+    add(tails.owned ? tail : chain_copy(*tail));
   }
   return answer;
 }
@@ -475,7 +509,11 @@ SharedImpl<Compound_Selector> resolve_wrapped(const SharedImpl<Compound_Selector
 }
 
 Tails with_tails_of(const SharedImpl<Complex_Selector>& step, const Tails& tails) {
-  return Tails{with_tails(step, tails.list), tails.owned && tails.any()};
+  if (!tails.any()) {
+    // The last step is copied here, so that the chains built on it are owned throughout.
+    return Tails{list_of(step_copy(*step)), true};
+  }
+  return Tails{with_tails(step, tails.list), tails.owned};
 }
 
 // One step of a chain resolved, given the resolutions of the steps after it.
@@ -708,9 +746,19 @@ SharedImpl<Selector_List> replace_parent_refs(const SharedImpl<Complex_Selector>
     return list_of(selector);
   }
   // A step's selectors are made from those of the steps after it, so the chain is resolved from
-  // its last step back, in a loop.
+  // its last step back, in a loop. When every step joins, the steps after the last one that holds
+  // a parent reference of either kind resolve to themselves: they are taken as one copy.
   Tails tails;
-  for (std::size_t i = steps.size(); i-- > 0;) {
+  std::size_t unresolved = steps.size();
+  if (joins_all) {
+    while (unresolved > 0 && !has_parent_ref(steps[unresolved - 1]->head())) {
+      --unresolved;
+    }
+    if (unresolved < steps.size()) {
+      tails = Tails{list_of(chain_copy(*steps[unresolved])), true};
+    }
+  }
+  for (std::size_t i = unresolved; i-- > 0;) {
     if (!joins_all && !written_from[i]) {
       tails = Tails{list_of(steps[i]), false};
     } else {
@@ -740,10 +788,7 @@ SharedImpl<Selector_List> with_tails(const SharedImpl<Complex_Selector>& selecto
   }
   SharedImpl<Selector_List> result(new Selector_List(selector->span, tails->length()));
   for (const SharedImpl<Complex_Selector>& tail : tails->elements()) {
-    SharedImpl<Complex_Selector> step(selector->copy());
-    if (step->head()) {
-      step->set_head(clone(*step->head()));
-    }
+    SharedImpl<Complex_Selector> step = step_copy(*selector);
     step->set_tail(tail);
     result->append(step);
   }
