@@ -72,6 +72,12 @@ SharedImpl<Block> restructured(const SharedImpl<Block>& root, Cssize& cssize) {
 
 } // namespace
 
+void Context::release_parsed_trees() {
+  for (auto& sheet : sheets) {
+    sheet.second.root = SharedImpl<Block>();
+  }
+}
+
 SharedImpl<Block> Context::compile() {
   if (resources.empty()) {
     return {};
@@ -93,6 +99,7 @@ SharedImpl<Block> Context::compile() {
   }
   Expand expand(*this, &root_scope);
   root = SharedImpl<Block>(static_cast<Block*>(root->accept(&expand)));
+  release_parsed_trees();
   check_nesting(root);
   Cssize cssize(*this);
   root = restructured(root, cssize);
