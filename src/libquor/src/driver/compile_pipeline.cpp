@@ -98,7 +98,7 @@ SharedImpl<Block> Context::compile() {
     check_nesting(sheet.second.root);
   }
   Expand expand(*this, &root_scope);
-  root = SharedImpl<Block>(static_cast<Block*>(root->accept(&expand)));
+  root = expand.expand_entry(*root);
   release_parsed_trees();
   check_nesting(root);
   Cssize cssize(*this);
