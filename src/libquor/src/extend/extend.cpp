@@ -115,7 +115,7 @@ std::string message_text(const AST_Node& node) {
                                 "\".\nThe selector \"" + target_text +
                                 "\" was not found.\nUse \"@extend " + target_text +
                                 " !optional\" if the extend should be able to fail.",
-                            entry.target ? entry.target->span : no_position);
+                            entry.target ? Source_Range(entry.target->span) : no_position);
 }
 
 // A sequence as drop_redundant compares it: its chain and the chain's specificity, made once.
