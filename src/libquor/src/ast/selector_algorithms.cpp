@@ -3,8 +3,8 @@
 #include "ast/selector_algorithms.hpp"
 
 #include <algorithm>
+#include <forward_list>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -172,11 +172,37 @@ bool merge(const SharedImpl<Simple_Selector>& simple, Compound_Selector& compoun
 
 // Superselector tests.
 
-using Text_Set = std::set<std::string>;
+// The texts of simple selectors as a set: sorted, without repeats, once `sort` has run. The
+// tests run in the extension engine's inner loops, so the texts are viewed where their
+// selectors keep them, without a copy; a wrapped selector writes its text anew on every
+// request, so that text alone is copied.
+class Text_Set {
+public:
+  void insert(const Simple_Selector& member) {
+    if (exactly<Wrapped_Selector>(member) != nullptr) {
+      owned.push_front(member.text());
+      texts.push_back(owned.front());
+    } else {
+      texts.push_back(member.text());
+    }
+  }
+  void insert(std::string_view text) { texts.push_back(text); }
+  void sort() {
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  }
+  bool empty() const { return texts.empty(); }
+  // Both sorted.
+  bool operator!=(const Text_Set& other) const { return texts != other.texts; }
+  bool is_subset_of(const Text_Set& set) const {
+    return std::includes(set.texts.begin(), set.texts.end(), texts.begin(), texts.end());
+  }
 
-bool is_subset(const Text_Set& subset, const Text_Set& set) {
-  return std::includes(set.begin(), set.end(), subset.begin(), subset.end());
-}
+private:
+  std::vector<std::string_view> texts;
+  // Holds its strings in place, so the views into them stay valid.
+  std::forward_list<std::string> owned;
+};
 
 // The names of the pseudo-elements without their colons, so that "::before" and the CSS 2
 // spelling ":before" count alike.
@@ -184,18 +210,20 @@ Text_Set pseudo_element_names(const Compound_Selector& compound) {
   Text_Set names;
   for (const SharedImpl<Simple_Selector>& member : compound.elements()) {
     if (member->names_pseudo_element()) {
-      const std::string& name = member->name();
+      const std::string_view name = member->name();
       names.insert(name.substr(std::min(name.find_first_not_of(':'), name.size())));
     }
   }
+  names.sort();
   return names;
 }
 
 Text_Set texts_after_first(const Compound_Selector& compound) {
   Text_Set texts;
   for (std::size_t i = 1; i < compound.length(); ++i) {
-    texts.insert(compound.at(i)->text());
+    texts.insert(*compound.at(i));
   }
+  texts.sort();
   return texts;
 }
 
@@ -262,8 +290,9 @@ Required_Texts required_texts(const Compound_Selector& super, const Compound_Sel
         continue;
       }
     }
-    required.texts.insert(member.text());
+    required.texts.insert(member);
   }
+  required.texts.sort();
   return required;
 }
 
@@ -581,7 +610,7 @@ bool is_superselector(const Compound_Selector& super, const Compound_Selector& s
     const Element_Selector* sub_element = exactly<Element_Selector>(*sub.at(0));
     if (super_element != nullptr && sub_element != nullptr) {
       return super_element->text() == sub_element->text() &&
-             is_subset(texts_after_first(super), texts_after_first(sub));
+             texts_after_first(super).is_subset_of(texts_after_first(sub));
     }
   }
   const Required_Texts required = required_texts(super, sub, wrapping);
@@ -607,9 +636,10 @@ bool is_superselector(const Compound_Selector& super, const Compound_Selector& s
         }
       }
     }
-    offered.insert(member->text());
+    offered.insert(*member);
   }
-  return required.texts.empty() || is_subset(required.texts, offered);
+  offered.sort();
+  return required.texts.empty() || required.texts.is_subset_of(offered);
 }
 
 bool is_superselector(const Compound_Selector& super, const Complex_Selector& sub,
