@@ -29,6 +29,41 @@ TEST(Utf8OffsetOfChar, CountsCodePointsNotBytes) {
   }
 }
 
+// The ASCII bytes are passed over without decoding, so each case puts a fault next to them.
+TEST(FirstInvalidUtf8, FindsTheFirstBadSequenceAmongAsciiRuns) {
+  struct Case {
+    std::string text;
+    std::size_t invalid; // offset, or the text's length when it is valid
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"a { b: c; }", 11},
+      {std::string("a\xC3\xA9"
+                   "b") +
+           grinning_face + "c",
+       9},
+      {grinning_face + grinning_face, 8},
+      {"ab\xFF"
+       "cd",
+       2},
+      {"ab\x80", 2},
+      // A sequence broken off by an ASCII byte, or by the end of the text.
+      {"a\xC3z\xC3\xA9", 1},
+      {"a\xC3\xA9\xF0\x9F", 3},
+      // An overlong form, and a valid sequence before a bad one in the same run.
+      {"a\xC0\xAF"
+       "b",
+       1},
+      {"a\xC3\xA9\xFF", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const char* begin = c.text.data();
+    EXPECT_EQ(first_invalid_utf8(begin, begin + c.text.size()) - begin,
+              static_cast<std::ptrdiff_t>(c.invalid));
+  }
+}
+
 TEST(Utf8OffsetOfChar, FailsPastTheEndAndOnMalformedText) {
   EXPECT_THROW(utf8_offset_of_char("ab", 3), utf8::not_enough_room);
   EXPECT_THROW(utf8_offset_of_char("a\xFF"

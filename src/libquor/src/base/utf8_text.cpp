@@ -5,6 +5,8 @@
 
 #include <utf8.h>
 
+#include "base/characters.hpp"
+
 namespace Quor {
 
 std::size_t utf8_offset_of_char(std::string_view text, std::size_t count) {
@@ -13,6 +15,28 @@ std::size_t utf8_offset_of_char(std::string_view text, std::size_t count) {
     utf8::next(position, text.end());
   }
   return static_cast<std::size_t>(position - text.begin());
+}
+
+const char* first_invalid_utf8(const char* begin, const char* end) {
+  // Style sheets are mostly ASCII, and an ASCII byte never continues a sequence: only the runs
+  // of other bytes need decoding, each on its own.
+  const char* at = begin;
+  while (at < end) {
+    if (!is_non_ascii(*at)) {
+      ++at;
+      continue;
+    }
+    const char* run_end = at;
+    while (run_end < end && is_non_ascii(*run_end)) {
+      ++run_end;
+    }
+    const char* invalid = utf8::find_invalid(at, run_end);
+    if (invalid != run_end) {
+      return invalid;
+    }
+    at = run_end;
+  }
+  return end;
 }
 
 std::string wide_to_utf8(std::u16string_view text) {

@@ -17,6 +17,10 @@ namespace Quor {
 // code points gives the text's length.
 std::size_t utf8_offset_of_char(std::string_view text, std::size_t count);
 
+// The first byte of the first invalid UTF-8 sequence between `begin` and `end`, or `end` when the
+// text is valid; a sequence cut off by `end` is invalid.
+const char* first_invalid_utf8(const char* begin, const char* end);
+
 // The UTF-8 form of a UTF-16 text; an unpaired surrogate throws utf8::invalid_utf16.
 std::string wide_to_utf8(std::u16string_view text);
 

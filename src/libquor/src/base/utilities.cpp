@@ -159,7 +159,8 @@ double parse_double_c_locale(std::string_view text) {
 }
 
 std::string strip_escaped_newlines(std::string_view text, Css_Text css) {
-  if (css == Css_Text::No) {
+  // Most texts hold no backslash at all, and then nothing is stripped.
+  if (css == Css_Text::No || text.find('\\') == std::string_view::npos) {
     return std::string(text);
   }
   std::string out;
@@ -204,6 +205,9 @@ std::string protect_escaped_quotes(std::string_view text) {
 }
 
 std::string fold_newlines_to_space(std::string_view text) {
+  if (text.find('\n') == std::string_view::npos) {
+    return std::string(text);
+  }
   std::string out;
   out.reserve(text.size());
   bool after_newline = false;

@@ -8,7 +8,6 @@ namespace Matchers {
 
 namespace {
 
-constexpr char u_chars[] = "Uu";
 constexpr char sign_chars[] = "-+";
 constexpr char interpolant_open[] = "#{";
 constexpr char interpolant_close[] = "}";
@@ -120,8 +119,16 @@ template <std::size_t a, std::size_t b> const char* hex_digits_numbering(const c
   return count == a || count == b ? end : nullptr;
 }
 
+// Tried before every byte of a name, so the two bytes that must begin it are tested first.
 const char* unicode_range(const char* p) {
-  return all_of<one_of_chars<u_chars>, literal<'+'>, unicode_range_body>(p);
+  return (p[0] == 'U' || p[0] == 'u') && p[1] == '+' ? unicode_range_body(p + 2) : nullptr;
+}
+
+// The escapes that may stand in a name: a hex escape with the whitespace after it, an escaped
+// printable byte, or any other escape.
+const char* identifier_escape(const char* p) {
+  return first_of<all_of<literal<'\\'>, hex_escape_digits, any_spaces>, escaped_printable, escape>(
+      p);
 }
 
 const char* optional_sign(const char* p) {
@@ -177,17 +184,31 @@ const char* unicode_range_body(const char* p) {
 }
 
 const char* identifier_extra(const char* p) {
-  return first_of<literal<'-'>, literal<'_'>, non_ascii,
-                  all_of<literal<'\\'>, hex_escape_digits, any_spaces>, escaped_printable, escape>(
-      p);
+  if (*p == '-' || *p == '_' || is_non_ascii(*p)) {
+    return p + 1;
+  }
+  return identifier_escape(p);
 }
 
+// A byte of a name that is no digit stands for itself unless it begins a unicode range.
 const char* identifier_start_unit(const char* p) {
-  return first_of<unicode_range, letter, non_ascii, identifier_extra>(p);
+  if (const char* range = unicode_range(p)) {
+    return range;
+  }
+  if ((is_name_character(*p) && !is_digit(*p)) || *p == '_') {
+    return p + 1;
+  }
+  return identifier_escape(p);
 }
 
 const char* identifier_unit(const char* p) {
-  return first_of<unicode_range, alnum, non_ascii, identifier_extra>(p);
+  if (const char* range = unicode_range(p)) {
+    return range;
+  }
+  if (is_name_character(*p) || *p == '_') {
+    return p + 1;
+  }
+  return identifier_escape(p);
 }
 
 const char* unit_extra(const char* p) {
@@ -196,9 +217,23 @@ const char* unit_extra(const char* p) {
 
 // Identifiers and names.
 
+// Every byte that begins a unit also begins an identifier_unit of the same length, so one
+// start unit and then units read what a run of start units and then units would.
 const char* identifier(const char* p) {
-  return all_of<zero_or_more<literal<'-'>>, one_or_more<identifier_start_unit>,
-                zero_or_more<identifier_unit>>(p);
+  p = identifier_start_unit(zero_or_more<literal<'-'>>(p));
+  if (p == nullptr) {
+    return nullptr;
+  }
+  // Most bytes of a name are plain name bytes, which are passed over here; the rest are read
+  // as units.
+  for (;;) {
+    const bool plain = (is_name_character(*p) || *p == '_') && *p != 'U' && *p != 'u';
+    const char* next = plain ? p + 1 : identifier_unit(p);
+    if (next == nullptr) {
+      return p;
+    }
+    p = next;
+  }
 }
 
 const char* dashes_identifier(const char* p) {
@@ -276,10 +311,16 @@ const char* exponent(const char* p) {
   return all_of<literal<'e'>, optional_sign, unsigned_number>(p);
 }
 
+// The digits before a '.' are read once, whether a fraction follows them or not.
 const char* number(const char* p) {
-  return all_of<optional_sign,
-                first_of<all_of<optional_digits, literal<'.'>, fraction_digits, optional<exponent>>,
-                         all_of<digits, optional<exponent>>>>(p);
+  p = optional_sign(p);
+  const char* integer_end = optional_digits(p);
+  if (*integer_end == '.') {
+    if (const char* fraction_end = fraction_digits(integer_end + 1)) {
+      return optional<exponent>(fraction_end);
+    }
+  }
+  return integer_end != p ? optional<exponent>(integer_end) : nullptr;
 }
 
 const char* percentage(const char* p) {
@@ -1186,6 +1227,15 @@ const char* dash_spaces(const char* p) {
   return zero_or_more<all_of<literal<'-'>, any_spaces>>(p);
 }
 const char* selector_part_value(const char* p) {
+  // Every run of a selector ends where this fails, so the bytes that begin none of the forms
+  // (a quote, '#', '$', a sign, '.', '_', '\\', a letter, a digit or a non-ASCII byte) are
+  // refused first.
+  const char c = *p;
+  const bool may_begin = is_name_character(c) || c == '"' || c == '\'' || c == '#' || c == '$' ||
+                         c == '+' || c == '.' || c == '_' || c == '\\';
+  if (!may_begin) {
+    return nullptr;
+  }
   return first_of<quoted_string, interpolant, identifier, variable, percentage, nth_expression,
                   dimension, alnum>(p);
 }

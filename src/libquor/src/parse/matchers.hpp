@@ -280,8 +280,23 @@ inline const char* block_comment(const char* p) {
 
 // Plain spacing skips whitespace and line comments but leaves block comments in place, so that
 // the statement reader keeps them as comment nodes.
+// Whitespace and comments of `comment` in any order, or an empty match. Spacing is skipped
+// before nearly every token, so this is one loop rather than a composition.
+template <Matcher comment> const char* spaces_and_comments(const char* p) {
+  for (;;) {
+    const char* next = any_spaces(p);
+    if (const char* after = comment(next)) {
+      next = after;
+    }
+    if (next == p) {
+      return p;
+    }
+    p = next;
+  }
+}
+
 inline const char* optional_spacing(const char* p) {
-  return zero_or_more<first_of<spaces, line_comment>>(p);
+  return spaces_and_comments<line_comment>(p);
 }
 
 inline const char* spacing(const char* p) {
@@ -289,11 +304,12 @@ inline const char* spacing(const char* p) {
 }
 
 inline const char* optional_comment_spacing(const char* p) {
-  return zero_or_more<first_of<spaces, line_comment, block_comment>>(p);
+  return spaces_and_comments<first_of<line_comment, block_comment>>(p);
 }
 
 inline const char* comment_spacing(const char* p) {
-  return one_or_more<first_of<spaces, line_comment, block_comment>>(p);
+  const char* end = optional_comment_spacing(p);
+  return end == p ? nullptr : end;
 }
 
 // Whitespace that crosses a line feed only inside a block comment.

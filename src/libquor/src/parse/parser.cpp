@@ -11,6 +11,7 @@
 #include "driver/context.hpp"
 #include "ast/exceptions.hpp"
 #include "base/constants.hpp"
+#include "base/utf8_text.hpp"
 #include "base/utilities.hpp"
 
 namespace Quor {
@@ -187,6 +188,17 @@ SharedImpl<Block> Parser::read_document(Header_Imports headers) {
   return root;
 }
 
+const char* Parser::read_token(const Lexeme& token) {
+  last_lexeme = token;
+  point_after += Line_Column::of_text(position, token.begin);
+  point_before = point_after;
+  point_after += Line_Column::of_text(token.begin, token.end);
+  span = Source_Range(origin.path, source, point_before, point_after - point_before);
+  span.lexeme = token;
+  position = token.end;
+  return position;
+}
+
 void Parser::check_byte_order_mark() {
   const std::string_view start(source, static_cast<std::size_t>(end - source));
   if (start.substr(0, Constants::byte_order_mark.size()) == Constants::byte_order_mark) {
@@ -206,7 +218,7 @@ void Parser::check_byte_order_mark() {
 }
 
 void Parser::check_encoding() {
-  const char* invalid = utf8::find_invalid(position, end);
+  const char* invalid = first_invalid_utf8(position, end);
   const char* nul = static_cast<const char*>(
       std::memchr(position, '\0', static_cast<std::size_t>(end - position)));
   if (nul == nullptr && invalid == end) {

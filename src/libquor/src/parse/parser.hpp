@@ -315,6 +315,8 @@ public:
   // A plain value that the caller has seen with Matchers::static_value, as a colour or one
   // string; the ';' or '}' after it stays unread.
   SharedImpl<Value> read_static_value();
+  // The same for the plain value that was just read as the last token.
+  SharedImpl<Value> static_value_from_token();
 
   // url() and quoted strings with interpolation, or null when the form does not begin here.
   SharedImpl<Expression> read_url_schema();
@@ -521,6 +523,13 @@ public:
 private:
   friend class Testing::Parser_Access;
 
+  // The token that `lex` would read from `from`: its prefix is `from`; empty (all null) where
+  // `lex` would read nothing.
+  template <Matchers::Matcher M, Lazy lazy> Lexeme token_at(const char* from) const;
+  // Reads `token`, found by token_at at the read position: moves the position and the points to
+  // its end and makes it the last token. Returns its end.
+  const char* read_token(const Lexeme& token);
+
   // At `range`: the one place that raises a syntax error.
   [[noreturn]] void raise_at(const Source_Range& range, std::string message) const;
 
@@ -607,41 +616,35 @@ template <Matchers::Matcher M> const char* Parser::token_start(const char* start
   }
 }
 
-template <Matchers::Matcher M, Lazy lazy> const char* Parser::lex() {
-  if (*position == '\0') {
-    return nullptr;
+template <Matchers::Matcher M, Lazy lazy> Lexeme Parser::token_at(const char* from) const {
+  if (*from == '\0') {
+    return Lexeme();
   }
-  const char* start = lazy == Lazy::Yes ? token_start<M>(position) : position;
+  const char* start = lazy == Lazy::Yes ? token_start<M>(from) : from;
   const char* match = M(start);
   if (match == nullptr || match > end || match == start) {
-    return nullptr;
+    return Lexeme();
   }
-  last_lexeme = Lexeme{position, start, match};
-  point_after += Line_Column::of_text(position, start);
-  point_before = point_after;
-  point_after += Line_Column::of_text(start, match);
-  span = Source_Range(origin.path, source, point_before, point_after - point_before);
-  span.lexeme = last_lexeme;
-  position = match;
-  return match;
+  return Lexeme{from, start, match};
+}
+
+template <Matchers::Matcher M, Lazy lazy> const char* Parser::lex() {
+  const Lexeme token = token_at<M, lazy>(position);
+  return token.end != nullptr ? read_token(token) : nullptr;
 }
 
 template <Matchers::Matcher M, Lazy lazy> const char* Parser::lex_after_comments() {
-  const char* saved_position = position;
-  const Source_Point saved_before = point_before;
-  const Source_Point saved_after = point_after;
-  const Source_Range saved_span = span;
-  const Lexeme saved_lexeme = last_lexeme;
-  lex<Matchers::comment_spacing>();
-  if (const char* match = lex<M, lazy>()) {
-    return match;
+  // Both the comments and the token are found before either is read, so that a failed try
+  // leaves everything as it was.
+  const Lexeme comments = token_at<Matchers::comment_spacing, Lazy::Yes>(position);
+  const Lexeme token = token_at<M, lazy>(comments.end != nullptr ? comments.end : position);
+  if (token.end == nullptr) {
+    return nullptr;
   }
-  position = saved_position;
-  point_before = saved_before;
-  point_after = saved_after;
-  span = saved_span;
-  last_lexeme = saved_lexeme;
-  return nullptr;
+  if (comments.end != nullptr) {
+    read_token(comments);
+  }
+  return read_token(token);
 }
 
 template <Matchers::Matcher M> const char* Parser::peek(const char* start) const {

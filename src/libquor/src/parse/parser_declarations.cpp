@@ -17,7 +17,7 @@ bool names_custom_property(const Lexeme& name) {
 }
 
 // Stretches `range` to the end of `span`.
-void widen_to(Source_Range& range, const Source_Range& span) {
+void widen_to(Node_Span& range, const Source_Range& span) {
   range.extent = (span.point - range.point) + span.extent;
 }
 
@@ -61,10 +61,10 @@ SharedImpl<Declaration> Parser::read_declaration() {
                         Important::No, Custom_Property::Yes);
   } else {
     lex<Matchers::comment_spacing>();
-    if (peek_after_comments<Matchers::static_value>()) {
+    if (lex<Matchers::static_value>()) {
       // A plain value stays the text it was written as: «1.50px» is not reformatted.
-      declaration = new Declaration(property->span, property, read_static_value(), Important::No,
-                                    Custom_Property::No);
+      declaration = new Declaration(property->span, property, static_value_from_token(),
+                                    Important::No, Custom_Property::No);
     } else {
       SharedImpl<Expression> value;
       const Scan_Result scan = scan_value_ahead();

@@ -98,6 +98,77 @@ bool is_rule_set(const Scan_Result& scan) {
   return scan.error == nullptr && !scan.may_be_declaration;
 }
 
+// The at-rules tried before a rule set, each keyword lexed and so consumed before its statement
+// is read; false when none of their keywords stands here.
+bool read_at_rule_before_rule_sets(Parser& parser, Block& block) {
+  if (parser.lex<Matchers::error_directive>()) {
+    check_message_placement(parser);
+    block.append(read_message<Error>(parser, Keep_Delayed::Yes));
+  } else if (parser.lex<Matchers::debug_directive>()) {
+    check_message_placement(parser);
+    block.append(read_message<Debug>(parser, Keep_Delayed::Yes));
+  } else if (parser.lex<Matchers::warn_directive>()) {
+    check_message_placement(parser);
+    block.append(read_message<Warning>(parser, Keep_Delayed::Yes));
+  } else if (parser.lex<Matchers::if_directive>()) {
+    block.append(parser.read_if());
+  } else if (parser.lex<Matchers::for_directive>()) {
+    block.append(parser.read_for());
+  } else if (parser.lex<Matchers::each_directive>()) {
+    block.append(parser.read_each());
+  } else if (parser.lex<Matchers::while_directive>()) {
+    block.append(parser.read_while());
+  } else if (parser.lex<Matchers::return_directive>()) {
+    block.append(read_return(parser));
+  } else if (parser.lex<Matchers::import_directive>()) {
+    check_import_placement(parser);
+    append_import(block, parser.read_import(), parser.token_span());
+  } else if (parser.lex<Matchers::extend_directive>()) {
+    block.append(read_extension(parser));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The at-rules with keywords of their own tried after a rule set.
+bool read_at_rule_after_rule_sets(Parser& parser, Block& block) {
+  if (parser.lex<Matchers::media_directive>()) {
+    block.append(parser.read_media_block());
+  } else if (parser.lex<Matchers::at_root_directive>()) {
+    block.append(parser.read_at_root());
+  } else if (parser.lex<Matchers::include_directive>()) {
+    block.append(parser.read_include());
+  } else if (parser.lex<Matchers::content_directive>()) {
+    block.append(SharedImpl<Statement>(new Content(parser.token_span())));
+  } else if (parser.lex<Matchers::supports_directive>()) {
+    block.append(parser.read_supports());
+  } else if (parser.lex<Matchers::mixin_directive>()) {
+    block.append(parser.read_definition(Definition_Kind::MIXIN));
+  } else if (parser.lex<Matchers::function_directive>()) {
+    block.append(parser.read_definition(Definition_Kind::FUNCTION));
+  } else if (parser.lex<Matchers::charset_directive>()) {
+    // The output writes its own charset; whatever follows the keyword is read as the next
+    // statement when it is not a quoted string and a ';'.
+    parser.lex<Matchers::string_then_semicolon>();
+  } else if (parser.lex<Matchers::known_directive>()) {
+    block.append(parser.read_keyword_directive());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A rule set, when the text here scans as a selector that does not look like a declaration.
+bool read_rule_set(Parser& parser, Block& block) {
+  const Scan_Result scan = parser.scan_selector_ahead();
+  if (!is_rule_set(scan)) {
+    return false;
+  }
+  block.append(parser.read_ruleset(scan));
+  return true;
+}
+
 } // namespace
 
 SharedImpl<Block> Parser::read_braced_block(Root root) {
@@ -134,59 +205,19 @@ void Parser::read_statements(Root root) {
 // The order of the tries decides what a statement is: a rule set is tried after the variable
 // assignment and the first ten at-rules and before all other at-rules, and a text that scans
 // as a selector but looks like a declaration falls through to the declaration (or, at the top
-// level, to the error). Each keyword is lexed, and so consumed, before its statement is read.
+// level, to the error). Every at-rule keyword begins with '@' and no selector can, so a
+// statement is looked for either among the at-rules or as a rule set, never both.
 void Parser::read_statement(Root root) {
   const SharedImpl<Block> block = open_blocks.back();
   read_block_comments();
   lex<Matchers::spacing>();
+  const bool at_sign = *token_start<Matchers::at_keyword>() == '@';
   if (lex<Matchers::variable>()) {
     block->append(read_assignment());
-  } else if (lex<Matchers::error_directive>()) {
-    check_message_placement(*this);
-    block->append(read_message<Error>(*this, Keep_Delayed::Yes));
-  } else if (lex<Matchers::debug_directive>()) {
-    check_message_placement(*this);
-    block->append(read_message<Debug>(*this, Keep_Delayed::Yes));
-  } else if (lex<Matchers::warn_directive>()) {
-    check_message_placement(*this);
-    block->append(read_message<Warning>(*this, Keep_Delayed::Yes));
-  } else if (lex<Matchers::if_directive>()) {
-    block->append(read_if());
-  } else if (lex<Matchers::for_directive>()) {
-    block->append(read_for());
-  } else if (lex<Matchers::each_directive>()) {
-    block->append(read_each());
-  } else if (lex<Matchers::while_directive>()) {
-    block->append(read_while());
-  } else if (lex<Matchers::return_directive>()) {
-    block->append(read_return(*this));
-  } else if (lex<Matchers::import_directive>()) {
-    check_import_placement(*this);
-    append_import(*block, read_import(), span);
-  } else if (lex<Matchers::extend_directive>()) {
-    block->append(read_extension(*this));
-  } else if (const Scan_Result scan = scan_selector_ahead(); is_rule_set(scan)) {
-    block->append(read_ruleset(scan));
-  } else if (lex<Matchers::media_directive>()) {
-    block->append(read_media_block());
-  } else if (lex<Matchers::at_root_directive>()) {
-    block->append(read_at_root());
-  } else if (lex<Matchers::include_directive>()) {
-    block->append(read_include());
-  } else if (lex<Matchers::content_directive>()) {
-    block->append(SharedImpl<Statement>(new Content(span)));
-  } else if (lex<Matchers::supports_directive>()) {
-    block->append(read_supports());
-  } else if (lex<Matchers::mixin_directive>()) {
-    block->append(read_definition(Definition_Kind::MIXIN));
-  } else if (lex<Matchers::function_directive>()) {
-    block->append(read_definition(Definition_Kind::FUNCTION));
-  } else if (lex<Matchers::charset_directive>()) {
-    // The output writes its own charset; whatever follows the keyword is read as the next
-    // statement when it is not a quoted string and a ';'.
-    lex<Matchers::string_then_semicolon>();
-  } else if (lex<Matchers::known_directive>()) {
-    block->append(read_keyword_directive());
+  } else if (at_sign ? read_at_rule_before_rule_sets(*this, *block) ||
+                           read_at_rule_after_rule_sets(*this, *block)
+                     : read_rule_set(*this, *block)) {
+    return;
   } else if (lex<Matchers::prefixed_supports_directive>()) {
     block->append(read_prefixed_supports());
   } else if (lex<Matchers::at_keyword>()) {

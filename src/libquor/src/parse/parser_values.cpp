@@ -564,6 +564,10 @@ SharedImpl<Value> Parser::read_static_value() {
   if (!lex<Matchers::static_value>()) {
     error_with_context("Invalid CSS", " after ", ": expected expression (e.g. 1px, bold), was ");
   }
+  return static_value_from_token();
+}
+
+SharedImpl<Value> Parser::static_value_from_token() {
   // The ';' or '}' that ends the value is given back, for the statement reader.
   --position;
   --point_after.column;
