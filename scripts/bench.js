@@ -113,7 +113,12 @@ function main() {
       ]);
     const toolSeconds = {};
     for (const [family, file] of Object.entries(saved)) {
-      toolSeconds[family] = lightningcss.timeTransform(file, options.runs);
+      // CSS the tool refuses leaves that comparison out; the table says so.
+      try {
+        toolSeconds[family] = lightningcss.timeTransform(file, options.runs);
+      } catch (error) {
+        console.error(`lightningcss failed on the ${family} CSS: ${error.message}`);
+      }
     }
     console.log(
       [
