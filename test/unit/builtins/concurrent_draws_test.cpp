@@ -19,9 +19,10 @@ constexpr int draws_per_compile = 300;
 const std::string sheet = "a { @for $i from 1 through " + std::to_string(draws_per_compile) +
                           " { b: random(6) unique-id() random(); } }\n";
 
-// The rows of a compile's CSS that have the expected shape.
+// The rows of a compile's CSS that have the expected shape. A draw of random() just below 1
+// rounds to "1.0" at the printed precision.
 int well_formed_rows(const std::string& css) {
-  const std::regex row("  b: [1-6] u[0-9a-f]{8} 0(\\.[0-9]+)?;");
+  const std::regex row("  b: [1-6] u[0-9a-f]{8} (0(\\.[0-9]+)?|1\\.0);");
   return static_cast<int>(
       std::distance(std::sregex_iterator(css.begin(), css.end(), row), std::sregex_iterator()));
 }

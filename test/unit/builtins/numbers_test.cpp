@@ -75,11 +75,11 @@ TEST(NumberFunctions, RandomMessagesIgnoreTheProcessLocale) {
 }
 
 // Many draws in one sheet: every one lies in its range, and every value of a small range
-// comes up.
+// comes up. A draw of random() just below 1 rounds to "1.0" at the printed precision.
 TEST(NumberFunctions, RandomDrawsStayInTheirRange) {
   const std::string css = compiled_css(
       "a { @for $i from 1 through 3000 { b: random(6) random(6px) random() random(true); } }\n");
-  const std::regex row("  b: ([0-9]+) ([0-9]+) (0(\\.[0-9]+)?) (0(\\.[0-9]+)?);");
+  const std::regex row("  b: ([0-9]+) ([0-9]+) (0(\\.[0-9]+)?|1\\.0) (0(\\.[0-9]+)?|1\\.0);");
   std::set<std::string> seen;
   int rows = 0;
   for (auto it = std::sregex_iterator(css.begin(), css.end(), row); it != std::sregex_iterator();
