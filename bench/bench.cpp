@@ -1,143 +1,104 @@
-// Benchmark of whole runs through the C interface over generated style sheets
-// that look like real ones: many rules, nested rules, mixins, maps, control
-// directives and long values. Not a test: it prints per input the time of a
-// whole compile (parse to CSS), the throughput, the peak memory of the runs, the
-// output size and a hash of the output (or of the message of a run that
-// stopped), so runs before and after a change can be compared.
-//   quor_bench [repetitions]
+// Benchmark of whole compiles through the C interface over the generated sheet families of
+// sheets.hpp, each at several sizes. Not a test: it prints per case the input and output size,
+// the best time of several runs after a warm-up run, the throughput and a hash of the output
+// (or of the message of a run that stopped), so runs before and after a change can be compared.
+//   quor_bench [REPETITIONS]    every case in this process, REPETITIONS timed runs each (5)
+//   quor_bench --quick          every family at its smallest size, one run; fails when a
+//                               compile does
+//   quor_bench --list           the case names, one a line
+//   quor_bench --case NAME [--runs N] [--save-input FILE] [--save-output FILE]
+//                               one case, as one line of JSON with the peak resident memory
+//                               of this process: run each case in a process of its own
+//   quor_bench --case NAME --threads N [--runs N]
+//                               N compiles on N threads at once against one alone, as JSON
+// `npm run bench` (scripts/bench.js) runs the cases one process each and prints the table.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "quor.h"
+#include "sheets.hpp"
 
 namespace {
 
-struct Sheet {
-  const char* name;
-  std::string text;
+namespace fs = std::filesystem;
+
+struct Case {
+  std::string name; // such as "framework-2x"
+  const Bench::Family* family;
+  int scale;
 };
 
-std::string plain_css(int rules) {
-  std::string text;
-  for (int i = 0; i < rules; ++i) {
-    text += ".block-" + std::to_string(i) + " > .item:hover, #main .list-" + std::to_string(i) +
-            " a[href^=\"http\"] {\n  color: #336699;\n  margin: 0 auto 10px;\n"
-            "  font: 12px/1.5 \"Helvetica Neue\", Arial, sans-serif;\n"
-            "  background: url(images/bg.png) no-repeat 0 0;\n}\n";
-  }
-  return text;
-}
-
-std::string nested_quor(int groups) {
-  std::string text = "$base: 16px;\n$colors: (primary: #336699, accent: #ff6600);\n"
-                     "@mixin box($pad: 4px, $args...) { padding: $pad; @content; }\n"
-                     "@function half($x) { @return $x / 2; }\n";
-  for (int i = 0; i < groups; ++i) {
-    const std::string n = std::to_string(i);
-    text += ".card-" + n +
-            " {\n  width: calc(100% - #{$base * 2});\n"
-            "  &__title { font-size: half($base) + 2px; &:hover { color: red; } }\n"
-            "  @include box(8px) { border: 1px solid rgba(0, 0, 0, .1); }\n"
-            "  @if $base > 10px { margin: $base; } @else { margin: 0; }\n"
-            "  @each $name, $value in $colors { .is-#{$name} { color: $value; } }\n"
-            "  @media screen and (min-width: 768px) { width: 50%; }\n}\n";
-  }
-  return text;
-}
-
-std::string long_values(int items) {
-  std::string text = "$list: ";
-  for (int i = 0; i < items; ++i) {
-    text += (i ? ", " : "") + std::to_string(i) + "px " + std::to_string(i % 7) + "em";
-  }
-  return text + ";\n.all { values: $list; }\n";
-}
-
-// Variables, arithmetic with units, interpolation in selectors, properties and
-// media queries, nested rules with parent references, and plain CSS functions.
-std::string evaluated_quor(int groups) {
-  std::string text = "$base: 16px;\n$gutter: $base / 2;\n$name: \"card\";\n";
-  for (int i = 0; i < groups; ++i) {
-    const std::string n = std::to_string(i);
-    text += "$w-" + n + ": " + n + "px * 2 + 1px / 2;\n.w-" + n + " { width: $w-" + n +
-            "; }\n.#{$name}-" + n + ", .alt-" + n +
-            " {\n  $local: $gutter * 3;\n  width: calc(100% - #{$base * 2});\n"
-            "  margin: $local ($local / 2) 0 -$gutter;\n  &__title { font-size: $base + 2px;"
-            " &:hover { color: rgba(0, 0, 0, .5); } }\n  border-#{left}: 1px solid;\n"
-            "  @media screen and (min-width: #{$base * 48}) { .x-" +
-            n + " { width: 50%; } }\n}\n";
-  }
-  return text;
-}
-
-// Hundreds of "@extend" requests over thousands of rules: classes, chains and placeholders
-// extended by rules of their own, most rules matching some request.
-std::string extending_quor(int rules, int requests) {
-  std::string text;
-  for (int k = 0; k < requests; ++k) {
-    const std::string n = std::to_string(k);
-    text += "%tone-" + n + " { color: #" + std::to_string(100 + k % 900) + "; }\n";
-    text += ".ext-" + n + " .inner { @extend .item-" + n + "; margin: 1px; }\n";
-    text += ".btn-" + n + " { @extend %tone-" + n + "; }\n";
-    text += ".lnk-" + n + ":focus { @extend .link-" + n + "; }\n";
-  }
-  for (int i = 0; i < rules; ++i) {
-    const std::string n = std::to_string(i);
-    const std::string m = std::to_string(i % requests);
-    text += ".block-" + n + " > .item-" + m + ":hover, #main .list-" + n + " a.link-" + m +
-            " {\n  padding: 2px;\n  .title-" + n + " { font-weight: bold; }\n}\n";
-  }
-  return text;
-}
-
-// N pieces of «#{$a}y», inside a quoted string or glued into one property name: the cost of
-// every piece must not grow with the pieces before it.
-std::string interpolated_string(int pieces) {
-  std::string text = "$a: x;\na { b: \"";
-  for (int i = 0; i < pieces; ++i) {
-    text += "#{$a}y";
-  }
-  return text + "\"; }\n";
-}
-
-std::string interpolated_name(int pieces) {
-  std::string text = "$a: x;\na { n";
-  for (int i = 0; i < pieces; ++i) {
-    text += "#{$a}y";
-  }
-  return text + ": c; }\n";
-}
-
-// Peak resident memory: the kernel's high-water mark of the process, which
-// `reset_peak_memory` sets back to the current size; 0 where the system does not
-// tell.
-void reset_peak_memory() {
-  if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", refs);
-    std::fclose(refs);
-  }
-}
-
-double peak_memory_megabytes() {
-  FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) {
-    return 0;
-  }
-  char line[256];
-  long kilobytes = 0;
-  while (std::fgets(line, sizeof line, status) != nullptr) {
-    if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) {
-      break;
+std::vector<Case> all_cases() {
+  std::vector<Case> cases;
+  for (const Bench::Family& family : Bench::families()) {
+    for (int scale : Bench::scales()) {
+      cases.push_back(
+          {std::string(family.name) + "-" + std::to_string(scale) + "x", &family, scale});
     }
   }
-  std::fclose(status);
-  return kilobytes / 1024.0;
+  return cases;
 }
+
+const Case* find_case(const std::vector<Case>& cases, const std::string& name) {
+  for (const Case& c : cases) {
+    if (c.name == name) {
+      return &c;
+    }
+  }
+  return nullptr;
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary).write(text.data(), text.size());
+}
+
+// The directory a sheet's partials are written to, searched by its compiles, and removed with
+// everything in it when the sheet is done with.
+class Partials_Directory {
+public:
+  explicit Partials_Directory(const Bench::Sheet& sheet) {
+    if (sheet.partials.empty()) {
+      return;
+    }
+    path_ = fs::temp_directory_path() / ("quor-bench-" + std::to_string(std::random_device{}()));
+    fs::create_directories(path_);
+    for (const Bench::Partial& partial : sheet.partials) {
+      write_file(path_ / partial.file_name, partial.text);
+    }
+  }
+  ~Partials_Directory() {
+    if (!path_.empty()) {
+      std::error_code ignored;
+      fs::remove_all(path_, ignored);
+    }
+  }
+  Partials_Directory(const Partials_Directory&) = delete;
+  Partials_Directory& operator=(const Partials_Directory&) = delete;
+
+  // Empty for a sheet without partials.
+  std::string path() const { return path_.string(); }
+
+private:
+  fs::path path_;
+};
+
+// A prepared sheet: its text, its partials on disk.
+struct Input {
+  const Bench::Sheet& sheet;
+  std::string include_path;
+};
 
 uint32_t fnv1a(const char* text) {
   uint32_t hash = 0x811c9dc5u;
@@ -147,54 +108,239 @@ uint32_t fnv1a(const char* text) {
   return hash;
 }
 
-void run(const Sheet& sheet, int repetitions) {
-  double best_seconds = 1e30;
-  std::size_t output_bytes = 0;
-  uint32_t output_hash = 0;
+struct Compile {
+  double seconds = 0;
   int status = 0;
-  reset_peak_memory();
-  for (int r = 0; r < repetitions; ++r) {
-    char* source = static_cast<char*>(std::malloc(sheet.text.size() + 1));
-    std::memcpy(source, sheet.text.c_str(), sheet.text.size() + 1);
-    Quor_Data_Job* job = quor_new_data_job(source);
-    const auto start = std::chrono::steady_clock::now();
-    status = quor_run_data_job(job);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best_seconds = took.count() < best_seconds ? took.count() : best_seconds;
-    const char* output = quor_job_get_output_text(&job->job);
-    output_bytes = output ? std::strlen(output) : 0;
-    output_hash = fnv1a(output ? output : quor_job_get_error_text(&job->job));
-    quor_free_data_job(job);
+  std::size_t output_bytes = 0;
+  uint32_t hash = 0;         // of the output, or of the error text when the compile failed
+  std::string error_message; // the formatted message of a failed compile
+};
+
+// One whole compile of a data job; only the run is timed, not making and freeing the job.
+// `output` receives the CSS when not null.
+Compile compile_once(const Input& input, std::string* output = nullptr) {
+  const std::string& text = input.sheet.entry;
+  char* source = static_cast<char*>(std::malloc(text.size() + 1));
+  std::memcpy(source, text.c_str(), text.size() + 1);
+  Quor_Data_Job* job = quor_new_data_job(source);
+  Quor_Settings* settings = &job->job.settings;
+  quor_settings_set_indented_syntax(settings, input.sheet.indented_syntax);
+  if (!input.include_path.empty()) {
+    quor_settings_set_include_path(settings, input.include_path.c_str());
   }
-  const double megabytes = sheet.text.size() / 1e6;
-  std::printf("%-14s %8.2f MB  %9.3f ms  %8.1f MB/s  peak %7.1f MB  status %d  out %zu bytes  "
-              "hash %08x\n",
-              sheet.name, megabytes, best_seconds * 1e3, megabytes / best_seconds,
-              peak_memory_megabytes(), status, output_bytes, output_hash);
+  const auto start = std::chrono::steady_clock::now();
+  Compile result;
+  result.status = quor_run_data_job(job);
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const char* css = quor_job_get_output_text(&job->job);
+  result.output_bytes = css ? std::strlen(css) : 0;
+  result.hash = fnv1a(css ? css : quor_job_get_error_text(&job->job));
+  if (result.status != 0) {
+    const char* message = quor_job_get_error_message(&job->job);
+    result.error_message = message ? message : "";
+  }
+  if (output != nullptr) {
+    *output = css ? css : "";
+  }
+  quor_free_data_job(job);
+  return result;
+}
+
+// The best of `runs` compiles after one untimed warm-up run (none when `warm_up` is false);
+// the other fields are those of the last run.
+Compile best_of(const Input& input, int runs, bool warm_up, std::string* output = nullptr) {
+  if (warm_up) {
+    compile_once(input);
+  }
+  Compile best;
+  best.seconds = 1e30;
+  for (int r = 0; r < runs; ++r) {
+    const double best_seconds = best.seconds;
+    best = compile_once(input, r + 1 == runs ? output : nullptr);
+    best.seconds = std::min(best.seconds, best_seconds);
+  }
+  return best;
+}
+
+// The kernel's high-water mark of this process's resident memory, in bytes; 0 where the
+// system does not tell.
+long peak_resident_bytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) {
+      return std::atol(line.c_str() + 6) * 1024L;
+    }
+  }
+  return 0;
+}
+
+void print_line(const std::string& name, std::size_t input_bytes, const Compile& compile) {
+  const double megabytes = input_bytes / 1e6;
+  std::printf("%-18s %10zu B in  %10zu B out  %10.3f ms  %7.2f MB/s  status %d  hash %08x\n",
+              name.c_str(), input_bytes, compile.output_bytes, compile.seconds * 1e3,
+              megabytes / compile.seconds, compile.status, compile.hash);
+  if (compile.status != 0) {
+    std::printf("  %s\n", compile.error_message.c_str());
+  }
+  std::fflush(stdout);
+}
+
+// Runs the cases in this process, one line each; returns whether every compile succeeded.
+bool run_in_process(const std::vector<Case>& cases, int runs, bool warm_up) {
+  std::printf("quor %s, best of %d run%s%s\n", quor_version_text(), runs, runs == 1 ? "" : "s",
+              warm_up ? " after a warm-up run" : "");
+  bool all_succeeded = true;
+  for (const Case& c : cases) {
+    const Bench::Sheet sheet = c.family->make(c.scale);
+    const Partials_Directory partials(sheet);
+    const Compile compile = best_of({sheet, partials.path()}, runs, warm_up);
+    print_line(c.name, sheet.input_bytes(), compile);
+    all_succeeded = all_succeeded && compile.status == 0;
+  }
+  return all_succeeded;
+}
+
+struct Case_Options {
+  int runs = 5;
+  int threads = 0; // 0: time the case alone
+  std::string save_input;
+  std::string save_output;
+};
+
+void run_case_as_json(const Case& c, const Case_Options& options) {
+  const Bench::Sheet sheet = c.family->make(c.scale);
+  const Partials_Directory partials(sheet);
+  if (!options.save_input.empty()) {
+    write_file(options.save_input, sheet.entry);
+  }
+  std::string output;
+  const Compile compile = best_of({sheet, partials.path()}, options.runs, true,
+                                  options.save_output.empty() ? nullptr : &output);
+  if (!options.save_output.empty()) {
+    write_file(options.save_output, output);
+  }
+  if (compile.status != 0) {
+    std::fprintf(stderr, "%s: %s\n", c.name.c_str(), compile.error_message.c_str());
+  }
+  std::printf("{\"case\": \"%s\", \"family\": \"%s\", \"scale\": %d, \"input_bytes\": %zu, "
+              "\"output_bytes\": %zu, \"best_seconds\": %.6f, \"runs\": %d, "
+              "\"peak_bytes\": %ld, \"status\": %d, \"hash\": \"%08x\"}\n",
+              c.name.c_str(), c.family->name, c.scale, sheet.input_bytes(), compile.output_bytes,
+              compile.seconds, options.runs, peak_resident_bytes(), compile.status, compile.hash);
+}
+
+// The wall time of `threads` compiles started together, one on each thread; whether all
+// succeeded goes to `succeeded`.
+double compile_on_threads(const Input& input, int threads, bool& succeeded) {
+  std::atomic<int> failures{0};
+  std::vector<std::thread> workers;
+  const auto start = std::chrono::steady_clock::now();
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back([&] {
+      if (compile_once(input).status != 0) {
+        ++failures;
+      }
+    });
+  }
+  for (std::thread& worker : workers) {
+    worker.join();
+  }
+  succeeded = failures == 0;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Throughput of `threads` compiles at once against one compile alone, each the best of
+// `runs` rounds after a warm-up: a speed-up of `threads` means no compile waits for another.
+void run_threads_as_json(const Case& c, const Case_Options& options) {
+  const Bench::Sheet sheet = c.family->make(c.scale);
+  const Partials_Directory partials(sheet);
+  const Input input{sheet, partials.path()};
+  const Compile alone = best_of(input, options.runs, true);
+  bool succeeded = alone.status == 0;
+  double together = 1e30;
+  for (int r = 0; r <= options.runs; ++r) {
+    bool round_succeeded = true;
+    const double seconds = compile_on_threads(input, options.threads, round_succeeded);
+    succeeded = succeeded && round_succeeded;
+    together = r == 0 ? together : std::min(together, seconds); // round 0 warms up
+  }
+  std::printf("{\"case\": \"%s\", \"threads\": %d, \"one_seconds\": %.6f, "
+              "\"all_seconds\": %.6f, \"speedup\": %.3f, \"status\": %d}\n",
+              c.name.c_str(), options.threads, alone.seconds, together,
+              options.threads * alone.seconds / together, succeeded ? 0 : 1);
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: quor_bench [REPETITIONS] | --quick | --list | --case NAME "
+                       "[--runs N] [--threads N] [--save-input FILE] [--save-output FILE]\n");
+  return 2;
+}
+
+// A positive count, or 0.
+int count_of(const char* text) {
+  const int count = std::atoi(text);
+  return count > 0 ? count : 0;
+}
+
+// The command-line form of `--case NAME ...`.
+int run_case(const std::vector<Case>& cases, int argc, char** argv) {
+  const Case* c = find_case(cases, argv[2]);
+  if (c == nullptr) {
+    std::fprintf(stderr, "quor_bench: no case named %s (see --list)\n", argv[2]);
+    return 2;
+  }
+  if ((argc - 3) % 2 != 0) {
+    return usage();
+  }
+  Case_Options options;
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--runs" && count_of(argv[i + 1]) > 0) {
+      options.runs = count_of(argv[i + 1]);
+    } else if (flag == "--threads" && count_of(argv[i + 1]) > 0) {
+      options.threads = count_of(argv[i + 1]);
+    } else if (flag == "--save-input") {
+      options.save_input = argv[i + 1];
+    } else if (flag == "--save-output") {
+      options.save_output = argv[i + 1];
+    } else {
+      return usage();
+    }
+  }
+  if (options.threads > 0) {
+    run_threads_as_json(*c, options);
+  } else {
+    run_case_as_json(*c, options);
+  }
+  return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  // quor_bench [repetitions]: anything that is not a positive count runs the default five.
-  const int asked = argc > 1 ? std::atoi(argv[1]) : 0;
-  const int repetitions = asked > 0 ? asked : 5;
-  const std::vector<Sheet> sheets = {
-      {"plain-css", plain_css(20000)},
-      {"nested", nested_quor(5000)},
-      {"evaluated", evaluated_quor(5000)},
-      {"long-values", long_values(100000)},
-      {"extending", extending_quor(3000, 300)},
-      {"string-25k", interpolated_string(25000)},
-      {"string-50k", interpolated_string(50000)},
-      {"string-100k", interpolated_string(100000)},
-      {"name-25k", interpolated_name(25000)},
-      {"name-50k", interpolated_name(50000)},
-      {"name-100k", interpolated_name(100000)},
-  };
-  std::printf("quor %s, best of %d runs\n", quor_version_text(), repetitions);
-  for (const Sheet& sheet : sheets) {
-    run(sheet, repetitions);
+  const std::vector<Case> cases = all_cases();
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--list") {
+    for (const Case& c : cases) {
+      std::printf("%s\n", c.name.c_str());
+    }
+    return 0;
   }
+  if (first == "--quick") {
+    std::vector<Case> smallest;
+    std::copy_if(cases.begin(), cases.end(), std::back_inserter(smallest),
+                 [](const Case& c) { return c.scale == Bench::scales().front(); });
+    return run_in_process(smallest, 1, false) ? 0 : 1;
+  }
+  if (first == "--case" && argc > 2) {
+    return run_case(cases, argc, argv);
+  }
+  if (first.rfind("--", 0) == 0) {
+    return usage();
+  }
+  // Anything that is not a positive count runs the default five.
+  const int asked = argc > 1 ? count_of(argv[1]) : 0;
+  run_in_process(cases, asked > 0 ? asked : 5, true);
   return 0;
 }

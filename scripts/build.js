@@ -2,9 +2,10 @@
 // Checks the Debian packages a build needs, then configures and builds the
 // project with CMake and Ninja. Nothing here downloads anything but those
 // packages.
-//   node scripts/build.js [install|release|asan|fuzz]
+//   node scripts/build.js [install|release|bench|asan|fuzz]
 //     install  the library and the add-on, into build/release (`npm install`)
 //     release  the same with the tests and the benchmark (`npm test`)
+//     bench    only the benchmark program of that build (`npm run bench`)
 //     asan     the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
 //              warnings as errors, into build/asan
 //     fuzz     the libFuzzer target, built with clang, into build/fuzz
@@ -13,17 +14,19 @@ const path = require('path');
 const packages = require('./packages');
 
 const root = path.resolve(__dirname, '..');
+const release = {
+  directory: 'release',
+  groups: ['install', 'test'],
+  options: ['-DCMAKE_BUILD_TYPE=Release', '-DQUOR_BUILD_TESTS=ON'],
+};
 const flavours = {
   install: {
     directory: 'release',
     groups: ['install'],
     options: ['-DCMAKE_BUILD_TYPE=Release', '-DQUOR_BUILD_TESTS=OFF'],
   },
-  release: {
-    directory: 'release',
-    groups: ['install', 'test'],
-    options: ['-DCMAKE_BUILD_TYPE=Release', '-DQUOR_BUILD_TESTS=ON'],
-  },
+  release,
+  bench: { ...release, targets: ['quor_bench'] },
   asan: {
     directory: 'asan',
     groups: ['install', 'test'],

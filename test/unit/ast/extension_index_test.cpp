@@ -78,6 +78,10 @@ TEST_F(ExtensionIndex, ComparesMembersByEqualityOfSimpleSelectors) {
   EXPECT_EQ(lookup("svg|rect"), ".e2");
   EXPECT_EQ(lookup("[lang=en]"), ".e3");
   EXPECT_EQ(lookup("[lang]"), "");
+  // A one-member key is found through the member it equals, not one of the same name.
+  put("[b=x]");
+  EXPECT_EQ(lookup("[b=y][b=x]"), ".e4");
+  EXPECT_EQ(lookup("[b=y]"), "");
 }
 
 TEST_F(ExtensionIndex, CountsARepeatedKeyMemberOnce) {

@@ -292,6 +292,26 @@ TEST_F(EntryFiles, AFileJobFindsItsEntryInTheFirstIncludePathThatHoldsIt) {
   EXPECT_EQ(Access::import_stack(context)[0]->absolute_path, entry);
 }
 
+// The entry's statements are released as they are expanded and the imported trees once the
+// entry is: what they define stays usable, and a sheet imported twice is expanded twice.
+TEST_F(EntryFiles, TheParsedTreesAreReleasedOnceExpanded) {
+  directory.write("part.prux", ".p { z: w; }\n");
+  directory.write("entry.prux",
+                  "@mixin m { x: y; }\n@import 'part';\n.a { @include m; }\n@import 'part';\n");
+  const Testing::Current_Directory inside(directory.path());
+  quor_settings_set_input_path(&settings, "entry.prux");
+  File_Context context(settings);
+
+  char* css = context.render(context.parse());
+  ASSERT_NE(css, nullptr);
+  EXPECT_EQ(std::string(css), ".p {\n  z: w; }\n\n.a {\n  x: y; }\n\n.p {\n  z: w; }\n");
+  std::free(css);
+  ASSERT_EQ(Access::sheets(context).size(), 2u);
+  for (const auto& sheet : Access::sheets(context)) {
+    EXPECT_FALSE(sheet.second.root) << sheet.first;
+  }
+}
+
 TEST_F(EntryFiles, AMissingEntryIsNotFoundOrUnreadable) {
   const Testing::Current_Directory inside(directory.path());
   directory.make_directory("dir.prux");

@@ -52,6 +52,13 @@ TEST(Node, Equality) {
   EXPECT_FALSE(sequence(".a > b").contains(selector_node(".b")));
 }
 
+TEST(Node, EqualNodesHashAlike) {
+  EXPECT_EQ(sequence(".a > .b.c").hash(), sequence(".a > .c.b").hash());
+  EXPECT_EQ(Node::make_nil().hash(), Node::make_nil().hash());
+  EXPECT_NE(sequence(".a > b").hash(), sequence(".a + b").hash());
+  EXPECT_NE(sequence(".a b").hash(), sequence(".b .a").hash());
+}
+
 TEST(Node, ConcatNeedsTwoCollections) {
   Node both = sequence(".a");
   both.concat(sequence("> .b"));

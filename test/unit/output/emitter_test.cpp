@@ -549,6 +549,26 @@ TEST(Emitter, InsertFrontTextShiftsMappingsExceptForAByteOrderMark) {
 }
 
 // The text writer starts from a copy of an emitter and must continue exactly where it stood.
+// A writer that records no mappings writes the same text, in every style, and keeps no list.
+TEST(Emitter, WritesTheSameTextWithoutMappings) {
+  for (const std::int32_t style :
+       {STYLE_DEPTH_INDENTED, STYLE_BLOCK, STYLE_ONE_LINE, STYLE_MINIFIED}) {
+    SCOPED_TRACE(style);
+    Output_Settings mapped = settings_for(style);
+    Output_Settings unmapped = settings_for(style);
+    unmapped.record_mappings = false;
+    Emitter with(&mapped);
+    Emitter without(&unmapped);
+    for (Emitter* emitter : {&with, &without}) {
+      write_rule(*emitter, "a", {{"b", "c"}, {"d", "e"}});
+      emitter->insert_front_buffer(mapped_front("@i;\n"));
+    }
+    EXPECT_EQ(without.output.text, with.output.text);
+    EXPECT_FALSE(with.output.source_map.mappings().empty());
+    EXPECT_TRUE(without.output.source_map.mappings().empty());
+  }
+}
+
 TEST(Emitter, CopyContinuesWhereTheOriginalStood) {
   Output_Settings settings;
   Emitter original(&settings);

@@ -68,6 +68,7 @@ std::string AST_Node::to_text(const Quor_Print_Options& options) const {
   settings.output_style = options.output_style;
   settings.precision = options.precision;
   settings.in_selector = options.in_selector;
+  settings.record_mappings = false;
   Emitter emitter(&settings);
   Inspect writer(emitter);
   // Text forms are written as inside a declaration, so nested lists need no parentheses.

@@ -90,7 +90,7 @@ public:
   Source_Range source_range() const { return span; }
 
   // Where the node was read.
-  Source_Range span;
+  Node_Span span;
 };
 
 // A copy of the node whose selector structure is duplicated too: lists, chains, compounds,

@@ -62,10 +62,9 @@ Extension_Index::lookup_subsets(const SharedImpl<Compound_Selector>& compound) c
   if (!compound) {
     return found;
   }
+  // The members as a set, made only for a key of several members: most keys are one simple
+  // selector, which the member that found it either equals or not.
   Simple_Set members;
-  for (const SharedImpl<Simple_Selector>& member : compound->elements()) {
-    members.insert(member.ptr());
-  }
   std::vector<uint32_t> indexes;
   for (const SharedImpl<Simple_Selector>& member : compound->elements()) {
     const auto records = key_map.find(member);
@@ -73,7 +72,21 @@ Extension_Index::lookup_subsets(const SharedImpl<Compound_Selector>& compound) c
       continue;
     }
     for (const Key_Record& record : records->second) {
-      if (holds_all(members, *record.key)) {
+      const Compound_Selector& key = *record.key;
+      if (key.length() == 1) {
+        // The test of the set below: equal hashes, then equality.
+        const Simple_Selector& only = *key.at(0);
+        if (only.hash() == member->hash() && only.equals_simple(*member)) {
+          indexes.push_back(record.entry_index);
+        }
+        continue;
+      }
+      if (members.empty()) {
+        for (const SharedImpl<Simple_Selector>& other : compound->elements()) {
+          members.insert(other.ptr());
+        }
+      }
+      if (holds_all(members, key)) {
         indexes.push_back(record.entry_index);
       }
     }

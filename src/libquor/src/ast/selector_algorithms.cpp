@@ -3,8 +3,8 @@
 #include "ast/selector_algorithms.hpp"
 
 #include <algorithm>
+#include <forward_list>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -14,6 +14,10 @@
 namespace Quor {
 
 namespace {
+
+bool has_parent_ref(const SharedImpl<Compound_Selector>& head) {
+  return head && head->contains_parent_ref();
+}
 
 bool has_members(const SharedImpl<Compound_Selector>& head) {
   return head && !head->empty();
@@ -168,11 +172,37 @@ bool merge(const SharedImpl<Simple_Selector>& simple, Compound_Selector& compoun
 
 // Superselector tests.
 
-using Text_Set = std::set<std::string>;
+// The texts of simple selectors as a set: sorted, without repeats, once `sort` has run. The
+// tests run in the extension engine's inner loops, so the texts are viewed where their
+// selectors keep them, without a copy; a wrapped selector writes its text anew on every
+// request, so that text alone is copied.
+class Text_Set {
+public:
+  void insert(const Simple_Selector& member) {
+    if (exactly<Wrapped_Selector>(member) != nullptr) {
+      owned.push_front(member.text());
+      texts.push_back(owned.front());
+    } else {
+      texts.push_back(member.text());
+    }
+  }
+  void insert(std::string_view text) { texts.push_back(text); }
+  void sort() {
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  }
+  bool empty() const { return texts.empty(); }
+  // Both sorted.
+  bool operator!=(const Text_Set& other) const { return texts != other.texts; }
+  bool is_subset_of(const Text_Set& set) const {
+    return std::includes(set.texts.begin(), set.texts.end(), texts.begin(), texts.end());
+  }
 
-bool is_subset(const Text_Set& subset, const Text_Set& set) {
-  return std::includes(set.begin(), set.end(), subset.begin(), subset.end());
-}
+private:
+  std::vector<std::string_view> texts;
+  // Holds its strings in place, so the views into them stay valid.
+  std::forward_list<std::string> owned;
+};
 
 // The names of the pseudo-elements without their colons, so that "::before" and the CSS 2
 // spelling ":before" count alike.
@@ -180,18 +210,20 @@ Text_Set pseudo_element_names(const Compound_Selector& compound) {
   Text_Set names;
   for (const SharedImpl<Simple_Selector>& member : compound.elements()) {
     if (member->names_pseudo_element()) {
-      const std::string& name = member->name();
+      const std::string_view name = member->name();
       names.insert(name.substr(std::min(name.find_first_not_of(':'), name.size())));
     }
   }
+  names.sort();
   return names;
 }
 
 Text_Set texts_after_first(const Compound_Selector& compound) {
   Text_Set texts;
   for (std::size_t i = 1; i < compound.length(); ++i) {
-    texts.insert(compound.at(i)->text());
+    texts.insert(*compound.at(i));
   }
+  texts.sort();
   return texts;
 }
 
@@ -258,8 +290,9 @@ Required_Texts required_texts(const Compound_Selector& super, const Compound_Sel
         continue;
       }
     }
-    required.texts.insert(member.text());
+    required.texts.insert(member);
   }
+  required.texts.sort();
   return required;
 }
 
@@ -310,15 +343,34 @@ SharedImpl<Compound_Selector> without_parent(const Compound_Selector& head) {
   return rest;
 }
 
-SharedImpl<Complex_Selector> clone_or_none(const SharedImpl<Complex_Selector>& chain) {
-  return chain ? clone(*chain) : SharedImpl<Complex_Selector>();
+// A copy of the step with a copy of its head, sharing the head's simple selectors and the tail.
+SharedImpl<Complex_Selector> step_copy(const Complex_Selector& step) {
+  SharedImpl<Complex_Selector> copy(step.copy());
+  if (copy->head()) {
+    copy->set_head(SharedImpl<Compound_Selector>(copy->head()->copy()));
+  }
+  return copy;
+}
+
+// The chain as steps and heads of its own, which resolution and the stages after it change in
+// place; the simple selectors, which nothing changes there, stay shared.
+SharedImpl<Complex_Selector> chain_copy(const Complex_Selector& chain) {
+  SharedImpl<Complex_Selector> first = step_copy(chain);
+  for (Complex_Selector* step = first.ptr(); step->tail(); step = step->tail().ptr()) {
+    step->set_tail(step_copy(*step->tail()));
+  }
+  return first;
+}
+
+SharedImpl<Complex_Selector> chain_copy_or_none(const SharedImpl<Complex_Selector>& chain) {
+  return chain ? chain_copy(*chain) : SharedImpl<Complex_Selector>();
 }
 
 // The resolutions of the steps after the one being resolved: null after the last step.
 struct Tails {
   SharedImpl<Selector_List> list;
   // Whether the chains were made by this resolution and nothing else holds them, so that their
-  // first use may take them as they are; otherwise every use takes a clone.
+  // first use may take them as they are; otherwise every use takes a copy.
   bool owned = false;
 
   bool any() const { return list && !list->empty(); }
@@ -353,7 +405,7 @@ void join_heads(Compound_Selector& parent_head, const Compound_Selector& head) {
 }
 
 // Joins `rest`, the resolved selector from its "&" on with the "&" taken out of its head, to the
-// end of `joined`, a clone of one parent selector that nothing else holds.
+// end of `joined`, a copy of one parent selector that nothing else holds.
 void replace_parent_step(Complex_Selector& joined, const Complex_Selector& rest,
                          Backtraces& traces) {
   if (rest.break_before) {
@@ -395,7 +447,7 @@ SharedImpl<Selector_List> join_parents(const Complex_Selector& step, const Tails
   SharedImpl<Selector_List> answer(new Selector_List(step.span, parents.length()));
   auto join = [&](const SharedImpl<Complex_Selector>& parent,
                   const SharedImpl<Complex_Selector>& rest) {
-    SharedImpl<Complex_Selector> joined = clone(*parent);
+    SharedImpl<Complex_Selector> joined = chain_copy(*parent);
     joined->span = step.span;
     replace_parent_step(*joined, *rest, traces);
     answer->append(joined);
@@ -406,7 +458,7 @@ SharedImpl<Selector_List> join_parents(const Complex_Selector& step, const Tails
       bool first_use = tails.owned;
       for (const SharedImpl<Complex_Selector>& parent : parents.elements()) {
         join(parent,
-             step_with(step, without_parent(*step.head()), first_use ? tail : clone(*tail)));
+             step_with(step, without_parent(*step.head()), first_use ? tail : chain_copy(*tail)));
         first_use = false;
       }
     }
@@ -419,7 +471,7 @@ SharedImpl<Selector_List> join_parents(const Complex_Selector& step, const Tails
       throw Exception::InvalidParent(*parent, traces, step);
     }
     SharedImpl<Complex_Selector> rest =
-        step_with(step, without_parent(*step.head()), clone_or_none(step.tail()));
+        step_with(step, without_parent(*step.head()), chain_copy_or_none(step.tail()));
     // The parent's own line break stands; the one before the "&" is not added to it.
     rest->break_before = false;
     join(parent, rest);
@@ -431,7 +483,18 @@ SharedImpl<Selector_List> join_parents(const Complex_Selector& step, const Tails
 // is a step left empty.
 SharedImpl<Selector_List> drop_parent(const Complex_Selector& step, const Tails& tails) {
   SharedImpl<Selector_List> answer(new Selector_List(step.span, 1));
+  // Every tail given to `add` is this resolution's own.
   auto add = [&](SharedImpl<Complex_Selector> tail) {
+    if (tail && step.combinator() == DESCENDANT && is_lone_parent(*step.head())) {
+      // The whole step goes, and its line break passes to the first step kept, which may be
+      // changed in place.
+      SharedImpl<Complex_Selector> kept = skip_empty_steps(tail);
+      if (kept) {
+        kept->break_before = step.break_before;
+      }
+      answer->append(kept);
+      return;
+    }
     SharedImpl<Compound_Selector> head = without_parent(*step.head());
     if (head->empty()) {
       head = SharedImpl<Compound_Selector>();
@@ -439,11 +502,11 @@ SharedImpl<Selector_List> drop_parent(const Complex_Selector& step, const Tails&
     answer->append(skip_empty_steps(step_with(step, head, std::move(tail))));
   };
   if (!tails.any()) {
-    add(clone_or_none(step.tail()));
+    add(chain_copy_or_none(step.tail()));
     return answer;
   }
   for (const SharedImpl<Complex_Selector>& tail : tails.list->elements()) {
-    add(tails.owned ? tail : clone(*tail));
+    add(tails.owned ? tail : chain_copy(*tail));
   }
   return answer;
 }
@@ -475,7 +538,11 @@ SharedImpl<Compound_Selector> resolve_wrapped(const SharedImpl<Compound_Selector
 }
 
 Tails with_tails_of(const SharedImpl<Complex_Selector>& step, const Tails& tails) {
-  return Tails{with_tails(step, tails.list), tails.owned && tails.any()};
+  if (!tails.any()) {
+    // The last step is copied here, so that the chains built on it are owned throughout.
+    return Tails{list_of(step_copy(*step)), true};
+  }
+  return Tails{with_tails(step, tails.list), tails.owned};
 }
 
 // One step of a chain resolved, given the resolutions of the steps after it.
@@ -543,7 +610,7 @@ bool is_superselector(const Compound_Selector& super, const Compound_Selector& s
     const Element_Selector* sub_element = exactly<Element_Selector>(*sub.at(0));
     if (super_element != nullptr && sub_element != nullptr) {
       return super_element->text() == sub_element->text() &&
-             is_subset(texts_after_first(super), texts_after_first(sub));
+             texts_after_first(super).is_subset_of(texts_after_first(sub));
     }
   }
   const Required_Texts required = required_texts(super, sub, wrapping);
@@ -569,9 +636,10 @@ bool is_superselector(const Compound_Selector& super, const Compound_Selector& s
         }
       }
     }
-    offered.insert(member->text());
+    offered.insert(*member);
   }
-  return required.texts.empty() || is_subset(required.texts, offered);
+  offered.sort();
+  return required.texts.empty() || required.texts.is_subset_of(offered);
 }
 
 bool is_superselector(const Compound_Selector& super, const Complex_Selector& sub,
@@ -708,9 +776,19 @@ SharedImpl<Selector_List> replace_parent_refs(const SharedImpl<Complex_Selector>
     return list_of(selector);
   }
   // A step's selectors are made from those of the steps after it, so the chain is resolved from
-  // its last step back, in a loop.
+  // its last step back, in a loop. When every step joins, the steps after the last one that holds
+  // a parent reference of either kind resolve to themselves: they are taken as one copy.
   Tails tails;
-  for (std::size_t i = steps.size(); i-- > 0;) {
+  std::size_t unresolved = steps.size();
+  if (joins_all) {
+    while (unresolved > 0 && !has_parent_ref(steps[unresolved - 1]->head())) {
+      --unresolved;
+    }
+    if (unresolved < steps.size()) {
+      tails = Tails{list_of(chain_copy(*steps[unresolved])), true};
+    }
+  }
+  for (std::size_t i = unresolved; i-- > 0;) {
     if (!joins_all && !written_from[i]) {
       tails = Tails{list_of(steps[i]), false};
     } else {
@@ -740,10 +818,7 @@ SharedImpl<Selector_List> with_tails(const SharedImpl<Complex_Selector>& selecto
   }
   SharedImpl<Selector_List> result(new Selector_List(selector->span, tails->length()));
   for (const SharedImpl<Complex_Selector>& tail : tails->elements()) {
-    SharedImpl<Complex_Selector> step(selector->copy());
-    if (step->head()) {
-      step->set_head(clone(*step->head()));
-    }
+    SharedImpl<Complex_Selector> step = step_copy(*selector);
     step->set_tail(tail);
     result->append(step);
   }

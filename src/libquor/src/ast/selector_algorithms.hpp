@@ -98,7 +98,8 @@ SharedImpl<Selector_List> replace_parent_refs(const SharedImpl<Selector_List>& l
                                               Implicit_Parent implicit);
 
 // A new list: `selector` itself when `tails` is null or empty; otherwise, for each tail in
-// order, a clone of the first step of `selector` (its head cloned) followed by that tail.
+// order, a copy of the first step of `selector` (with a copy of its head, whose simple selectors
+// stay shared) followed by that tail.
 SharedImpl<Selector_List> with_tails(const SharedImpl<Complex_Selector>& selector,
                                      const SharedImpl<Selector_List>& tails);
 

@@ -272,6 +272,14 @@ bool Compound_Selector::equals(const Compound_Selector& other) const {
   if (length() != other.length()) {
     return false;
   }
+  // The extension engine compares shared and one-member compounds in its lookups: neither
+  // needs the sorted copies.
+  if (this == &other) {
+    return true;
+  }
+  if (length() == 1) {
+    return at(0)->equals_simple(*other.at(0));
+  }
   const Member_Pointers<Simple_Selector> mine = sorted_members(*this);
   const Member_Pointers<Simple_Selector> theirs = sorted_members(other);
   for (std::size_t i = 0; i < mine.size(); ++i) {

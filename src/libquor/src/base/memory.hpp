@@ -37,7 +37,9 @@ public:
   explicit SharedPtr(SharedObj* obj) : node(obj) { take(); }
   SharedPtr(const SharedPtr& other) : node(other.node) { take(); }
   SharedPtr(SharedPtr&& other) noexcept : node(other.node) { other.node = nullptr; }
-  virtual ~SharedPtr() { release(node); }
+  // Not virtual: a handle is never deleted through a pointer to its base, and a vtable
+  // pointer would double the size of every handle in every node.
+  ~SharedPtr() { release(node); }
 
   SharedPtr& operator=(const SharedPtr& other) {
     if (node != other.node) {

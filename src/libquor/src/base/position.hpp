@@ -1,8 +1,9 @@
 // Source positions: where in which loaded text a construct was read.
 //
-// Every node, backtrace entry and positioned error carries a Source_Range. The records are
-// small values, copied and never shared; none of them owns the texts it points into (the
-// compile context keeps every loaded source and its path alive until the compile ends).
+// Every backtrace entry and positioned error carries a Source_Range, every node the Node_Span
+// made from one. The records are small values, copied and never shared; none of them owns the
+// texts it points into (the compile context keeps every loaded source and its path alive until
+// the compile ends).
 // Lines and columns are zero-based; messages add 1 when they print them.
 #pragma once
 
@@ -123,6 +124,22 @@ struct Source_Range {
   Source_Range(const char* path, const char* source, const Source_Point& point,
                const Line_Column& extent)
       : point(point), path(path), source(source), extent(extent) {}
+};
+
+// What a node keeps of the range it was read from: everything but the last token, which only
+// the parser reads while it builds the node. Every node carries one, so the 24 bytes of the
+// lexeme would be a good part of every tree.
+struct Node_Span {
+  Source_Point point;
+  Line_Column extent;
+  const char* path;
+  const char* source;
+
+  Node_Span(const Source_Range& range)
+      : point(range.point), extent(range.extent), path(range.path), source(range.source) {}
+
+  // The range with an empty lexeme.
+  operator Source_Range() const { return Source_Range(path, source, point, extent); }
 };
 
 } // namespace Quor

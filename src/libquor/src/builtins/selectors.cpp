@@ -150,7 +150,7 @@ Value* selector_unify(const Builtin_Call& call) {
 
 Value* simple_selectors(const Builtin_Call& call) {
   const SharedImpl<Compound_Selector> compound = get_compound_selector_argument("$selector", call);
-  const Source_Range& span = compound ? compound->span : call.span;
+  const Source_Range span = compound ? Source_Range(compound->span) : call.span;
   SharedImpl<List> result(new List(span, compound ? compound->length() : 0, SEPARATOR_COMMA,
                                    Arglist::No, Bracketed::No));
   if (!compound) {

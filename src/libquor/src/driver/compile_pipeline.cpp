@@ -72,6 +72,12 @@ SharedImpl<Block> restructured(const SharedImpl<Block>& root, Cssize& cssize) {
 
 } // namespace
 
+void Context::release_parsed_trees() {
+  for (auto& sheet : sheets) {
+    sheet.second.root = SharedImpl<Block>();
+  }
+}
+
 SharedImpl<Block> Context::compile() {
   if (resources.empty()) {
     return {};
@@ -92,7 +98,8 @@ SharedImpl<Block> Context::compile() {
     check_nesting(sheet.second.root);
   }
   Expand expand(*this, &root_scope);
-  root = SharedImpl<Block>(static_cast<Block*>(root->accept(&expand)));
+  root = expand.expand_entry(*root);
+  release_parsed_trees();
   check_nesting(root);
   Cssize cssize(*this);
   root = restructured(root, cssize);

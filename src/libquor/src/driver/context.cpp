@@ -159,6 +159,7 @@ Context::Context(Quor_Settings& settings)
       source_map_file(normalize_path(text_or_empty(settings.source_map_file))),
       source_map_root(normalize_path(text_or_empty(settings.source_map_root))),
       output_options(output_settings(settings)), writer(std::make_unique<Output>(&output_options)) {
+  output_options.record_mappings = settings.source_map_embed || !source_map_file.empty();
   writer->output.source_map.file = make_relative_path(output_path, source_map_file, cwd);
   gather_include_paths(settings.include_path);
   for (const Quor_Path_Node* node = settings.include_path_list; node != nullptr;

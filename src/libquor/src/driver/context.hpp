@@ -121,7 +121,7 @@ public:
   const char* keep_text(std::string_view text);
   // Keeps `node` alive until the compile ends, for raw pointers of the expanded tree.
   void retain(SharedPtr node) { retained_nodes.push_back(std::move(node)); }
-  // The parsed tree of a registered source.
+  // The parsed tree of a registered source; empty once the entry is expanded.
   const SharedImpl<Block>& parsed_sheet(const std::string& absolute_path) const {
     return sheets.at(absolute_path).root;
   }
@@ -170,6 +170,10 @@ private:
   void load_plugins();
   // The source-map JSON of the registered sources.
   std::string source_map_json() const;
+  // Frees the parsed trees, which nothing reads once the entry is expanded: the expanded tree
+  // holds what it shares with them, and the parsed trees would otherwise stay for the whole
+  // run as the biggest part of its memory.
+  void release_parsed_trees();
 
   // Whether every hook is asked and every answer record used, or only the first hook that
   // answers.

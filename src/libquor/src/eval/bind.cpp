@@ -47,12 +47,8 @@ class Binder {
 public:
   Binder(std::string_view kind, const std::string& name, const Parameters& parameters,
          const Arguments& arguments, Name_Scope& target, Eval& eval)
-      : kind(kind), name(name), callee(std::string(kind) + " " + name), parameters(parameters),
-        arguments(arguments), target(target), eval(eval), traces(eval.traces),
-        extra_keywords(new List(arguments.span, 0, SEPARATOR_SPACE, Arglist::Yes, Bracketed::No)) {
-    for (const SharedImpl<Parameter>& parameter : parameters.elements()) {
-      names.insert(parameter->name());
-    }
+      : kind(kind), name(name), parameters(parameters), arguments(arguments), target(target),
+        eval(eval), traces(eval.traces) {
     args.reserve(arguments.length());
     for (const SharedImpl<Argument>& argument : arguments.elements()) {
       SharedImpl<Expression> value = quoted_as_needed(argument->value());
@@ -116,6 +112,28 @@ private:
   }
 
   bool is_bound(const std::string& key) const { return target.holds(key); }
+
+  // What the messages call the callee: "Function f", "Mixin m".
+  std::string callee() const { return std::string(kind) + " " + name; }
+
+  // Whether a parameter has the name; the set of names is made for the first call that names
+  // an argument.
+  bool has_parameter(const std::string& parameter) {
+    if (names.empty()) {
+      for (const SharedImpl<Parameter>& declared : parameters.elements()) {
+        names.insert(declared->name());
+      }
+    }
+    return names.count(parameter) != 0;
+  }
+
+  // The keyword arguments that no parameter takes, for the rest parameter.
+  const SharedImpl<List>& extra_keywords() {
+    if (!extra_keywords_) {
+      extra_keywords_ = new List(arguments.span, 0, SEPARATOR_SPACE, Arglist::Yes, Bracketed::No);
+    }
+    return extra_keywords_;
+  }
 
   // The elements of the rest argument at the current index that no parameter took yet.
   std::vector<SharedImpl<Expression>>& rest_items(const SharedImpl<Argument>& argument) {
@@ -209,7 +227,7 @@ private:
     const std::size_t room = parameters.length() - next_parameter;
     if (items.size() > room && !parameters.has_rest_parameter) {
       const std::size_t passed = items.size() + args.size() - 1;
-      print_binding_deprecation(callee + " takes " +
+      print_binding_deprecation(callee() + " takes " +
                                     plural(parameters.length(), " argument", " arguments") +
                                     " but " + plural(passed, " was passed", " were passed."),
                                 arguments.span);
@@ -231,8 +249,8 @@ private:
     }
     for (const SharedImpl<Expression>& key : map->keys()) {
       const std::string parameter = keyword_name(key, argument);
-      if (names.count(parameter) == 0) {
-        raise_syntax_error_traced(traces, callee + " has no parameter named " + parameter,
+      if (!has_parameter(parameter)) {
+        raise_syntax_error_traced(traces, callee() + " has no parameter named " + parameter,
                                   argument.span);
       }
       store(parameter, map->at(key));
@@ -251,17 +269,17 @@ private:
       return;
     }
     const std::string& parameter = argument.name();
-    if (names.count(parameter) == 0) {
+    if (!has_parameter(parameter)) {
       if (!parameters.has_rest_parameter) {
-        raise_syntax_error_traced(traces, callee + " has no parameter named " + parameter,
+        raise_syntax_error_traced(traces, callee() + " has no parameter named " + parameter,
                                   argument.span);
       }
-      extra_keywords->append(handle);
+      extra_keywords()->append(handle);
     }
     if (parameters.has_rest_parameter &&
         parameters.at(parameters.length() - 1)->name() == parameter) {
       raise_syntax_error_traced(
-          traces, "argument " + parameter + " of " + callee + "cannot be used as named argument",
+          traces, "argument " + parameter + " of " + callee() + "cannot be used as named argument",
           argument.span);
     }
     if (is_bound(parameter)) {
@@ -272,7 +290,7 @@ private:
 
   [[noreturn]] void raise_provided_twice(const std::string& parameter, const Argument& argument) {
     raise_syntax_error_traced(
-        traces, "parameter " + parameter + " provided more than once in call to " + callee,
+        traces, "parameter " + parameter + " provided more than once in call to " + callee(),
         argument.span);
   }
 
@@ -283,7 +301,7 @@ private:
         continue;
       }
       if (parameter.is_rest_parameter) {
-        store(parameter.name(), extra_keywords);
+        store(parameter.name(), extra_keywords());
       } else if (parameter.default_value) {
         store(parameter.name(), eval.evaluate(parameter.default_value));
       } else {
@@ -295,16 +313,15 @@ private:
 
   std::string_view kind;
   const std::string& name;
-  const std::string callee;
   const Parameters& parameters;
   const Arguments& arguments;
   Name_Scope& target;
   Eval& eval;
   Backtraces& traces;
-  // The parameters' names, which outlive the binding.
+  // The parameters' names, which outlive the binding; empty until has_parameter needs them.
   std::set<std::string_view> names;
   std::vector<SharedImpl<Argument>> args;
-  SharedImpl<List> extra_keywords;
+  SharedImpl<List> extra_keywords_;
   std::size_t next_argument = 0;
   std::size_t next_parameter = 0;
   // The working copy of the rest argument at index `rest_owner`.

@@ -2,27 +2,28 @@
 #include "eval/check_nesting.hpp"
 
 #include "ast/exceptions.hpp"
+#include "ast/statement_cast.hpp"
 
 namespace Quor {
 
 namespace {
 
 template <class T> bool is(const Statement* statement) {
-  return exact_cast<const T>(statement) != nullptr;
+  return statement_cast<const T>(statement) != nullptr;
 }
 
 bool is_mixin(const Statement* statement) {
-  const Definition* definition = exact_cast<const Definition>(statement);
+  const Definition* definition = statement_cast<const Definition>(statement);
   return definition != nullptr && definition->definition_kind == Definition_Kind::MIXIN;
 }
 
 bool is_function(const Statement* statement) {
-  const Definition* definition = exact_cast<const Definition>(statement);
+  const Definition* definition = statement_cast<const Definition>(statement);
   return definition != nullptr && definition->definition_kind == Definition_Kind::FUNCTION;
 }
 
 bool is_root_block(const Statement* statement) {
-  const Block* block = exact_cast<const Block>(statement);
+  const Block* block = statement_cast<const Block>(statement);
   return block != nullptr && block->is_root;
 }
 
@@ -55,17 +56,24 @@ bool allowed_in_property(const Statement* statement) {
 
 // A map, or a number with compound units ("10px*px", "1px/em"), has no CSS form.
 bool is_invalid_css_value(const Expression* value) {
-  if (exact_cast<const Map>(value) != nullptr) {
+  if (value == nullptr) {
+    return false;
+  }
+  // Maps and numbers are the only classes of their kinds.
+  if (value->value_kind == Value_Kind::MAP) {
     return true;
   }
-  const Number* number = exact_cast<const Number>(value);
-  return number != nullptr && (number->numerators.size() > 1 || !number->denominators.empty());
+  if (value->value_kind != Value_Kind::NUMBER) {
+    return false;
+  }
+  const Number& number = static_cast<const Number&>(*value);
+  return number.numerators.size() > 1 || !number.denominators.empty();
 }
 
 } // namespace
 
 Statement* CheckNesting::operator()(Block* block) {
-  check_children(*block);
+  check_children(*block, block);
   return block;
 }
 
@@ -74,19 +82,19 @@ Statement* CheckNesting::operator()(Definition* definition) {
   if (definition->definition_kind == Definition_Kind::MIXIN) {
     Definition* outer = current_mixin;
     current_mixin = definition;
-    check_children(*definition);
+    check_children(*definition, definition->block().ptr());
     current_mixin = outer;
   } else {
-    check_children(*definition);
+    check_children(*definition, definition->block().ptr());
   }
   return definition;
 }
 
 Statement* CheckNesting::operator()(If* condition) {
-  check_children(*condition);
+  check_children(*condition, condition->block().ptr());
   // "@else" branches are checked once the "@if" has left the parent stack: against its own
   // parent.
-  if (const Block* alternative = exact_cast<const Block>(condition->alternative.ptr())) {
+  if (const Block* alternative = statement_cast<const Block>(condition->alternative.ptr())) {
     visit_all(*alternative);
   }
   return condition;
@@ -98,8 +106,10 @@ Statement* CheckNesting::unhandled(AST_Node* node) {
     return nullptr;
   }
   allows_child(*statement);
-  if (is<Block>(statement) || subclass_cast<Has_Block>(statement) != nullptr) {
-    check_children(*statement);
+  if (const Block* block = statement_cast<const Block>(statement)) {
+    check_children(*statement, block);
+  } else if (const Has_Block* owner = subclass_cast<Has_Block>(statement)) {
+    check_children(*statement, owner->block().ptr());
   }
   return statement;
 }
@@ -120,7 +130,7 @@ void CheckNesting::visit_all(const Block& block) {
   }
 }
 
-void CheckNesting::check_at_root_children(At_Root_Block& at_root) {
+void CheckNesting::check_at_root_children(const At_Root_Block& at_root) {
   // The children stand under what the block leaves them in.
   std::vector<Statement*> kept;
   for (Statement* parent : parents) {
@@ -143,8 +153,8 @@ void CheckNesting::check_at_root_children(At_Root_Block& at_root) {
   current_parent = saved_parent;
 }
 
-void CheckNesting::check_children(Statement& statement) {
-  if (At_Root_Block* at_root = exact_cast<At_Root_Block>(&statement)) {
+void CheckNesting::check_children(Statement& statement, const Block* children) {
+  if (const At_Root_Block* at_root = statement_cast<const At_Root_Block>(&statement)) {
     check_at_root_children(*at_root);
     return;
   }
@@ -153,18 +163,14 @@ void CheckNesting::check_children(Statement& statement) {
     current_parent = &statement;
   }
   parents.push_back(&statement);
-  const Trace* trace = exact_cast<const Trace>(&statement);
+  const Trace* trace = statement_cast<const Trace>(&statement);
   const bool imported = trace != nullptr && trace->type == Trace::from_import;
   if (imported) {
     backtraces.emplace_back(trace->span);
   }
 
-  if (const Block* block = exact_cast<const Block>(&statement)) {
-    visit_all(*block);
-  } else if (const Has_Block* owner = subclass_cast<const Has_Block>(&statement)) {
-    if (owner->block()) {
-      visit_all(*owner->block());
-    }
+  if (children != nullptr) {
+    visit_all(*children);
   }
 
   if (imported) {
@@ -189,7 +195,7 @@ void CheckNesting::allows_child(Statement& statement) {
   if (is<Content>(child) && current_mixin == nullptr) {
     raise(statement, "@content may only be used within a mixin.");
   }
-  if (const Directive* directive = exact_cast<const Directive>(child)) {
+  if (const Directive* directive = statement_cast<const Directive>(child)) {
     if (directive->keyword == "@charset" && !is_root_block(parent)) {
       raise(statement, "@charset may only be used at the root of a document.");
     }
@@ -213,7 +219,7 @@ void CheckNesting::allows_child(Statement& statement) {
   if (is_function(parent) && !allowed_in_function(child)) {
     raise(statement, "Functions can only contain variable declarations and control directives.");
   }
-  if (const Declaration* declaration = exact_cast<const Declaration>(child)) {
+  if (const Declaration* declaration = statement_cast<const Declaration>(child)) {
     if (!holds_properties(parent)) {
       raise(statement,
             "Properties are only allowed within rules, directives, mixin includes, or other "

@@ -8,6 +8,7 @@
 // never changed.
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "ast/ast_statements.hpp"
@@ -24,7 +25,25 @@ public:
   Statement* operator()(Definition* definition) override;
   Statement* operator()(If* condition) override;
 
-  // Every other statement is tested against its parent, then its children are checked.
+  // Every other statement is tested against its parent, then its children are checked. The
+  // handlers pass each node typed as its own class, so no type test finds its children.
+  template <class T> Statement* unhandled(T* node) {
+    if constexpr (std::is_same_v<T, Block>) {
+      allows_child(*node);
+      check_children(*node, node);
+      return node;
+    } else if constexpr (std::is_base_of_v<Has_Block, T>) {
+      allows_child(*node);
+      check_children(*node, node->block().ptr());
+      return node;
+    } else if constexpr (std::is_base_of_v<Statement, T>) {
+      allows_child(*node);
+      return node;
+    } else {
+      return nullptr;
+    }
+  }
+  // The generic handler's nodes, of abstract classes.
   Statement* unhandled(AST_Node* node);
 
 private:
@@ -32,8 +51,9 @@ private:
   // imports and traces always; blocks that move outward, except directly under the root or an
   // "@at-root".
   static bool passes_through(const Statement* child, const Statement* parent);
-  void check_children(Statement& statement);
-  void check_at_root_children(At_Root_Block& at_root);
+  // Checks `children`, the statement's block (null for none), under the statement.
+  void check_children(Statement& statement, const Block* children);
+  void check_at_root_children(const At_Root_Block& at_root);
   void visit_all(const Block& block);
   // Throws at `statement` when it may not stand under the current parent.
   void allows_child(Statement& statement);

@@ -2,9 +2,11 @@
 // flattened, nested properties joined, trace wrappers spliced away.
 #include "eval/cssize.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
+#include "ast/statement_cast.hpp"
 #include "base/scoped_push.hpp"
 #include "driver/context.hpp"
 
@@ -14,7 +16,7 @@ namespace {
 
 // A rule, or a block that must leave the rules around it.
 bool is_liftable(const Statement& statement) {
-  return exact_cast<const Ruleset>(&statement) != nullptr || statement.moves_outward();
+  return statement.kind == Statement_Kind::RULESET || statement.moves_outward();
 }
 
 bool is_kind(const Statement* statement, Statement_Kind kind) {
@@ -75,7 +77,7 @@ Statement* Cssize::operator()(Block* block) {
 void Cssize::append_children(const Block& source, Block& target) {
   for (const SharedImpl<Statement>& statement : source.elements()) {
     const SharedImpl<Statement> result(statement->accept(this));
-    if (const Block* block = exact_cast<const Block>(result.ptr())) {
+    if (const Block* block = statement_cast<const Block>(result.ptr())) {
       append_all(target, *block);
     } else {
       target.append(result);
@@ -94,9 +96,14 @@ Statement* Cssize::operator()(Trace* trace) {
 }
 
 Statement* Cssize::operator()(Declaration* declaration) {
+  const Declaration* parent = statement_cast<Declaration>(enclosing());
+  if (parent == nullptr && !declaration->block()) {
+    // Nothing to join or to move: the declaration stays as it is.
+    return declaration->value && !declaration->value->prints_nothing() ? declaration : nullptr;
+  }
   SharedImpl<String> property = declaration->property;
   int32_t tabs = declaration->tabs;
-  if (const Declaration* parent = subclass_cast<Declaration>(enclosing())) {
+  if (parent != nullptr) {
     property = new String_Constant(
         declaration->property->span,
         parent->property->to_text() + "-" + declaration->property->to_text(), Css_Text::No);
@@ -147,6 +154,13 @@ Statement* Cssize::operator()(Ruleset* rule) {
   // Held: the rule takes a new body below.
   const SharedImpl<Block> restructured = flat->block();
   const Block& body = *restructured;
+  if (!body.empty() && std::none_of(body.elements().begin(), body.elements().end(),
+                                    [](const SharedImpl<Statement>& statement) {
+                                      return is_liftable(*statement);
+                                    })) {
+    // Only the rule's own statements: nothing to split off or move out.
+    return hand_out(std::move(flat));
+  }
   SharedImpl<Block> props(new Block(body.span));
   SharedImpl<Block> rules(new Block(body.span));
   for (const SharedImpl<Statement>& statement : body.elements()) {
@@ -328,7 +342,7 @@ Statement* Cssize::lift_at_root(At_Root_Block& at_root) {
 std::vector<std::pair<bool, SharedImpl<Block>>> Cssize::group_by_bubble(const Block& block) const {
   std::vector<std::pair<bool, SharedImpl<Block>>> runs;
   for (const SharedImpl<Statement>& statement : block.elements()) {
-    const bool is_bubble = exact_cast<Bubble>(statement) != nullptr;
+    const bool is_bubble = statement->kind == Statement_Kind::BUBBLE;
     if (runs.empty() || runs.back().first != is_bubble) {
       runs.emplace_back(is_bubble, new Block(statement->span));
     }
@@ -358,8 +372,8 @@ SharedImpl<Block> Cssize::unwrap_bubbles(const Block& children, const Has_Block*
     for (const SharedImpl<Statement>& statement : run->elements()) {
       const Bubble& moving = static_cast<const Bubble&>(*statement);
       SharedImpl<Statement> inner = moving.node;
-      Media_Block* inner_media = exact_cast<Media_Block>(inner);
-      const Media_Block* parent_media = exact_cast<const Media_Block>(parent);
+      Media_Block* inner_media = statement_cast<Media_Block>(inner);
+      const Media_Block* parent_media = statement_cast<const Media_Block>(parent);
       if (inner_media != nullptr && parent_media != nullptr &&
           !(*inner_media->media_queries() == *parent_media->media_queries())) {
         SharedImpl<List> merged = merge_query_lists(*inner_media, *parent_media);
@@ -394,7 +408,7 @@ SharedImpl<Block> splice_blocks(const Block& block) {
       continue;
     }
     const SharedImpl<Statement>& statement = current->elements()[next++];
-    if (const Block* nested = exact_cast<const Block>(statement.ptr())) {
+    if (const Block* nested = statement_cast<const Block>(statement.ptr())) {
       open.emplace_back(nested, 0);
     } else {
       result->append(statement);

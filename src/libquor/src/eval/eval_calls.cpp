@@ -146,12 +146,16 @@ Expression* Eval::operator()(Function_Call* call) {
   }
   const std::string name = lookup_name(call->name());
   std::string key = name + "[f]";
-  if (!scope().contains(key) || (!call->via_call && is_special_function(name))) {
-    if (!scope().contains("*[f]")) {
+  const SharedImpl<AST_Node>* found = scope().lookup(key);
+  if (found == nullptr || (!call->via_call && is_special_function(name))) {
+    found = scope().lookup("*[f]");
+    if (found == nullptr) {
       return plain_css_call(*call);
     }
     key = "*[f]";
   }
+  // Held from here: evaluating the arguments stores variables, never definitions.
+  SharedImpl<Definition> definition(static_cast<Definition*>(found->ptr()));
   SharedImpl<Arguments> arguments = call->arguments();
   if (key != "call[f]") {
     arguments = undelayed_arguments(arguments);
@@ -159,7 +163,6 @@ Expression* Eval::operator()(Function_Call* call) {
   if (key != "if[f]") {
     arguments = SharedImpl<Arguments>(static_cast<Arguments*>(evaluate(arguments).detach()));
   }
-  SharedImpl<Definition> definition(static_cast<Definition*>(scope().lookup(key)->ptr()));
   if (call->function) {
     definition = call->function->definition;
   }

@@ -65,11 +65,22 @@ void Expand::expand_children(Block& block) {
   const std::size_t count = block.length();
   for (std::size_t i = 0; i < count; ++i) {
     const SharedImpl<Statement> statement = block.at(i);
+    if (&block == entry_block) {
+      // The statement goes with the local handle once expanded.
+      block.at(i) = SharedImpl<Statement>();
+    }
     SharedImpl<Statement> result(statement->accept(this));
     if (result) {
       target_blocks.back()->append(result);
     }
   }
+}
+
+SharedImpl<Block> Expand::expand_entry(Block& root) {
+  entry_block = &root;
+  SharedImpl<Block> result(static_cast<Block*>(root.accept(this)));
+  entry_block = nullptr;
+  return result;
 }
 
 Statement* Expand::operator()(Assignment* assignment) {

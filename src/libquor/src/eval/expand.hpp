@@ -7,7 +7,8 @@
 // for everything that reaches the output: rule sets (keyframe rules inside keyframes), media,
 // supports and at-root blocks, other at-rules, declarations, comments, plain CSS imports and
 // one Trace per imported sheet. The parsed tree is read, never rebuilt, so a sheet imported
-// twice expands twice from the same nodes. Assignments leave no node.
+// twice expands twice from the same nodes; only the entry's statements, which nothing reads
+// twice, are released as they are expanded. Assignments leave no node.
 //
 // Every push onto the stacks below goes through a Scoped_Push, and every flag change through
 // a Flag_Guard, so all of them are back at their construction state when a handler returns,
@@ -79,6 +80,11 @@ public:
   // taken once: a statement added meanwhile is not visited.
   void expand_children(Block& block);
 
+  // The Block operation on the entry sheet's root, which is expanded once and read by nothing
+  // after: each of its statements is released as soon as it is expanded, so that the parsed
+  // tree shrinks while the expanded one grows instead of both being whole at the end.
+  SharedImpl<Block> expand_entry(Block& root);
+
   // Classes that never stand in a parsed tree as statements: keyframe rules, traces and
   // bubbles (made by the expander and the restructuring pass), and every expression.
   [[noreturn]] Statement* unhandled(AST_Node* node);
@@ -115,6 +121,8 @@ public:
 private:
   // Where the stack stood when the expander was made.
   const char* stack_origin;
+  // The entry's root block while `expand_entry` runs, else null.
+  Block* entry_block = nullptr;
   // The Block operation on `block`; null gives null.
   SharedImpl<Block> expand_block(const SharedImpl<Block>& block);
   // Whether some enclosing rule set gives a parent selector.

@@ -115,7 +115,7 @@ std::string message_text(const AST_Node& node) {
                                 "\".\nThe selector \"" + target_text +
                                 "\" was not found.\nUse \"@extend " + target_text +
                                 " !optional\" if the extend should be able to fail.",
-                            entry.target ? entry.target->span : no_position);
+                            entry.target ? Source_Range(entry.target->span) : no_position);
 }
 
 // A sequence as drop_redundant compares it: its chain and the chain's specificity, made once.
@@ -491,6 +491,9 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
     add_sources(*extended, sources);
     candidates.push_back(Candidate{targets, extended});
   }
+  // Many extenders of one target give many results: repeats are found by hash, not by a
+  // comparison with every result before.
+  std::unordered_set<Node, Node_Hash> met;
   for (const Candidate& candidate : candidates) {
     if (seen.count(candidate.targets) > 0) {
       continue;
@@ -500,7 +503,7 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
     Depth_Guard deeper(*this, compound->span);
     const Node sequences = extend_complex(candidate.extended, with_targets, replace, false);
     for (const Node& sequence : members(sequences)) {
-      if (!results.contains(sequence)) {
+      if (met.insert(sequence).second) {
         members(results).push_back(sequence);
       }
     }
@@ -511,6 +514,10 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
 std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>>
 group_extensions_by_extender(const std::vector<Extension_Entry>& entries) {
   std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>> groups;
+  // Most compounds have no requests at all.
+  if (entries.empty()) {
+    return groups;
+  }
   std::unordered_map<uint32_t, std::size_t> group_of_hash;
   for (const Extension_Entry& entry : entries) {
     const uint32_t hash = entry.extender->hash();
@@ -526,7 +533,8 @@ group_extensions_by_extender(const std::vector<Extension_Entry>& entries) {
 }
 
 Node drop_redundant(const Node& groups, Replace replace) {
-  if (members(groups).size() > 100) {
+  // A lone group has no other to be covered by.
+  if (members(groups).size() > 100 || members(groups).size() < 2) {
     return groups;
   }
   Node result = Node::make_collection();

@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/hashing.hpp"
+
 namespace Quor {
 
 namespace {
@@ -94,6 +96,25 @@ bool Node::operator==(const Node& other) const {
                     "method wasn't implemented for it.");
 }
 
+std::size_t Node::hash() const {
+  switch (kind_) {
+  case KIND_SELECTOR:
+    return selector_->hash();
+  case KIND_COMBINATOR:
+    return hash_uint32(combinator_);
+  case KIND_COLLECTION: {
+    uint32_t hash = hash_uint32(kind_);
+    for (const Node& child : children_of(*this)) {
+      hash = hash_combine(hash, static_cast<uint32_t>(child.hash()));
+    }
+    return hash;
+  }
+  case KIND_NIL:
+    break;
+  }
+  return 0;
+}
+
 bool Node::contains(const Node& node) const {
   for (const Node& child : children_of(*this)) {
     if (child == node) {
@@ -107,8 +128,13 @@ void Node::concat(const Node& other) {
   if (!is_collection() || !other.is_collection()) {
     throw std::string("Both the current node and rhs must be collections.");
   }
-  // A copy first: `other` may share this very sequence.
-  const Collection appended = children_of(other);
+  const Collection& appended = children_of(other);
+  if (&appended == collection_.get()) {
+    // A copy first: the insertion would move the elements it reads.
+    const Collection copy = appended;
+    collection_->insert(collection_->end(), copy.begin(), copy.end());
+    return;
+  }
   collection_->insert(collection_->end(), appended.begin(), appended.end());
 }
 
@@ -243,6 +269,7 @@ Node combine_choices(const Node& choices) {
       for (const Node& sequence : children_of(result)) {
         Node combined = Node::make_collection();
         combined.line_feed = choice_list.line_feed;
+        combined.collection()->reserve(children_of(sequence).size() + 1);
         combined.concat(sequence);
         combined.collection()->push_back(alternative);
         next.collection()->push_back(combined);

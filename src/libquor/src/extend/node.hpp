@@ -62,6 +62,8 @@ public:
   bool operator==(const Node& other) const;
   bool operator!=(const Node& other) const { return !(*this == other); }
 
+  // Equal nodes hash alike.
+  std::size_t hash() const;
   // Whether one of the children equals `node`; the receiver is a collection.
   bool contains(const Node& node) const;
   // Appends the children of `other`, in order; both must be collections.
@@ -79,6 +81,10 @@ private:
   Combinator_Kind combinator_;
   SharedImpl<Complex_Selector> selector_;
   std::shared_ptr<Collection> collection_;
+};
+
+struct Node_Hash {
+  std::size_t operator()(const Node& node) const { return node.hash(); }
 };
 
 // The sequence of `selector`'s steps, nil for null. A first step whose head holds a parent

@@ -1,6 +1,8 @@
 // Placeholder removal over the restructured tree.
 #include "extend/remove_placeholders.hpp"
 
+#include <algorithm>
+
 #include "ast/selector_algorithms.hpp"
 
 namespace Quor {
@@ -67,7 +69,12 @@ void Remove_Placeholders::operator()(Block* block) {
 
 void Remove_Placeholders::operator()(Ruleset* rule) {
   if (const SharedImpl<Selector_List> list = rule->selector()) {
-    rule->selector(strip_placeholders(*list));
+    if (std::any_of(list->elements().begin(), list->elements().end(),
+                    [](const SharedImpl<Complex_Selector>& member) {
+                      return complex_has_placeholder(*member);
+                    })) {
+      rule->selector(strip_placeholders(*list));
+    }
     // The removed members too: they may share wrapped selectors with members that stay.
     for (const SharedImpl<Complex_Selector>& member : list->elements()) {
       strip_wrapped_placeholders(*member);

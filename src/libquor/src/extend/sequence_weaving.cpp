@@ -264,11 +264,14 @@ Node interleave_two(const Node& one, const Node& two) {
 Node interleave_all(const Node& path) {
   Node prefixes = sequence_of({Node::make_collection()});
   for (const Node& step : members(path)) {
-    Node current = step.deep_copy();
-    if (members(current).empty()) {
+    if (members(step).empty()) {
       continue;
     }
-    Node last = pop_last(current);
+    // Only the last element is changed below (its line feed), so only it needs a copy of
+    // its own: the path's sequences may be kept answers of the engine.
+    Node current = Node::make_collection();
+    current.concat(step);
+    Node last = pop_last(current).deep_copy();
     Node next = Node::make_collection();
     for (const Node& prefix : members(prefixes)) {
       const Node woven = interleave_two(prefix, current);
@@ -277,6 +280,7 @@ Node interleave_all(const Node& path) {
       }
       for (const Node& sequence : members(woven)) {
         Node extended = Node::make_collection();
+        members(extended).reserve(members(sequence).size() + 1);
         extended.concat(sequence);
         members(extended).push_back(last);
         // Only the first sequence built for a step starts a new line.

@@ -23,7 +23,9 @@ std::string_view Emitter::linefeed_text() const {
 
 void Emitter::append(std::string_view text) {
   output.text.append(text);
-  output.source_map.advance(text);
+  if (options->record_mappings) {
+    output.source_map.advance(text);
+  }
 }
 
 void Emitter::write(std::string_view text) {
@@ -31,6 +33,18 @@ void Emitter::write(std::string_view text) {
     append(compact_comment_text(text));
   } else {
     append(text);
+  }
+}
+
+void Emitter::mark_start(const Source_Range& range) {
+  if (options->record_mappings) {
+    output.source_map.mark_node_start(range);
+  }
+}
+
+void Emitter::mark_end(const Source_Range& range) {
+  if (options->record_mappings) {
+    output.source_map.mark_node_end(range);
   }
 }
 
@@ -77,13 +91,13 @@ void Emitter::put_char(char byte) {
 
 void Emitter::put_token(std::string_view text, const Source_Range& range) {
   flush_pending();
-  output.source_map.mark_node_start(range);
+  mark_start(range);
   if (mapped_range) {
-    output.source_map.mark_node_start(*mapped_range);
+    mark_start(*mapped_range);
     mapped_range.reset();
   }
   put_text(text);
-  output.source_map.mark_node_end(range);
+  mark_end(range);
 }
 
 void Emitter::put_indent() {
@@ -131,7 +145,7 @@ void Emitter::open_scope(const Source_Range* range) {
   schedule_optional_space();
   flush_pending();
   if (range) {
-    output.source_map.mark_node_start(*range);
+    mark_start(*range);
   }
   put_text("{");
   schedule_optional_linefeed();
@@ -160,7 +174,7 @@ void Emitter::close_scope(const Source_Range* range) {
   }
   put_text("}");
   if (range) {
-    output.source_map.mark_node_end(*range);
+    mark_end(*range);
   }
   schedule_optional_linefeed();
   // A blank line after every top-level block.
@@ -227,14 +241,16 @@ void Emitter::end_statement() {
 }
 
 void Emitter::insert_front_buffer(const Output_Text& front) {
-  output.source_map.prepend(
-      front.source_map,
-      Line_Column::of_text(front.text.data(), front.text.data() + front.text.size()));
+  if (options->record_mappings) {
+    output.source_map.prepend(
+        front.source_map,
+        Line_Column::of_text(front.text.data(), front.text.data() + front.text.size()));
+  }
   output.text.insert(0, front.text);
 }
 
 void Emitter::insert_front_text(std::string_view text) {
-  if (text != Constants::byte_order_mark) {
+  if (options->record_mappings && text != Constants::byte_order_mark) {
     output.source_map.shift_by(Line_Column::of_text(text.data(), text.data() + text.size()));
   }
   output.text.insert(0, text);

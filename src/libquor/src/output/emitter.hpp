@@ -89,6 +89,10 @@ public:
   // Flushes, then writes the text between a mapping to the range's start and one to its end
   // (after the mapped range's start mapping, if one is set).
   void put_token(std::string_view text, const Source_Range& range);
+  // Map the current generated position to the range's start or end, when the settings ask for
+  // mappings.
+  void mark_start(const Source_Range& range);
+  void mark_end(const Source_Range& range);
 
   void put_indent();
   void put_comma();
@@ -110,9 +114,10 @@ public:
   // Schedules the ";" that ends a declaration or a block-less statement, and the break after it.
   void end_statement();
 
-  // Put `front` (text and mappings) before everything written so far; this output's mappings
-  // move past it. Throws std::runtime_error "prepend sourcemap has illegal line" (or "...
-  // column") when `front` holds mappings beyond its own end; nothing changes then.
+  // Put `front` (text and, when mappings are recorded, its mappings) before everything written
+  // so far; this output's mappings move past it. Throws std::runtime_error "prepend sourcemap has
+  // illegal line" (or "... column") when `front` holds mappings beyond its own end; nothing changes
+  // then.
   void insert_front_buffer(const Output_Text& front);
   // The same for a plain text. A UTF-8 byte-order mark moves no mapping: source-map consumers
   // do not count it.

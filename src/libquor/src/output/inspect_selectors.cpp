@@ -207,7 +207,7 @@ void Inspect::operator()(Pseudo_Selector* selector) {
 
 void Inspect::operator()(Attribute_Selector* selector) {
   put_text("[");
-  output.source_map.mark_node_start(selector->span);
+  mark_start(selector->span);
   put_token(selector->qualified_name(), selector->span);
   if (!selector->matcher().empty()) {
     put_text(selector->matcher());
@@ -215,7 +215,7 @@ void Inspect::operator()(Attribute_Selector* selector) {
   if (selector->value() && selector->value()->as_bool()) {
     selector->value()->accept(this);
   }
-  output.source_map.mark_node_end(selector->span);
+  mark_end(selector->span);
   if (selector->modifier != 0) {
     schedule_space();
     put_char(selector->modifier);

@@ -176,7 +176,7 @@ void Inspect::operator()(At_Root_Query* query) {
 
 void Inspect::operator()(Block* block) {
   if (!block->is_root) {
-    output.source_map.mark_node_start(block->span);
+    mark_start(block->span);
     open_scope();
   }
   const bool indented = output_style() == STYLE_DEPTH_INDENTED;
@@ -191,7 +191,7 @@ void Inspect::operator()(Block* block) {
   }
   if (!block->is_root) {
     close_scope();
-    output.source_map.mark_node_end(block->span);
+    mark_end(block->span);
   }
 }
 

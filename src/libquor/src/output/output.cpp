@@ -233,6 +233,7 @@ void Output::operator()(Ruleset* rule) {
     return;
   }
   const Block& block = *rule->block();
+  const Source_Range block_span = block.span;
   {
     Tab_Guard tab_guard(*this, *rule);
     if (options->source_comments) {
@@ -245,14 +246,14 @@ void Output::operator()(Ruleset* rule) {
     options->in_selector = true;
     rule->selector()->accept(this);
     options->in_selector = false;
-    open_scope(&block.span);
+    open_scope(&block_span);
     for (const SharedImpl<Statement>& statement : block.elements()) {
       if (!skipped_in_rule(*statement)) {
         statement->accept(this);
       }
     }
   }
-  close_scope(&block.span);
+  close_scope(&block_span);
 }
 
 std::string Output::source_comment(const Ruleset& rule) {

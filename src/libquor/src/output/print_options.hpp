@@ -29,6 +29,9 @@ struct Output_Settings {
   const char* indent = "  ";   // not owned; outlives every writer using it
   const char* linefeed = "\n"; // not owned
   bool source_comments = false;
+  // Whether the emitter records source-map mappings. Only a compile that writes a map needs
+  // them; text forms and compiles without a map skip the position counting and the list.
+  bool record_mappings = true;
 };
 
 } // namespace Quor

@@ -17,7 +17,7 @@ bool names_custom_property(const Lexeme& name) {
 }
 
 // Stretches `range` to the end of `span`.
-void widen_to(Source_Range& range, const Source_Range& span) {
+void widen_to(Node_Span& range, const Source_Range& span) {
   range.extent = (span.point - range.point) + span.extent;
 }
 

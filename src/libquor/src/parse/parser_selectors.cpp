@@ -22,7 +22,7 @@ template <Matchers::Matcher M> bool starts_here(const Parser& parser) {
 }
 
 // Stretches `range` to the end of `span`.
-void widen_to(Source_Range& range, const Source_Range& span) {
+void widen_to(Node_Span& range, const Source_Range& span) {
   range.extent = (span.point - range.point) + span.extent;
 }
 
