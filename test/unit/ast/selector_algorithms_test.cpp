@@ -581,6 +581,44 @@ TEST(ParentResolution, ChangingTheJoinedStepsOfAResultLeavesItsInputsAlone) {
   EXPECT_EQ(child->to_text(), "c d");
 }
 
+TEST(ParentResolution, GivesEachResultStepsAndCompoundsOfItsOwn) {
+  // The expander sets flags and media on every step and compound of a result, and later stages
+  // add to its compounds; the simple selectors alone may stay shared with the inputs.
+  struct Case {
+    const char* child;
+    const char* parent;
+  };
+  const Case cases[] = {
+      {"a b > c", ""}, {"a b > c", ".p .q"}, {"a b", ".p, .q"},     {"&-x y z", ".p"},
+      {"x,\ny z", ""}, {"y & z", ".p > .q"}, {"& + & w", ".p, .q"}, {":not(&) v w", ".p"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.child);
+    SharedImpl<Selector_List> child = nested(c.child);
+    SharedImpl<Selector_List> parent =
+        std::string(c.parent).empty() ? empty_list() : selector_list(c.parent);
+    const Fingerprint child_before = fingerprint(*child);
+    const Fingerprint parent_before = fingerprint(*parent);
+    Selector_Stack stack{parent};
+    Backtraces traces;
+    SharedImpl<Selector_List> first =
+        replace_parent_refs(child, stack, traces, Implicit_Parent::Yes);
+    const std::string text = first->to_text();
+    for (const SharedImpl<Complex_Selector>& member : first->elements()) {
+      for (Complex_Selector* step = member.ptr(); step != nullptr; step = step->tail().ptr()) {
+        step->break_before = !step->break_before;
+        step->break_after = !step->break_after;
+        if (step->head()) {
+          step->head()->append(new Class_Selector(test_span(), ".added"));
+        }
+      }
+    }
+    EXPECT_EQ(fingerprint(*child), child_before);
+    EXPECT_EQ(fingerprint(*parent), parent_before);
+    EXPECT_EQ(replace_parent_refs(child, stack, traces, Implicit_Parent::Yes)->to_text(), text);
+  }
+}
+
 TEST(ParentResolution, ResolvesChainsOfThreeHundredThousandSteps) {
   std::string text = "&.a";
   std::string expected = ".p.a";

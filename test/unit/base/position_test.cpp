@@ -158,6 +158,24 @@ TEST(SourceRange, Construction) {
   EXPECT_EQ(placed.lexeme.begin, nullptr);
 }
 
+// A node's span keeps the whole range but the last token, and gives the range back with an
+// empty lexeme.
+TEST(NodeSpan, KeepsTheRangeWithoutItsToken) {
+  const char text[] = "ab;";
+  Source_Range range("a.prux", text, Source_Point(1, 2, 4), Line_Column(0, 3));
+  range.lexeme = Lexeme{text, text, text + 2};
+
+  const Node_Span span(range);
+  const Source_Range back = span;
+  EXPECT_EQ(std::make_tuple(back.point.line, back.point.column, back.point.file),
+            std::make_tuple(1u, 2u, 4u));
+  EXPECT_EQ(pair_of(back.extent), Pair(0, 3));
+  EXPECT_EQ(back.path, range.path);
+  EXPECT_EQ(back.source, text);
+  EXPECT_EQ(back.lexeme.begin, nullptr);
+  EXPECT_LT(sizeof(Node_Span), sizeof(Source_Range));
+}
+
 TEST(Lexeme, TokenTexts) {
   const char text[] = "  ab \t\n;";
   const Lexeme token{text, text + 2, text + 7};

@@ -265,6 +265,7 @@ TEST(Lexer, ValueRuns) {
       {MATCHER(static_value), "bold/1.2 sans-serif}", "bold/1.2 sans-serif}"},
       {MATCHER(static_value), "a, b ;", "a, b ;"},
       {MATCHER(static_value), "1px !important;", "1px !important;"},
+      {MATCHER(static_value), "50% -1.5 2px/em .5e3 | a;", "50% -1.5 2px/em .5e3 | a;"},
       {MATCHER(static_value), "$x;", none},
       {MATCHER(static_value), "a + b;", none},
       {MATCHER(static_value), "f(x);", none},

@@ -15,8 +15,15 @@ namespace {
 // no loop runs.
 thread_local std::vector<SharedPtr>* pending_releases = nullptr;
 
+// Room for the handles that freeing a typical statement queues at once, made with the first
+// of them: one allocation instead of a series of growing ones.
+constexpr std::size_t first_queue_capacity = 32;
+
 void queue_release(std::vector<SharedPtr>& queue, SharedPtr& child) noexcept {
   try {
+    if (queue.capacity() == 0) {
+      queue.reserve(first_queue_capacity);
+    }
     queue.push_back(std::move(child));
   } catch (const std::bad_alloc&) {
     // No room to queue it: free it at once, one level deeper on the call stack.
@@ -41,9 +48,11 @@ void release_child(SharedPtr& child) noexcept {
   }
   std::vector<SharedPtr> queue;
   pending_releases = &queue;
-  queue_release(queue, child);
-  // Each node freed here queues its own children instead of freeing them inside its
-  // destructor, so this loop, not the call stack, walks down the tree.
+  // The child is freed right here, one call deeper; it and each node freed below queue their
+  // own children instead of freeing them inside their destructors, so this loop, not the call
+  // stack, walks down the tree. A child without children of its own queues nothing, and the
+  // queue then never allocates.
+  child = SharedPtr();
   while (!queue.empty()) {
     SharedPtr next = std::move(queue.back());
     queue.pop_back();

@@ -761,19 +761,23 @@ SharedImpl<Selector_List> replace_parent_refs(const SharedImpl<Complex_Selector>
                                               const Selector_Stack& stack, Backtraces& traces,
                                               Implicit_Parent implicit) {
   std::vector<SharedImpl<Complex_Selector>> steps;
+  steps.reserve(selector->length());
   for (SharedImpl<Complex_Selector> step = selector; step; step = step->tail()) {
     steps.push_back(step);
   }
-  // From which steps on the chain holds a written "&": the steps after the last one stay as they
-  // are, unless the implicit reference joins too.
-  std::vector<bool> written_from(steps.size() + 1, false);
-  for (std::size_t i = steps.size(); i-- > 0;) {
-    const SharedImpl<Compound_Selector>& head = steps[i]->head();
-    written_from[i] = written_from[i + 1] || (head && head->contains_real_parent_ref());
-  }
   const bool joins_all = implicit == Implicit_Parent::Yes;
-  if (!joins_all && !written_from[0]) {
-    return list_of(selector);
+  // From which steps on the chain holds a written "&": unless the implicit reference joins too,
+  // the steps after the last one stay as they are.
+  std::vector<bool> written_from;
+  if (!joins_all) {
+    written_from.assign(steps.size() + 1, false);
+    for (std::size_t i = steps.size(); i-- > 0;) {
+      const SharedImpl<Compound_Selector>& head = steps[i]->head();
+      written_from[i] = written_from[i + 1] || (head && head->contains_real_parent_ref());
+    }
+    if (!written_from[0]) {
+      return list_of(selector);
+    }
   }
   // A step's selectors are made from those of the steps after it, so the chain is resolved from
   // its last step back, in a loop. When every step joins, the steps after the last one that holds

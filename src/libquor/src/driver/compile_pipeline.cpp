@@ -124,6 +124,13 @@ char* Context::render(const SharedImpl<Block>& root) {
   if (!root) {
     return nullptr;
   }
+  // CSS is mostly about as long as its sources: one allocation for the text instead of a
+  // series of growing copies.
+  std::size_t source_bytes = 0;
+  for (const Loaded_Source& source : resources) {
+    source_bytes += source.length;
+  }
+  writer->output.text.reserve(source_bytes);
   root->accept(writer.get());
   const std::string& css = writer->take_result().text;
   if (settings.omit_source_map_url) {

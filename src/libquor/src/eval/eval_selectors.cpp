@@ -93,10 +93,11 @@ Expression* Eval::operator()(Complex_Selector* selector) {
   SharedImpl<Selector_List> result;
   for (std::size_t i = 0; i < resolved->length(); ++i) {
     SharedImpl<Complex_Selector> member = resolved->at(i);
-    const std::vector<Complex_Selector*> steps = evaluated_steps(*member);
     std::vector<SharedImpl<Compound_Selector>> heads;
+    heads.reserve(member->length());
     bool changed = false;
-    for (Complex_Selector* step : steps) {
+    for (Complex_Selector* step = member->first_non_parent_step(); step != nullptr;
+         step = step->tail().ptr()) {
       SharedImpl<Compound_Selector> head;
       if (step->head()) {
         SharedImpl<Expression> evaluated = evaluate(step->head());

@@ -58,10 +58,12 @@ std::string newlines_to_blanks(std::string text) {
 
 Expression* Eval::operator()(Variable* variable) {
   const std::string& name = variable->name();
-  Name_Scope* holder = scope().holder_of(name);
+  // The evaluated value goes back into the same slot; evaluating a value stores no names, and a
+  // map keeps its entries where they are.
+  SharedImpl<AST_Node>* slot = scope().slot_of(name);
   SharedImpl<Expression> value;
-  if (holder != nullptr) {
-    value = SharedImpl<Expression>(subclass_cast<Expression>(holder->own(name)->ptr()));
+  if (slot != nullptr) {
+    value = SharedImpl<Expression>(subclass_cast<Expression>(slot->ptr()));
   }
   if (!value) {
     raise_syntax_error_traced(traces, "Undefined variable: \"" + name + "\".", variable->span);
@@ -86,7 +88,7 @@ Expression* Eval::operator()(Variable* variable) {
   }
   SharedImpl<Expression> result = evaluate(value);
   if (!re_evaluating) {
-    holder->store_here(name, result);
+    *slot = result;
   }
   return result.detach();
 }

@@ -75,8 +75,13 @@ Name_Scope& Name_Scope::global_scope() {
 }
 
 const SharedImpl<AST_Node>* Name_Scope::lookup(std::string_view key) const {
-  const Name_Scope* holder = holder_of(key);
-  return holder == nullptr ? nullptr : holder->own(key);
+  // One search per scope: the holder's entry is the answer.
+  for (const Name_Scope* scope = this; scope != nullptr; scope = scope->parent_) {
+    if (const SharedImpl<AST_Node>* value = scope->own(key)) {
+      return value;
+    }
+  }
+  return nullptr;
 }
 
 const SharedImpl<AST_Node>* Name_Scope::own(std::string_view key) const {

@@ -63,6 +63,10 @@ public:
   // The value stored under the key in the nearest scope that holds it, or null. A miss
   // changes nothing: no scope gets an entry for the key.
   const SharedImpl<AST_Node>* lookup(std::string_view key) const;
+  // The same value's slot, which takes a new value in place of the stored one.
+  SharedImpl<AST_Node>* slot_of(std::string_view key) {
+    return const_cast<SharedImpl<AST_Node>*>(lookup(key));
+  }
   // This scope's own value for the key, or null.
   const SharedImpl<AST_Node>* own(std::string_view key) const;
 

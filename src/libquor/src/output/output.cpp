@@ -98,7 +98,7 @@ void Output::operator()(String_Constant* string) {
   if (in_comment || in_custom_property) {
     put_token(text, string->span);
   } else {
-    put_token(fold_newlines_to_space(text), string->span);
+    put_folded_token(text, string->span);
   }
 }
 
@@ -108,7 +108,16 @@ void Output::operator()(String_Quoted* string) {
   } else if (in_comment) {
     put_token(string->value(), string->span);
   } else {
-    put_token(fold_newlines_to_space(string->value()), string->span);
+    put_folded_token(string->value(), string->span);
+  }
+}
+
+void Output::put_folded_token(std::string_view text, const Source_Range& range) {
+  // Most texts hold no line break and are written without a folded copy.
+  if (text.find('\n') == std::string_view::npos) {
+    put_token(text, range);
+  } else {
+    put_token(fold_newlines_to_space(text), range);
   }
 }
 

@@ -54,6 +54,8 @@ private:
                          const std::function<void()>& query);
   // Writes the statements of an at-rule's block, one line each in the one-line style.
   void write_rule_lines(const Block& block);
+  // Writes the text as a token with its line breaks folded into blanks (fold_newlines_to_space).
+  void put_folded_token(std::string_view text, const Source_Range& range);
 
   // The text of a rule's source comment: its line and its file relative to the current
   // directory, which is looked up once.

@@ -147,6 +147,25 @@ const char* namespace_bar(const char* p) {
   return optional<all_of<namespace_prefix, literal<'|'>, negate<literal<'='>>>>(p);
 }
 
+// The units after the number of a dimension: unit_list ['/' not_calc_call unit_list].
+const char* units_of_dimension(const char* p) {
+  return all_of<unit_list, optional<all_of<literal<'/'>, not_calc_call, unit_list>>>(p);
+}
+
+// dimension | percentage | number, with the number read once: a unit and a '%' never both
+// follow it, so the order of the three does not matter.
+const char* number_with_unit(const char* p) {
+  const char* number_end = number(p);
+  if (number_end == nullptr) {
+    return nullptr;
+  }
+  if (*number_end == '%') {
+    return number_end + 1;
+  }
+  const char* unit_end = units_of_dimension(number_end);
+  return unit_end != nullptr ? unit_end : number_end;
+}
+
 const char* identifier_or_static_item(const char* p) {
   return first_of<identifier, static_item>(p);
 }
@@ -348,7 +367,7 @@ const char* not_calc_call(const char* p) {
 }
 
 const char* dimension(const char* p) {
-  return all_of<number, unit_list, optional<all_of<literal<'/'>, not_calc_call, unit_list>>>(p);
+  return all_of<number, units_of_dimension>(p);
 }
 
 const char* hex_digits(const char* p) {
@@ -632,9 +651,10 @@ const char* interpolated_value(const char* p) {
   return one_or_more<value_with_interpolant>(p);
 }
 
+// The forms begin with different bytes, so at most one of them matches.
 const char* static_item(const char* p) {
-  return first_of<plain_quoted_string, percentage, hex_colour, hex_colour_alpha, literal<'|'>,
-                  dimension, number, all_of<literal<'!'>, important_keyword>>(p);
+  return first_of<plain_quoted_string, number_with_unit, hex_colour, hex_colour_alpha, literal<'|'>,
+                  all_of<literal<'!'>, important_keyword>>(p);
 }
 
 const char* static_value_head(const char* p) {
@@ -1214,8 +1234,10 @@ const char* variable_number_or_reference(const char* p) {
   return first_of<variable, number, all_of<literal<'/'>, reference_name, literal<'/'>>>(p);
 }
 const char* type_selector(const char* p) {
-  return first_of<all_of<namespace_bar, identifier>, all_of<namespace_bar, literal<'*'>>, dimension,
-                  percentage, number, one_or_more<identifier_unit>>(p);
+  if (const char* name = first_of<identifier, literal<'*'>>(namespace_bar(p))) {
+    return name;
+  }
+  return first_of<number_with_unit, one_or_more<identifier_unit>>(p);
 }
 
 // Selector runs of the look-ahead scanners.

@@ -81,8 +81,15 @@ SharedImpl<String> Parser::read_url_function() {
     schema->append(new String_Constant(span, suffix, Css_Text::Yes));
     return schema;
   }
-  const std::string body = argument ? argument->to_text() : std::string();
-  return new String_Constant(span, prefix + body + suffix, Css_Text::Yes);
+  // A plain argument is written as its value, so its text needs no writer.
+  std::string text = prefix;
+  if (const String_Constant* constant = exact_cast<String_Constant>(argument)) {
+    text += constant->value();
+  } else if (argument) {
+    text += argument->to_text();
+  }
+  text += suffix;
+  return new String_Constant(span, text, Css_Text::Yes);
 }
 
 SharedImpl<String> Parser::read_url_argument() {
