@@ -225,7 +225,7 @@ SharedImpl<Complex_Selector> node_to_selector(const Node& node) {
   if (node.line_feed) {
     first->break_before = true;
   }
-  return SharedImpl<Complex_Selector>(first->copy());
+  return first;
 }
 
 void nodes_to_selectors(const Node& collection, std::vector<SharedImpl<Complex_Selector>>& out) {
