@@ -514,8 +514,11 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
 std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>>
 group_extensions_by_extender(const std::vector<Extension_Entry>& entries) {
   std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>> groups;
-  // Most compounds have no requests at all.
-  if (entries.empty()) {
+  // Most compounds have no request at all, or one: neither needs the hashes.
+  if (entries.size() <= 1) {
+    for (const Extension_Entry& entry : entries) {
+      groups.emplace_back(entry.extender, std::vector<Extension_Entry>{entry});
+    }
     return groups;
   }
   std::unordered_map<uint32_t, std::size_t> group_of_hash;
