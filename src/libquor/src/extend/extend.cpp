@@ -406,11 +406,12 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
     return kept->second;
   }
   const Node node = selector_to_node(selector);
-  // A rule's own selector is a source of the extensions of its compounds; a clone, since its
-  // compounds are about to hold it.
+  // A rule's own selector is a source of the extensions of its compounds; a chain of other
+  // compounds, since its compounds are about to hold it. Sources are read for their
+  // specificity and order alone, so the simple selectors are shared.
   Selector_Source_Set own_source;
   if (top && !selector->contains_placeholder()) {
-    own_source.insert(clone(*selector));
+    own_source.insert(private_chain(*selector));
   }
   Node choices = Node::make_collection();
   for (const Node& element : members(node)) {
