@@ -10,6 +10,9 @@ namespace {
 // Up to this many entries a scan is cheaper than hashing the key.
 constexpr std::size_t longest_scanned_list = 8;
 
+// The room made with the first entry: enough for the parameters of most calls at once.
+constexpr std::size_t first_list_capacity = 4;
+
 } // namespace
 
 std::size_t Name_Table::slot_of(std::string_view key) const {
@@ -38,6 +41,9 @@ void Name_Table::store(const std::string& key, SharedImpl<AST_Node> value) {
   if (SharedImpl<AST_Node>* stored = find(key)) {
     *stored = std::move(value);
     return;
+  }
+  if (list.empty()) {
+    list.reserve(first_list_capacity);
   }
   list.emplace_back(key, std::move(value));
   if (list.size() <= longest_scanned_list) {
