@@ -39,6 +39,15 @@ Binary_Operator multiplicative_kind(char op) {
   return op == '*' ? OPERATOR_MULTIPLY : op == '/' ? OPERATOR_DIVIDE : OPERATOR_MODULO;
 }
 
+// An item that begins with a digit, a '.', a quote mark or a '#' that opens no interpolation
+// is no call, no bracketed value, no name with interpolation and no unary operation: every
+// one of those begins with a name byte, a bracket, a sign, a '/' or "#{". Such an item goes
+// to the literal reader at once instead of through the tries that cannot match it.
+bool begins_plain_literal(const char* p) {
+  const char c = *p;
+  return is_digit(c) || c == '.' || c == '"' || c == '\'' || (c == '#' && p[1] != '{');
+}
+
 SharedImpl<List> new_list(const Source_Range& span, std::size_t reserve,
                           Quor_List_Separator separator, Bracketed bracketed = Bracketed::No) {
   return SharedImpl<List>(new List(span, reserve, separator, Arglist::No, bracketed));
@@ -249,6 +258,9 @@ SharedImpl<Expression> Parser::read_multiplicative() {
 SharedImpl<Expression> Parser::read_factor() {
   Nesting_Guard guard(*this);
   lex<Matchers::comment_spacing>();
+  if (begins_plain_literal(position)) {
+    return read_literal_value();
+  }
   if (lex_after_comments<Matchers::open_paren>()) {
     Expression_Handle value = read_map();
     if (!lex_after_comments<Matchers::close_paren>()) {
