@@ -110,6 +110,40 @@ TEST(ParserExpressions, Precedence) {
 }
 
 // Whitespace decides between a subtraction and a list element that begins with '-'.
+// Plain names and literals are taken at once; the items that begin like them but are calls,
+// keywords, interpolated names or «a=b» arguments are read as before.
+TEST(ParserExpressions, ItemsThatBeginLikePlainNamesOrLiterals) {
+  const Case cases[] = {
+      {"auto", "auto"},
+      {"solid red, Arial", "((solid red), Arial)"},
+      {"b  /* c */", "b"},
+      {"a=b", "a=b"},
+      {"a = b", "a=b"},
+      {"a(1)", "a(1)"},
+      {"a (1)", "(a 1)"},
+      {"a#{b}", "a#{b}"},
+      {"a#{b}(1)", "a#{b}1"},
+      {"true false null", "(true false null)"},
+      {"not b", "not(b)"},
+      {"calc(1px + 2px)", "calc(1px + 2px)"},
+      {"url(x.png)", "url(x.png)"},
+      {"U+0-7F", "U+0-7F"},
+      {"1 .5 \"a\" 'b' #abc", "(1 0.5 \"a\" \"b\" #abc)"},
+      {"1#{2}", "1#{2}"},
+      {"\"a\"#{2}", "\"a\"#{2}"},
+      {"#{1}", "#{1}"},
+      {"1 and b or c", "((1 and b) or c)"},
+      {"b and c", "(b and c)"},
+  };
+  expect_groupings(std::begin(cases), std::end(cases));
+  const SharedImpl<Expression> name = read_list("  auto ;");
+  EXPECT_NE(exact_cast<String_Constant>(name), nullptr);
+  EXPECT_EQ(name->span.point.column, 2u);
+  EXPECT_EQ(name->span.extent.column, 4u);
+  EXPECT_NE(exact_cast<Boolean>(read_list("true")), nullptr);
+  EXPECT_NE(exact_cast<Color>(read_list("red")), nullptr);
+}
+
 TEST(ParserExpressions, MinusAndItsSpacing) {
   const Case cases[] = {
       {"a -b", "(a neg(b))"},

@@ -3,6 +3,7 @@
 // operator chains into binary expressions with their delayed slashes.
 #include "parse/parser.hpp"
 
+#include <string_view>
 #include <utility>
 
 #include "base/constants.hpp"
@@ -46,6 +47,24 @@ Binary_Operator multiplicative_kind(char op) {
 bool begins_plain_literal(const char* p) {
   const char c = *p;
   return is_digit(c) || c == '.' || c == '"' || c == '\'' || (c == '#' && p[1] != '{');
+}
+
+// The end of a name that is a whole value item by itself, or null where it may be more. Its
+// first letter begins none of the words read before plain names ("expression", "progid",
+// "calc", "url", "not", "true", "false", "null"; "u" also a unicode range), and the byte after
+// it cannot continue it into a call, an interpolated name or an «a=b» argument.
+const char* plain_name_item_end(const char* p) {
+  constexpr std::string_view word_initials = "cefnNptuU";
+  if (!is_letter(*p) || word_initials.find(*p) != std::string_view::npos) {
+    return nullptr;
+  }
+  const char* name_end = Matchers::identifier(p);
+  const char next = *name_end;
+  const bool item_ends = next == ';' || next == ',' || next == ')' || next == '}' || next == '\0';
+  if (item_ends || (is_white_space(next) && *Matchers::optional_spacing(name_end) != '=')) {
+    return name_end;
+  }
+  return nullptr;
 }
 
 SharedImpl<List> new_list(const Source_Range& span, std::size_t reserve,
@@ -261,6 +280,12 @@ SharedImpl<Expression> Parser::read_factor() {
   if (begins_plain_literal(position)) {
     return read_literal_value();
   }
+  if (const char* name_end = plain_name_item_end(position);
+      name_end != nullptr && name_end <= end) {
+    // What lex<Matchers::identifier> would read here, without a second scan of the name.
+    read_token(Lexeme{position, position, name_end});
+    return color_or_string_from_lexeme(last_lexeme.view());
+  }
   if (lex_after_comments<Matchers::open_paren>()) {
     Expression_Handle value = read_map();
     if (!lex_after_comments<Matchers::close_paren>()) {
@@ -409,7 +434,7 @@ Parser::combine_operand_chain(SharedImpl<Expression> base,
   Expression_Handle inner;
   std::size_t i = start;
   while (!inner) {
-    if (is_interpolated_schema(base) && i + 1 < operands.size() &&
+    if (i + 1 < operands.size() && is_interpolated_schema(base) &&
         nests_rest_of_chain(operators[i].kind)) {
       held.push_back({base, operators[i], base->span});
       base = operands[i];
