@@ -3,6 +3,7 @@
 // positions, the nesting limit and very long flat inputs.
 #include "parse/parser.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,27 @@ TEST(ParserExpressions, NestingIsLimited) {
 }
 
 // Flat inputs are read in loops, however long they are.
+// A lone name goes through the levels of the chain as any other item does, so the limit falls
+// at the same depth and the error at the same place for a name as for a number.
+TEST(ParserExpressions, ALoneNameCountsEveryLevelOfTheChain) {
+  const auto error_at_depth = [](const char* text, std::uint32_t depth) -> std::optional<Raised> {
+    Fragment_Parser fragment(text);
+    fragment.get().nest_within(depth);
+    try {
+      fragment.get().read_list(Keep_Delayed::Yes);
+    } catch (const Exception::NestingLimitError& error) {
+      return Raised{error.what(), error.span().point.line + 1, error.span().point.column + 1};
+    }
+    return std::nullopt;
+  };
+  for (std::uint32_t depth = 500; depth <= 512; ++depth) {
+    SCOPED_TRACE(depth);
+    EXPECT_EQ(error_at_depth("  auto ;", depth), error_at_depth("  1234 ;", depth));
+  }
+  EXPECT_FALSE(error_at_depth("  auto ;", 500));
+  EXPECT_TRUE(error_at_depth("  auto ;", 512));
+}
+
 TEST(ParserExpressions, LongChainsAndLists) {
   std::string sum = "1";
   for (int i = 0; i < 10000; ++i) {
