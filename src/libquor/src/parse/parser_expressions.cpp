@@ -220,6 +220,7 @@ SharedImpl<Expression> Parser::read_lone_plain_name() {
   for (int level = 0; level < levels_below; ++level) {
     guard.deepen();
   }
+  // The token that the factor reader's lex<Matchers::identifier> would read, and its node.
   read_token(Lexeme{position, position, name_end});
   Expression_Handle name = color_or_string_from_lexeme(last_lexeme.view());
   name->span = stretched(start);
@@ -335,12 +336,6 @@ SharedImpl<Expression> Parser::read_factor() {
   lex<Matchers::comment_spacing>();
   if (begins_plain_literal(position)) {
     return read_literal_value();
-  }
-  if (const char* name_end = plain_name_item_end(position);
-      name_end != nullptr && name_end <= end) {
-    // What lex<Matchers::identifier> would read here, without a second scan of the name.
-    read_token(Lexeme{position, position, name_end});
-    return color_or_string_from_lexeme(last_lexeme.view());
   }
   if (lex_after_comments<Matchers::open_paren>()) {
     Expression_Handle value = read_map();
