@@ -3,6 +3,7 @@
 // positions, the nesting limit and very long flat inputs.
 #include "parse/parser.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,40 @@ TEST(ParserExpressions, Precedence) {
 }
 
 // Whitespace decides between a subtraction and a list element that begins with '-'.
+// Plain names and literals are taken at once; the items that begin like them but are calls,
+// keywords, interpolated names or «a=b» arguments are read as before.
+TEST(ParserExpressions, ItemsThatBeginLikePlainNamesOrLiterals) {
+  const Case cases[] = {
+      {"auto", "auto"},
+      {"solid red, Arial", "((solid red), Arial)"},
+      {"b  /* c */", "b"},
+      {"a=b", "a=b"},
+      {"a = b", "a=b"},
+      {"a(1)", "a(1)"},
+      {"a (1)", "(a 1)"},
+      {"a#{b}", "a#{b}"},
+      {"a#{b}(1)", "a#{b}1"},
+      {"true false null", "(true false null)"},
+      {"not b", "not(b)"},
+      {"calc(1px + 2px)", "calc(1px + 2px)"},
+      {"url(x.png)", "url(x.png)"},
+      {"U+0-7F", "U+0-7F"},
+      {"1 .5 \"a\" 'b' #abc", "(1 0.5 \"a\" \"b\" #abc)"},
+      {"1#{2}", "1#{2}"},
+      {"\"a\"#{2}", "\"a\"#{2}"},
+      {"#{1}", "#{1}"},
+      {"1 and b or c", "((1 and b) or c)"},
+      {"b and c", "(b and c)"},
+  };
+  expect_groupings(std::begin(cases), std::end(cases));
+  const SharedImpl<Expression> name = read_list("  auto ;");
+  EXPECT_NE(exact_cast<String_Constant>(name), nullptr);
+  EXPECT_EQ(name->span.point.column, 2u);
+  EXPECT_EQ(name->span.extent.column, 4u);
+  EXPECT_NE(exact_cast<Boolean>(read_list("true")), nullptr);
+  EXPECT_NE(exact_cast<Color>(read_list("red")), nullptr);
+}
+
 TEST(ParserExpressions, MinusAndItsSpacing) {
   const Case cases[] = {
       {"a -b", "(a neg(b))"},
@@ -297,6 +332,27 @@ TEST(ParserExpressions, NestingIsLimited) {
 }
 
 // Flat inputs are read in loops, however long they are.
+// A lone name goes through the levels of the chain as any other item does, so the limit falls
+// at the same depth and the error at the same place for a name as for a number.
+TEST(ParserExpressions, ALoneNameCountsEveryLevelOfTheChain) {
+  const auto error_at_depth = [](const char* text, std::uint32_t depth) -> std::optional<Raised> {
+    Fragment_Parser fragment(text);
+    fragment.get().nest_within(depth);
+    try {
+      fragment.get().read_list(Keep_Delayed::Yes);
+    } catch (const Exception::NestingLimitError& error) {
+      return Raised{error.what(), error.span().point.line + 1, error.span().point.column + 1};
+    }
+    return std::nullopt;
+  };
+  for (std::uint32_t depth = 500; depth <= 512; ++depth) {
+    SCOPED_TRACE(depth);
+    EXPECT_EQ(error_at_depth("  auto ;", depth), error_at_depth("  1234 ;", depth));
+  }
+  EXPECT_FALSE(error_at_depth("  auto ;", 500));
+  EXPECT_TRUE(error_at_depth("  auto ;", 512));
+}
+
 TEST(ParserExpressions, LongChainsAndLists) {
   std::string sum = "1";
   for (int i = 0; i < 10000; ++i) {

@@ -538,6 +538,10 @@ private:
   // the whole chain; a lone operand is returned as it is. Used by parser_expressions.cpp only.
   template <Matchers::Matcher keyword, SharedImpl<Expression> (Parser::*read_operand)()>
   SharedImpl<Expression> read_keyword_chain(Binary_Operator op);
+  // A plain name that no operator follows, read as the chain from "or" down to the factor
+  // reads it: the same nesting levels, token and range, without the operator tries of each
+  // level. Null, with nothing read, where the text here is no such name.
+  SharedImpl<Expression> read_lone_plain_name();
   // Folds a chain of one operator from the left; every node carries `first`'s range.
   static SharedImpl<Expression>
   combine_operands(SharedImpl<Expression> first,

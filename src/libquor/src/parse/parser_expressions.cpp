@@ -3,6 +3,7 @@
 // operator chains into binary expressions with their delayed slashes.
 #include "parse/parser.hpp"
 
+#include <string_view>
 #include <utility>
 
 #include "base/constants.hpp"
@@ -37,6 +38,67 @@ bool nests_rest_of_chain(Binary_Operator op) {
 
 Binary_Operator multiplicative_kind(char op) {
   return op == '*' ? OPERATOR_MULTIPLY : op == '/' ? OPERATOR_DIVIDE : OPERATOR_MODULO;
+}
+
+// An item that begins with a digit, a '.', a quote mark or a '#' that opens no interpolation
+// is no call, no bracketed value, no name with interpolation and no unary operation: every
+// one of those begins with a name byte, a bracket, a sign, a '/' or "#{". Such an item goes
+// to the literal reader at once instead of through the tries that cannot match it.
+bool begins_plain_literal(const char* p) {
+  const char c = *p;
+  return is_digit(c) || c == '.' || c == '"' || c == '\'' || (c == '#' && p[1] != '{');
+}
+
+// Whether the text at `p` begins with `word`; the comparison stops at the first byte that
+// differs, so it never runs past the text's NUL.
+bool begins_with(const char* p, std::string_view word) {
+  for (char c : word) {
+    if (*p++ != c) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether `p` begins with a word that the factor reader takes before it takes a plain name:
+// the keywords and the functions with a reader of their own ("not" in any case, the others as
+// written here).
+bool begins_word_read_before_names(const char* p) {
+  constexpr std::string_view words[] = {"expression", "progid", "calc", "url",
+                                        "true",       "false",  "null"};
+  for (std::string_view word : words) {
+    if (begins_with(p, word)) {
+      return true;
+    }
+  }
+  return Matchers::ci_not(p) != nullptr;
+}
+
+// The end of a name that is a whole value item by itself, or null where it may be more. It
+// begins with a letter and with none of the words read before plain names, and the byte after
+// it cannot continue it into a call, an interpolated name or an «a=b» argument.
+const char* plain_name_item_end(const char* p) {
+  if (!is_letter(*p)) {
+    return nullptr;
+  }
+  const char* name_end = Matchers::identifier(p);
+  const char next = *name_end;
+  const bool item_ends = next == ';' || next == ',' || next == ')' || next == '}' || next == '\0';
+  const bool spaced_item_ends =
+      is_white_space(next) && *Matchers::optional_spacing(name_end) != '=';
+  if (!(item_ends || spaced_item_ends) || begins_word_read_before_names(p)) {
+    return nullptr;
+  }
+  return name_end;
+}
+
+// Whether an operator of the chain ("or", "and", a comparison, '+', '-', '*', '/', '%') may
+// begin after an operand that ends at `p`: the operator readers look for one after whitespace
+// and comments, or after whitespace and line comments only.
+bool operator_may_follow(const char* p) {
+  constexpr std::string_view operator_initials = "aAoO=!<>+-*/%";
+  return operator_initials.find(*Matchers::optional_comment_spacing(p)) != std::string_view::npos ||
+         operator_initials.find(*Matchers::optional_spacing(p)) != std::string_view::npos;
 }
 
 SharedImpl<List> new_list(const Source_Range& span, std::size_t reserve,
@@ -139,7 +201,30 @@ SharedImpl<Expression> Parser::read_keyword_chain(Binary_Operator op) {
 }
 
 SharedImpl<Expression> Parser::read_or() {
+  if (Expression_Handle name = read_lone_plain_name()) {
+    return name;
+  }
   return read_keyword_chain<Matchers::ci_or_word, &Parser::read_and>(OPERATOR_OR);
+}
+
+SharedImpl<Expression> Parser::read_lone_plain_name() {
+  const char* const spaced = token_at<Matchers::comment_spacing, Lazy::Yes>(position).end;
+  const char* const name_end = plain_name_item_end(spaced != nullptr ? spaced : position);
+  if (name_end == nullptr || name_end > end || operator_may_follow(name_end)) {
+    return {};
+  }
+  Nesting_Guard guard(*this);
+  const Source_Range start = expression_start();
+  // The levels below "or": "and", comparison, additive, multiplicative and the factor.
+  constexpr int levels_below = 5;
+  for (int level = 0; level < levels_below; ++level) {
+    guard.deepen();
+  }
+  // The token that the factor reader's lex<Matchers::identifier> would read, and its node.
+  read_token(Lexeme{position, position, name_end});
+  Expression_Handle name = color_or_string_from_lexeme(last_lexeme.view());
+  name->span = stretched(start);
+  return name;
 }
 
 SharedImpl<Expression> Parser::read_and() {
@@ -249,6 +334,9 @@ SharedImpl<Expression> Parser::read_multiplicative() {
 SharedImpl<Expression> Parser::read_factor() {
   Nesting_Guard guard(*this);
   lex<Matchers::comment_spacing>();
+  if (begins_plain_literal(position)) {
+    return read_literal_value();
+  }
   if (lex_after_comments<Matchers::open_paren>()) {
     Expression_Handle value = read_map();
     if (!lex_after_comments<Matchers::close_paren>()) {
@@ -397,7 +485,7 @@ Parser::combine_operand_chain(SharedImpl<Expression> base,
   Expression_Handle inner;
   std::size_t i = start;
   while (!inner) {
-    if (is_interpolated_schema(base) && i + 1 < operands.size() &&
+    if (i + 1 < operands.size() && is_interpolated_schema(base) &&
         nests_rest_of_chain(operators[i].kind)) {
       held.push_back({base, operators[i], base->span});
       base = operands[i];
