@@ -190,6 +190,18 @@ const SharedImpl<Selector_List>& Wrapped_Selector::selector(SharedImpl<Selector_
 
 // Compound selectors.
 
+const Selector_Source_Set& Compound_Sources::none() {
+  static const Selector_Source_Set empty;
+  return empty;
+}
+
+Selector_Source_Set& Compound_Sources::made() {
+  if (!set_) {
+    set_ = std::make_unique<Selector_Source_Set>();
+  }
+  return *set_;
+}
+
 Compound_Selector::Compound_Selector(const Source_Range& span, std::size_t reserve)
     : Selector(span), Vectorized<Simple_Selector>(reserve) {}
 

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,39 @@ struct Complex_Selector_Order {
 // The complex selectors a compound was extended from; two selectors that neither orders before
 // the other count as one.
 using Selector_Source_Set = std::set<SharedImpl<Complex_Selector>, Complex_Selector_Order>;
+
+// The sources of one compound. Only "@extend" gives a compound sources, so the set is made when
+// the first one is added: every other compound holds a null pointer instead of an empty set.
+class Compound_Sources {
+public:
+  Compound_Sources() = default;
+  Compound_Sources(Compound_Sources&&) = default;
+  Compound_Sources& operator=(Compound_Sources&&) = default;
+  Compound_Sources& operator=(const Selector_Source_Set& sources) {
+    set_ = std::make_unique<Selector_Source_Set>(sources);
+    return *this;
+  }
+
+  operator const Selector_Source_Set&() const { return set_ ? *set_ : none(); }
+  Selector_Source_Set::const_iterator begin() const { return set().begin(); }
+  Selector_Source_Set::const_iterator end() const { return set().end(); }
+  bool empty() const { return !set_ || set_->empty(); }
+  std::size_t size() const { return set_ ? set_->size() : 0; }
+
+  void insert(SharedImpl<Complex_Selector> source) { made().insert(std::move(source)); }
+  template <class Iterator> void insert(Iterator first, Iterator last) {
+    if (first != last) {
+      made().insert(first, last);
+    }
+  }
+
+private:
+  static const Selector_Source_Set& none();
+  const Selector_Source_Set& set() const { return *this; }
+  Selector_Source_Set& made();
+
+  std::unique_ptr<Selector_Source_Set> set_;
+};
 
 class Selector : public Expression {
 public:
@@ -368,10 +402,10 @@ public:
   // no member of `other`, in order.
   SharedImpl<Compound_Selector> difference(const Compound_Selector& other) const;
 
-  // The complex selectors this compound was extended from, filled by the extension engine.
-  Selector_Source_Set sources;
   // Set by the extension engine when an "@extend" target matched this compound.
   bool extended = false;
+  // The complex selectors this compound was extended from, filled by the extension engine.
+  Compound_Sources sources;
 };
 
 // One step of a complex selector: its compound (the head), the combinator that links it to the
