@@ -127,6 +127,8 @@ public:
   // Everything before the first "|" of the text is the namespace and the rest the name:
   // "svg|rect" has the namespace "svg", "|a" the empty namespace and "a|b|c" the name "b|c".
   Simple_Selector(const Source_Range& span, std::string_view text);
+  // Copies the namespace and a written text.
+  Simple_Selector(const Simple_Selector& other);
 
   Simple_Selector* copy() const override = 0;
   uint32_t hash() const override;
@@ -152,9 +154,10 @@ public:
   // apart. Written once and kept: the extension engine asks for it in its inner loops.
   const std::string& text() const;
 
-  const std::string& namespace_name() const { return namespace_; }
+  // The empty text when no "|" was written.
+  const std::string& namespace_name() const;
   const std::string& name() const { return name_; }
-  bool has_namespace() const { return has_namespace_; }
+  bool has_namespace() const { return namespace_ != nullptr; }
   // Replaces the name; the namespace stays.
   void set_name(std::string name);
 
@@ -177,12 +180,14 @@ protected:
   virtual bool keeps_text() const { return true; }
 
 private:
-  std::string namespace_;
+  // Null when no "|" was written. Both texts below are rare, and a null pointer takes a quarter
+  // of the room of an empty string in each of the many simple selectors of a sheet.
+  std::unique_ptr<const std::string> namespace_;
   std::string name_;
-  bool has_namespace_ = false;
+  // Null until `text` writes it: only the selector algorithms ask for it.
+  mutable std::unique_ptr<std::string> text_cache;
+  // Last, so that the flags of the subclasses fill the padding after it.
   mutable uint32_t hash_cache = 0;
-  // Empty until `text` writes it.
-  mutable std::string text_cache;
 };
 
 // Strict weak ordering of simple selectors: by namespace, then name; selectors of different
