@@ -3,8 +3,8 @@
 // the best time of several runs after a warm-up run, the throughput and a hash of the output
 // (or of the message of a run that stopped), so runs before and after a change can be compared.
 //   quor_bench [REPETITIONS]    every case in this process, REPETITIONS timed runs each (5)
-//   quor_bench --quick          every family at its smallest size, one run; fails when a
-//                               compile does
+//   quor_bench --quick          every family at a tenth of its smallest size, one run;
+//                               fails when a compile does
 //   quor_bench --list           the case names, one a line
 //   quor_bench --case NAME [--runs N] [--save-input FILE] [--save-output FILE]
 //                               one case, as one line of JSON with the peak resident memory
@@ -21,7 +21,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -37,16 +36,28 @@ namespace fs = std::filesystem;
 struct Case {
   std::string name; // such as "framework-2x"
   const Bench::Family* family;
-  int scale;
+  int scale; // the multiple of the family's base count; 0 for a smoke case
+  int count;
 };
 
 std::vector<Case> all_cases() {
   std::vector<Case> cases;
   for (const Bench::Family& family : Bench::families()) {
     for (int scale : Bench::scales()) {
-      cases.push_back(
-          {std::string(family.name) + "-" + std::to_string(scale) + "x", &family, scale});
+      cases.push_back({std::string(family.name) + "-" + std::to_string(scale) + "x", &family, scale,
+                       scale * family.base_count});
     }
+  }
+  return cases;
+}
+
+// A tenth of each family's smallest timed size: enough to run every generator and every
+// kind of rule it makes, small enough for a sanitizer build.
+std::vector<Case> smoke_cases() {
+  std::vector<Case> cases;
+  for (const Bench::Family& family : Bench::families()) {
+    cases.push_back(
+        {std::string(family.name) + "-smoke", &family, 0, std::max(1, family.base_count / 10)});
   }
   return cases;
 }
@@ -192,7 +203,7 @@ bool run_in_process(const std::vector<Case>& cases, int runs, bool warm_up) {
               warm_up ? " after a warm-up run" : "");
   bool all_succeeded = true;
   for (const Case& c : cases) {
-    const Bench::Sheet sheet = c.family->make(c.scale);
+    const Bench::Sheet sheet = c.family->make(c.count);
     const Partials_Directory partials(sheet);
     const Compile compile = best_of({sheet, partials.path()}, runs, warm_up);
     print_line(c.name, sheet.input_bytes(), compile);
@@ -209,7 +220,7 @@ struct Case_Options {
 };
 
 void run_case_as_json(const Case& c, const Case_Options& options) {
-  const Bench::Sheet sheet = c.family->make(c.scale);
+  const Bench::Sheet sheet = c.family->make(c.count);
   const Partials_Directory partials(sheet);
   if (!options.save_input.empty()) {
     write_file(options.save_input, sheet.entry);
@@ -253,7 +264,7 @@ double compile_on_threads(const Input& input, int threads, bool& succeeded) {
 // Throughput of `threads` compiles at once against one compile alone, each the best of
 // `runs` rounds after a warm-up: a speed-up of `threads` means no compile waits for another.
 void run_threads_as_json(const Case& c, const Case_Options& options) {
-  const Bench::Sheet sheet = c.family->make(c.scale);
+  const Bench::Sheet sheet = c.family->make(c.count);
   const Partials_Directory partials(sheet);
   const Input input{sheet, partials.path()};
   const Compile alone = best_of(input, options.runs, true);
@@ -328,10 +339,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (first == "--quick") {
-    std::vector<Case> smallest;
-    std::copy_if(cases.begin(), cases.end(), std::back_inserter(smallest),
-                 [](const Case& c) { return c.scale == Bench::scales().front(); });
-    return run_in_process(smallest, 1, false) ? 0 : 1;
+    return run_in_process(smoke_cases(), 1, false) ? 0 : 1;
   }
   if (first == "--case" && argc > 2) {
     return run_case(cases, argc, argv);

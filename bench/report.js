@@ -183,7 +183,17 @@ function formatReport(records, toolSeconds, threads) {
   const growth = growths(records);
   const ratio = ratios(records, toolSeconds);
   const rows = [
-    ['case', 'input B', 'output B', 'best ms', 'MB/s', 'peak MB', 'x2 time', 'lightningcss', 'hash'],
+    [
+      'case',
+      'input B',
+      'output B',
+      'best ms',
+      'MB/s',
+      'peak MB',
+      'x2 time',
+      'lightningcss',
+      'hash',
+    ],
   ];
   for (const r of records) {
     const toolFamily = comparisons.find((c) => c.family === r.family);

@@ -3,6 +3,7 @@
 // interpolations that once cost quadratic time.
 #include "sheets.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,9 @@ Sheet of_entry(std::string entry) {
 // Rules as a hand-written site sheet has them: compound selectors, attribute selectors,
 // shorthand values with slashes, strings and URLs. Neighbouring rules differ in a value, as
 // in real sheets, where a CSS tool would otherwise merge them into one.
-Sheet plain_css(int scale) {
+Sheet plain_css(int rules) {
   std::string text;
-  for (int i = 0; i < 5000 * scale; ++i) {
+  for (int i = 0; i < rules; ++i) {
     const std::string n = std::to_string(i);
     text += ".block-" + n + " > .item:hover, #main .list-" + n +
             " a[href^=\"http\"] {\n  color: #336699;\n  margin: 0 auto " + std::to_string(i % 40) +
@@ -107,13 +108,12 @@ constexpr int framework_component_files = 4;
 
 // A framework-like sheet: settings, mixins and utilities in partials, and components spread
 // over partials of their own, all imported by the entry.
-Sheet framework(int scale) {
+Sheet framework(int components) {
   Sheet sheet;
   sheet.partials = {{"_config.prux", framework_config()},
                     {"_mixins.prux", framework_mixins()},
                     {"_utilities.prux", framework_utilities()}};
   sheet.entry = "@import \"config\";\n@import \"mixins\";\n@import \"utilities\";\n";
-  const int components = 400 * scale;
   for (int file = 0; file < framework_component_files; ++file) {
     const std::string name = "components-" + std::to_string(file);
     std::string text;
@@ -129,9 +129,8 @@ Sheet framework(int scale) {
 
 // Hundreds of "@extend" requests over thousands of rules: classes, chains and placeholders
 // extended by rules of their own, most rules matching some request.
-Sheet extending(int scale) {
-  const int rules = 1000 * scale;
-  const int requests = 100 * scale;
+Sheet extending(int rules) {
+  const int requests = std::max(1, rules / 10);
   std::string text;
   for (int k = 0; k < requests; ++k) {
     const std::string n = std::to_string(k);
@@ -153,11 +152,11 @@ constexpr int nesting_group_depth = 12;
 
 // Many groups of rules twelve levels deep, each level with declarations of its own, joined to
 // its parent by each kind of combinator and by "&".
-Sheet deep_nesting(int scale) {
+Sheet deep_nesting(int groups) {
   static const char* const steps[] = {".level-",     "> .child-", "+ .next-",
                                       "~ .sibling-", "&-part-",   "&:hover .hover-"};
   std::string text;
-  for (int group = 0; group < 400 * scale; ++group) {
+  for (int group = 0; group < groups; ++group) {
     text += ".group-" + std::to_string(group) + " {\n  color: red;\n";
     for (int level = 1; level < nesting_group_depth; ++level) {
       const std::string indent(2 * level, ' ');
@@ -171,10 +170,9 @@ Sheet deep_nesting(int scale) {
   return of_entry(std::move(text));
 }
 
-// Chains of rules whose depth doubles with the scale; only the innermost rule has a
-// declaration, so the output grows with the depth, not with its square.
-Sheet nesting_depth(int scale) {
-  const int depth = 50 * scale;
+// Chains of rules `depth` levels deep; only the innermost rule has a declaration, so the
+// output grows with the depth, not with its square.
+Sheet nesting_depth(int depth) {
   std::string text;
   for (int chain = 0; chain < 50; ++chain) {
     for (int level = 0; level < depth; ++level) {
@@ -188,12 +186,12 @@ Sheet nesting_depth(int scale) {
 
 // The framework's kind of component in the indented syntax, with its mixin and include
 // shorthands.
-Sheet indented(int scale) {
+Sheet indented(int components) {
   std::string text = "$spacer: 8px\n$palette: (primary: #336699, danger: #dc3545)\n"
                      "=respond($width)\n  @media (min-width: $width)\n    @content\n"
                      "=variant($color)\n  background: $color\n  &:hover\n"
                      "    background: darken($color, 10%)\n";
-  for (int i = 0; i < 800 * scale; ++i) {
+  for (int i = 0; i < components; ++i) {
     const std::string n = std::to_string(i);
     text += ".panel-" + n + "\n  padding: $spacer * 2 $spacer\n" +
             "  border: 1px solid rgba(#000, .125)\n  &__head\n    font-weight: bold\n" +
@@ -207,48 +205,46 @@ Sheet indented(int scale) {
   return sheet;
 }
 
-// One list of 25,000 pairs per scale, written out whole by one declaration.
-Sheet long_list(int scale) {
+// One list of `pairs` pairs, written out whole by one declaration.
+Sheet long_list(int pairs) {
   std::string text = "$list: ";
-  for (int i = 0; i < 25000 * scale; ++i) {
+  for (int i = 0; i < pairs; ++i) {
     text += (i ? ", " : "") + std::to_string(i) + "px " + std::to_string(i % 7) + "em";
   }
   return of_entry(text + ";\n.all { values: $list; }\n");
 }
 
-// 25,000 pieces of «#{$a}y» per scale inside a quoted string or glued into one property name:
-// the cost of every piece must not grow with the pieces before it.
-std::string interpolations(int scale) {
+// `count` pieces of «#{$a}y» inside a quoted string or glued into one property name: the cost
+// of every piece must not grow with the pieces before it.
+std::string interpolations(int count) {
   std::string pieces;
-  for (int i = 0; i < 25000 * scale; ++i) {
+  for (int i = 0; i < count; ++i) {
     pieces += "#{$a}y";
   }
   return pieces;
 }
 
-Sheet interpolated_string(int scale) {
-  return of_entry("$a: x;\na { b: \"" + interpolations(scale) + "\"; }\n");
+Sheet interpolated_string(int pieces) {
+  return of_entry("$a: x;\na { b: \"" + interpolations(pieces) + "\"; }\n");
 }
 
-Sheet interpolated_name(int scale) {
-  return of_entry("$a: x;\na { n" + interpolations(scale) + ": c; }\n");
+Sheet interpolated_name(int pieces) {
+  return of_entry("$a: x;\na { n" + interpolations(pieces) + ": c; }\n");
 }
 
 } // namespace
 
 const std::vector<Family>& families() {
   static const std::vector<Family> all = {
-      {"plain-css", "site rules with attribute selectors, shorthands, strings and URLs", plain_css},
-      {"framework", "partials with variables, maps, mixins, loops, colour functions, media",
-       framework},
-      {"extend", "hundreds of @extend requests and placeholders over thousands of rules",
-       extending},
-      {"deep-nesting", "groups of rules twelve levels deep, every combinator and &", deep_nesting},
-      {"nesting-depth", "rule chains whose depth doubles with the size", nesting_depth},
-      {"indented", "components in the indented syntax", indented},
-      {"long-list", "one list of many pairs", long_list},
-      {"string-interp", "a quoted string of many interpolations", interpolated_string},
-      {"name-interp", "a property name of many interpolations", interpolated_name},
+      {"plain-css", 5000, plain_css},
+      {"framework", 400, framework},
+      {"extend", 1000, extending},
+      {"deep-nesting", 400, deep_nesting},
+      {"nesting-depth", 50, nesting_depth},
+      {"indented", 800, indented},
+      {"long-list", 25000, long_list},
+      {"string-interp", 25000, interpolated_string},
+      {"name-interp", 25000, interpolated_name},
   };
   return all;
 }

@@ -25,17 +25,17 @@ struct Sheet {
   std::size_t input_bytes() const;
 };
 
-// A family of sheets: `make(scale)` builds the sheet of that size, a scale of 2 twice as much
-// input as a scale of 1.
+// A family of sheets: `make(count)` builds a sheet of `count` of the family's repeated unit
+// (rules, components, levels of nesting, list items), twice the input for twice the count.
 struct Family {
   const char* name;
-  const char* what;
-  Sheet (*make)(int scale);
+  int base_count; // the count of the family's smallest timed size
+  Sheet (*make)(int count);
 };
 
 const std::vector<Family>& families();
 
-// The sizes each family is made at: every one twice the one before.
+// The timed sizes, as multiples of each family's base count: every one twice the one before.
 const std::vector<int>& scales();
 
 } // namespace Bench

@@ -58,19 +58,25 @@ function commit() {
   return run.status === 0 ? `commit ${run.stdout.trim()}, ` : '';
 }
 
-function machine() {
-  const cpus = os.cpus();
-  const load = os
+// The load averages over 1, 5 and 15 minutes: timings on a loaded machine vary.
+function load() {
+  return os
     .loadavg()
     .map((l) => l.toFixed(1))
     .join(' ');
-  return `${cpus.length} x ${cpus[0].model.trim()}, load average ${load}`;
+}
+
+function machine(loadBefore) {
+  const cpus = os.cpus();
+  const model = cpus[0].model.trim();
+  return `${cpus.length} x ${model}, load average ${loadBefore} before the run, ${load()} after`;
 }
 
 function main() {
   const options = parseArguments(process.argv.slice(2));
   const buildDirectory = buildOrExit('bench');
   installToolWhenMissing();
+  const loadBefore = load();
   const program = path.join(buildDirectory, 'quor_bench');
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-bench-'));
   try {
@@ -107,7 +113,12 @@ function main() {
       ]);
     const toolSeconds = {};
     for (const [family, file] of Object.entries(saved)) {
-      toolSeconds[family] = lightningcss.timeTransform(file, options.runs);
+      // CSS the tool refuses leaves that comparison out; the table says so.
+      try {
+        toolSeconds[family] = lightningcss.timeTransform(file, options.runs);
+      } catch (error) {
+        console.error(`lightningcss failed on the ${family} CSS: ${error.message}`);
+      }
     }
     console.log(
       [
@@ -115,7 +126,7 @@ function main() {
           'in a process of its own',
         `lightningcss ${lightningcss.version()} transform (parse and print, unminified), ` +
           `Node ${process.versions.node}`,
-        machine(),
+        machine(loadBefore),
         '',
       ].join('\n'),
     );

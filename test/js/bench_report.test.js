@@ -139,7 +139,10 @@ test('the table has a row per case in the order run, then the targets', () => {
   const run = goodRun();
   const lines = formatReport(run.records, run.toolSeconds, run.threads).split('\n');
   assert.match(lines[0], /^case +input B +output B +best ms +MB\/s +peak MB +x2 time/);
-  assert.match(lines[1], /^plain-css-4x +4000000 +8000000 +160\.0 +25\.00 +10\.0 +2\.00x +0\.50x of 320\.0 ms +0badf00d$/);
+  assert.match(
+    lines[1],
+    /^plain-css-4x +4000000 +8000000 +160\.0 +25\.00 +10\.0 +2\.00x +0\.50x of 320\.0 ms +0badf00d$/,
+  );
   assert.match(lines[2], /^plain-css-1x .* 0badf00d$/);
   assert.ok(lines.includes('targets'));
   assert.strictEqual(lines.filter((l) => l.startsWith('  met ')).length, 7);

@@ -239,11 +239,26 @@ TEST(CompoundSuperselectors, FollowTheStructuralRules) {
       {".x", ".x:matches(.x)", ":matches", true},
       {":-moz-any(.a)", ".a", ":matches", false},
       {".a", ":matches(.a, .b)", ":matches", true},
+      // Compounds of more members than a few, with repeats.
+      {".a.b.c.d.e", ".e.d.c.b.a.f", "", true},
+      {".a.b.c.d.e.f", ".a.b.c.d.e", "", false},
+      {".a.a.a.a.a.a", ".a", "", true},
+      {"a.b.c.d.e.f", "a.f.e.d.c.b.g", "", true},
+      {"a.b.c.d.e.f", "a.f.e.d.c.g", "", false},
+      {".x:not(.a):not(.b):not(.c):not(.d)", ".x:not(.d):not(.c):not(.b):not(.a)", "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.super) + " over " + c.sub + " in '" + c.wrapping + "'");
     EXPECT_EQ(is_superselector(*compound_selector(c.super), *compound_selector(c.sub), c.wrapping),
               c.expected);
+  }
+}
+
+TEST(CompoundSuperselectors, CoverThemselves) {
+  for (const char* text : {".a", "a.b:hover", ".x:not(.a):not(.b)", "a:matches(.c).d:not(.e)"}) {
+    SCOPED_TRACE(text);
+    const SharedImpl<Compound_Selector> compound = compound_selector(text);
+    EXPECT_TRUE(is_superselector(*compound, *compound, ""));
   }
 }
 

@@ -57,6 +57,9 @@ TEST(Node, EqualNodesHashAlike) {
   EXPECT_EQ(Node::make_nil().hash(), Node::make_nil().hash());
   EXPECT_NE(sequence(".a > b").hash(), sequence(".a + b").hash());
   EXPECT_NE(sequence(".a b").hash(), sequence(".b .a").hash());
+  // A pseudo selector equals a wrapped selector of its name, whatever the two hold.
+  ASSERT_EQ(sequence("a:not"), sequence("a:not(.b)"));
+  EXPECT_EQ(sequence("a:not").hash(), sequence("a:not(.b)").hash());
 }
 
 TEST(Node, ConcatNeedsTwoCollections) {

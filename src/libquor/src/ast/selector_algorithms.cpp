@@ -3,6 +3,7 @@
 #include "ast/selector_algorithms.hpp"
 
 #include <algorithm>
+#include <array>
 #include <forward_list>
 #include <optional>
 #include <stdexcept>
@@ -172,34 +173,61 @@ bool merge(const SharedImpl<Simple_Selector>& simple, Compound_Selector& compoun
 
 // Superselector tests.
 
-// The texts of simple selectors as a set: sorted, without repeats, once `sort` has run. The
-// tests run in the extension engine's inner loops, so the texts are viewed where their
-// selectors keep them, without a copy; a wrapped selector writes its text anew on every
-// request, so that text alone is copied.
+// The texts of simple selectors as a set: sorted, without repeats, once `sort` has run after
+// the last insertion. The tests run in the extension engine's inner loops, so the texts are
+// viewed where their selectors keep them, and the few of a usual compound stand in place
+// without an allocation. A wrapped selector writes its text anew on every request, so that
+// text alone is copied.
 class Text_Set {
 public:
   void insert(const Simple_Selector& member) {
     if (exactly<Wrapped_Selector>(member) != nullptr) {
       owned.push_front(member.text());
-      texts.push_back(owned.front());
+      insert(std::string_view(owned.front()));
     } else {
-      texts.push_back(member.text());
+      insert(std::string_view(member.text()));
     }
   }
-  void insert(std::string_view text) { texts.push_back(text); }
-  void sort() {
-    std::sort(texts.begin(), texts.end());
-    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  void insert(std::string_view text) {
+    if (more.empty() && count < few.size()) {
+      few[count++] = text;
+      return;
+    }
+    if (more.empty()) {
+      more.assign(few.begin(), few.end());
+    }
+    more.push_back(text);
+    ++count;
   }
-  bool empty() const { return texts.empty(); }
+  void sort() {
+    if (count < 2) {
+      return;
+    }
+    std::sort(begin(), end());
+    count = static_cast<std::size_t>(std::unique(begin(), end()) - begin());
+    if (!more.empty()) {
+      more.resize(count);
+    }
+  }
+  bool empty() const { return count == 0; }
   // Both sorted.
-  bool operator!=(const Text_Set& other) const { return texts != other.texts; }
+  bool operator!=(const Text_Set& other) const {
+    return !std::equal(begin(), end(), other.begin(), other.end());
+  }
   bool is_subset_of(const Text_Set& set) const {
-    return std::includes(set.texts.begin(), set.texts.end(), texts.begin(), texts.end());
+    return std::includes(set.begin(), set.end(), begin(), end());
   }
 
 private:
-  std::vector<std::string_view> texts;
+  std::string_view* begin() { return more.empty() ? few.data() : more.data(); }
+  std::string_view* end() { return begin() + count; }
+  const std::string_view* begin() const { return more.empty() ? few.data() : more.data(); }
+  const std::string_view* end() const { return begin() + count; }
+
+  // The texts while they are few; all of them move to `more` with the first that does not fit.
+  std::array<std::string_view, 4> few;
+  std::vector<std::string_view> more;
+  std::size_t count = 0;
   // Holds its strings in place, so the views into them stay valid.
   std::forward_list<std::string> owned;
 };

@@ -406,11 +406,12 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
     return kept->second;
   }
   const Node node = selector_to_node(selector);
-  // A rule's own selector is a source of the extensions of its compounds; a clone, since its
-  // compounds are about to hold it.
+  // A rule's own selector is a source of the extensions of its compounds; a chain of other
+  // compounds, since its compounds are about to hold it. Sources are read for their
+  // specificity and order alone, so the simple selectors are shared.
   Selector_Source_Set own_source;
   if (top && !selector->contains_placeholder()) {
-    own_source.insert(clone(*selector));
+    own_source.insert(private_chain(*selector));
   }
   Node choices = Node::make_collection();
   for (const Node& element : members(node)) {
@@ -514,8 +515,11 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
 std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>>
 group_extensions_by_extender(const std::vector<Extension_Entry>& entries) {
   std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>> groups;
-  // Most compounds have no requests at all.
-  if (entries.empty()) {
+  // Most compounds have no request at all, or one: neither needs the hashes.
+  if (entries.size() <= 1) {
+    for (const Extension_Entry& entry : entries) {
+      groups.emplace_back(entry.extender, std::vector<Extension_Entry>{entry});
+    }
     return groups;
   }
   std::unordered_map<uint32_t, std::size_t> group_of_hash;

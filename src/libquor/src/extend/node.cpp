@@ -40,6 +40,24 @@ struct Step_Equal {
   }
 };
 
+// A hash of the namespaces and names of a chain's simple selectors, step by step, with the
+// combinators. Selectors hash their other fields too, but a pseudo selector equals a wrapped
+// selector of its name whatever the two hold, so only what every equality requires is hashed.
+uint32_t names_hash(const Complex_Selector& selector) {
+  uint32_t hash = 0;
+  for (const Complex_Selector* step = &selector; step != nullptr; step = step->tail().ptr()) {
+    // Members in any order, as compounds compare; no head hashes as an empty one.
+    uint32_t head_hash = 0;
+    if (step->head()) {
+      for (const SharedImpl<Simple_Selector>& member : step->head()->elements()) {
+        head_hash += hash_combine(hash_bytes(member->namespace_name()), hash_bytes(member->name()));
+      }
+    }
+    hash = hash_combine(hash_combine(hash, hash_uint32(step->combinator())), head_hash);
+  }
+  return hash;
+}
+
 } // namespace
 
 Node::Node(Kind kind, Combinator_Kind combinator, SharedImpl<Complex_Selector> selector,
@@ -99,7 +117,7 @@ bool Node::operator==(const Node& other) const {
 std::size_t Node::hash() const {
   switch (kind_) {
   case KIND_SELECTOR:
-    return selector_->hash();
+    return names_hash(*selector_);
   case KIND_COMBINATOR:
     return hash_uint32(combinator_);
   case KIND_COLLECTION: {
@@ -225,7 +243,7 @@ SharedImpl<Complex_Selector> node_to_selector(const Node& node) {
   if (node.line_feed) {
     first->break_before = true;
   }
-  return SharedImpl<Complex_Selector>(first->copy());
+  return first;
 }
 
 void nodes_to_selectors(const Node& collection, std::vector<SharedImpl<Complex_Selector>>& out) {

@@ -270,26 +270,35 @@ Node interleave_all(const Node& path) {
     // Only the last element is changed below (its line feed), so only it needs a copy of
     // its own: the path's sequences may be kept answers of the engine.
     Node current = Node::make_collection();
-    current.concat(step);
-    Node last = pop_last(current).deep_copy();
+    members(current).assign(members(step).begin(), members(step).end() - 1);
+    Node last = members(step).back().deep_copy();
     Node next = Node::make_collection();
+    auto put_with_last = [&next, &last](const Node& sequence) {
+      Node extended = Node::make_collection();
+      members(extended).reserve(members(sequence).size() + 1);
+      extended.concat(sequence);
+      members(extended).push_back(last);
+      // Only the first sequence built for a step starts a new line.
+      if (last.is_selector()) {
+        extended.line_feed = last.line_feed;
+        last.line_feed = false;
+        last.selector()->break_before = false;
+      }
+      members(next).push_back(extended);
+    };
     for (const Node& prefix : members(prefixes)) {
+      // With one side empty, the one interleaving is the other side: most steps of a path
+      // are a single element.
+      if (members(prefix).empty() || members(current).empty()) {
+        put_with_last(members(prefix).empty() ? current : prefix);
+        continue;
+      }
       const Node woven = interleave_two(prefix, current);
       if (woven.is_nil()) {
         return Node::make_collection();
       }
       for (const Node& sequence : members(woven)) {
-        Node extended = Node::make_collection();
-        members(extended).reserve(members(sequence).size() + 1);
-        extended.concat(sequence);
-        members(extended).push_back(last);
-        // Only the first sequence built for a step starts a new line.
-        if (last.is_selector()) {
-          extended.line_feed = last.line_feed;
-          last.line_feed = false;
-          last.selector()->break_before = false;
-        }
-        members(next).push_back(extended);
+        put_with_last(sequence);
       }
     }
     prefixes = next;
