@@ -115,7 +115,7 @@ enum class Value_Kind : uint8_t {
 };
 
 // The class of a statement; the statements without a kind of their own share NONE.
-enum class Statement_Kind : int32_t {
+enum class Statement_Kind : uint8_t {
   NONE = 0,
   RULESET = 1,
   MEDIA = 2,
