@@ -236,6 +236,10 @@ TEST(InspectStrings, QuotedAndUnquoted) {
   };
   for (const Case& c : cases) {
     expect_texts(c);
+    // Text forms of strings skip the writer; they must still be what it writes.
+    for (int32_t style = STYLE_DEPTH_INDENTED; style <= STYLE_SOURCE; ++style) {
+      EXPECT_EQ(text_in(c.node, style), written_outside_declaration(c.node, style)) << c.name;
+    }
   }
 }
 

@@ -4,7 +4,6 @@
 #include <new>
 #include <utility>
 
-#include "output/emitter.hpp"
 #include "output/inspect.hpp"
 
 namespace Quor {
@@ -73,18 +72,7 @@ std::string AST_Node::to_text() const {
 }
 
 std::string AST_Node::to_text(const Quor_Print_Options& options) const {
-  Output_Settings settings;
-  settings.output_style = options.output_style;
-  settings.precision = options.precision;
-  settings.in_selector = options.in_selector;
-  settings.record_mappings = false;
-  Emitter emitter(&settings);
-  Inspect writer(emitter);
-  // Text forms are written as inside a declaration, so nested lists need no parentheses.
-  writer.in_declaration = true;
-  // The visitors take nodes that are not const; the writer changes none of them.
-  const_cast<AST_Node*>(this)->accept(&writer);
-  return writer.text();
+  return text_form(*this, options);
 }
 
 bool AST_Node::find(const std::function<bool(AST_Node*)>& predicate) {

@@ -10,29 +10,29 @@
 
 namespace Quor {
 
-template <class T> constexpr Statement_Kind kind_of = Statement_Kind::NONE;
-template <> constexpr Statement_Kind kind_of<Ruleset> = Statement_Kind::RULESET;
-template <> constexpr Statement_Kind kind_of<Media_Block> = Statement_Kind::MEDIA;
-template <> constexpr Statement_Kind kind_of<Directive> = Statement_Kind::DIRECTIVE;
-template <> constexpr Statement_Kind kind_of<Supports_Block> = Statement_Kind::SUPPORTS;
-template <> constexpr Statement_Kind kind_of<At_Root_Block> = Statement_Kind::AT_ROOT;
-template <> constexpr Statement_Kind kind_of<Bubble> = Statement_Kind::BUBBLE;
-template <> constexpr Statement_Kind kind_of<Content> = Statement_Kind::CONTENT;
-template <> constexpr Statement_Kind kind_of<Keyframe_Rule> = Statement_Kind::KEYFRAME_RULE;
-template <> constexpr Statement_Kind kind_of<Declaration> = Statement_Kind::DECLARATION;
-template <> constexpr Statement_Kind kind_of<Assignment> = Statement_Kind::ASSIGNMENT;
-template <> constexpr Statement_Kind kind_of<Import_Stub> = Statement_Kind::IMPORT_STUB;
-template <> constexpr Statement_Kind kind_of<Import> = Statement_Kind::IMPORT;
-template <> constexpr Statement_Kind kind_of<Comment> = Statement_Kind::COMMENT;
-template <> constexpr Statement_Kind kind_of<Warning> = Statement_Kind::WARNING;
-template <> constexpr Statement_Kind kind_of<Return> = Statement_Kind::RETURN;
-template <> constexpr Statement_Kind kind_of<Extension> = Statement_Kind::EXTENSION;
-template <> constexpr Statement_Kind kind_of<Error> = Statement_Kind::ERROR;
-template <> constexpr Statement_Kind kind_of<Debug> = Statement_Kind::DEBUG;
-template <> constexpr Statement_Kind kind_of<While> = Statement_Kind::WHILE;
-template <> constexpr Statement_Kind kind_of<Each> = Statement_Kind::EACH;
-template <> constexpr Statement_Kind kind_of<For> = Statement_Kind::FOR;
-template <> constexpr Statement_Kind kind_of<If> = Statement_Kind::IF;
+template <class T> inline constexpr Statement_Kind kind_of = Statement_Kind::NONE;
+template <> inline constexpr Statement_Kind kind_of<Ruleset> = Statement_Kind::RULESET;
+template <> inline constexpr Statement_Kind kind_of<Media_Block> = Statement_Kind::MEDIA;
+template <> inline constexpr Statement_Kind kind_of<Directive> = Statement_Kind::DIRECTIVE;
+template <> inline constexpr Statement_Kind kind_of<Supports_Block> = Statement_Kind::SUPPORTS;
+template <> inline constexpr Statement_Kind kind_of<At_Root_Block> = Statement_Kind::AT_ROOT;
+template <> inline constexpr Statement_Kind kind_of<Bubble> = Statement_Kind::BUBBLE;
+template <> inline constexpr Statement_Kind kind_of<Content> = Statement_Kind::CONTENT;
+template <> inline constexpr Statement_Kind kind_of<Keyframe_Rule> = Statement_Kind::KEYFRAME_RULE;
+template <> inline constexpr Statement_Kind kind_of<Declaration> = Statement_Kind::DECLARATION;
+template <> inline constexpr Statement_Kind kind_of<Assignment> = Statement_Kind::ASSIGNMENT;
+template <> inline constexpr Statement_Kind kind_of<Import_Stub> = Statement_Kind::IMPORT_STUB;
+template <> inline constexpr Statement_Kind kind_of<Import> = Statement_Kind::IMPORT;
+template <> inline constexpr Statement_Kind kind_of<Comment> = Statement_Kind::COMMENT;
+template <> inline constexpr Statement_Kind kind_of<Warning> = Statement_Kind::WARNING;
+template <> inline constexpr Statement_Kind kind_of<Return> = Statement_Kind::RETURN;
+template <> inline constexpr Statement_Kind kind_of<Extension> = Statement_Kind::EXTENSION;
+template <> inline constexpr Statement_Kind kind_of<Error> = Statement_Kind::ERROR;
+template <> inline constexpr Statement_Kind kind_of<Debug> = Statement_Kind::DEBUG;
+template <> inline constexpr Statement_Kind kind_of<While> = Statement_Kind::WHILE;
+template <> inline constexpr Statement_Kind kind_of<Each> = Statement_Kind::EACH;
+template <> inline constexpr Statement_Kind kind_of<For> = Statement_Kind::FOR;
+template <> inline constexpr Statement_Kind kind_of<If> = Statement_Kind::IF;
 
 // The statement itself when its class is exactly T (T may be const), else null; null gives
 // null. The same answers as exact_cast.

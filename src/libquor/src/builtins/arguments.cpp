@@ -71,8 +71,10 @@ void raise_call_error(const Builtin_Call& call, std::string message) {
 }
 
 Expression* find_argument(std::string_view name, const Builtin_Call& call) {
-  const SharedImpl<AST_Node>* slot = call.scope.lookup(name);
-  return slot != nullptr ? subclass_cast<Expression>(slot->ptr()) : nullptr;
+  // Binding stores an expression, or an empty handle, under each parameter in the call scope
+  // itself; the scopes above it hold no parameters of the call.
+  const SharedImpl<AST_Node>* slot = call.scope.own(name);
+  return slot != nullptr ? static_cast<Expression*>(slot->ptr()) : nullptr;
 }
 
 template <class T> T* get_argument(std::string_view name, const Builtin_Call& call) {

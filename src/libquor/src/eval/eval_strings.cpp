@@ -63,7 +63,8 @@ Expression* Eval::operator()(Variable* variable) {
   SharedImpl<AST_Node>* slot = scope().slot_of(name);
   SharedImpl<Expression> value;
   if (slot != nullptr) {
-    value = SharedImpl<Expression>(subclass_cast<Expression>(slot->ptr()));
+    // Only expressions (or empty handles) are stored under variable names.
+    value = SharedImpl<Expression>(static_cast<Expression*>(slot->ptr()));
   }
   if (!value) {
     raise_syntax_error_traced(traces, "Undefined variable: \"" + name + "\".", variable->span);

@@ -83,6 +83,13 @@ Expression* Eval::operator()(Argument* argument) {
       value = wrapped;
     }
   }
+  // An argument whose value is already evaluated serves as it is: binding and the other
+  // readers of evaluated arguments never change them, and a new node would differ in nothing.
+  if (value == argument->value() && rest == argument->is_rest_argument &&
+      keyword == argument->is_keyword_argument && !argument->is_delayed && !argument->is_expanded &&
+      !argument->is_interpolant) {
+    return argument;
+  }
   return new Argument(argument->span, value, argument->name(), rest ? Rest::Yes : Rest::No,
                       keyword ? Keyword::Yes : Keyword::No);
 }

@@ -16,7 +16,7 @@ Name_Scope::~Name_Scope() {
 }
 
 bool Name_Scope::has_escaped_definition() const {
-  for (const auto& entry : names) {
+  for (const auto& entry : names.entries()) {
     const Definition* definition = exact_cast<Definition>(entry.second);
     if (definition != nullptr && definition->environment == this && definition->refcount > 1) {
       return true;
@@ -33,7 +33,7 @@ void Name_Scope::keep_copy() {
   for (Name_Scope* child : copy->kept_children) {
     child->parent_ = copy.get();
   }
-  for (auto& entry : copy->names) {
+  for (auto& entry : copy->names.entries()) {
     Definition* definition = exact_cast<Definition>(entry.second);
     if (definition != nullptr && definition->environment == this) {
       definition->environment = copy.get();
@@ -85,8 +85,7 @@ const SharedImpl<AST_Node>* Name_Scope::lookup(std::string_view key) const {
 }
 
 const SharedImpl<AST_Node>* Name_Scope::own(std::string_view key) const {
-  const auto found = names.find(key);
-  return found == names.end() ? nullptr : &found->second;
+  return names.find(key);
 }
 
 void Name_Scope::find_slot(const std::string& key, SharedImpl<AST_Node> value) {
@@ -95,14 +94,11 @@ void Name_Scope::find_slot(const std::string& key, SharedImpl<AST_Node> value) {
 }
 
 void Name_Scope::store_here(const std::string& key, SharedImpl<AST_Node> value) {
-  names[key] = std::move(value);
+  names.store(key, std::move(value));
 }
 
 void Name_Scope::erase_here(std::string_view key) {
-  const auto found = names.find(key);
-  if (found != names.end()) {
-    names.erase(found);
-  }
+  names.erase(key);
 }
 
 void Name_Scope::store_global(const std::string& key, SharedImpl<AST_Node> value) {

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +18,7 @@
 
 #include "ast/ast.hpp"
 #include "base/memory.hpp"
+#include "eval/name_table.hpp"
 
 namespace Quor {
 
@@ -43,7 +43,7 @@ public:
   bool lies_below_global() const { return parent_ != nullptr && parent_->parent_ != nullptr; }
 
   // Whether this scope itself holds the key.
-  bool holds(std::string_view key) const { return names.find(key) != names.end(); }
+  bool holds(std::string_view key) const { return names.find(key) != nullptr; }
   // Whether this scope or one above it, up to the root, holds the key.
   bool contains(std::string_view key) const { return holder_of(key) != nullptr; }
   // Whether one of the scopes from this one up that lie below the global scope holds the key;
@@ -82,8 +82,8 @@ public:
   // the walk reach the global scope.
   void store_nearest(const std::string& key, SharedImpl<AST_Node> value);
 
-  // The names of this scope in byte order.
-  const std::map<std::string, SharedImpl<AST_Node>, std::less<>>& entries() const { return names; }
+  // The names of this scope, in no order that matters.
+  const std::vector<Name_Table::Entry>& entries() const { return names.entries(); }
 
 private:
   // Whether a definition made in this scope is held by something besides this scope.
@@ -91,7 +91,7 @@ private:
   // Moves this scope's names and kept children into a copy owned by the root scope.
   void keep_copy();
 
-  std::map<std::string, SharedImpl<AST_Node>, std::less<>> names;
+  Name_Table names;
   Name_Scope* parent_;
   bool shadow_;
   // Set on the copies that the root scope keeps.

@@ -199,6 +199,29 @@ void write_operator(Inspect& writer, const Binary_Expression& expression, Interp
 
 Inspect::Inspect(const Emitter& emitter) : Emitter(emitter) {}
 
+std::string text_form(const AST_Node& node, const Quor_Print_Options& options) {
+  // Texts are most of what interpolation converts, and a fresh writer puts nothing around
+  // their token: no writer is needed for them.
+  if (const String_Quoted* quoted = exact_cast<const String_Quoted>(&node)) {
+    return quoted->quote_mark != 0 ? quote_text(quoted->value(), quoted->quote_mark)
+                                   : quoted->value();
+  }
+  if (const String_Constant* string = exact_cast<const String_Constant>(&node)) {
+    return string->value();
+  }
+  Output_Settings settings;
+  settings.output_style = options.output_style;
+  settings.precision = options.precision;
+  settings.in_selector = options.in_selector;
+  settings.record_mappings = false;
+  Inspect writer{Emitter(&settings)};
+  // Text forms are written as inside a declaration, so nested lists need no parentheses.
+  writer.in_declaration = true;
+  // The visitors take nodes that are not const; the writer changes none of them.
+  const_cast<AST_Node&>(node).accept(&writer);
+  return std::move(writer.output.text);
+}
+
 Inspect::~Inspect() = default;
 
 void Inspect::operator()(Number* number) {

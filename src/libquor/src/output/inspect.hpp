@@ -8,6 +8,7 @@
 // as such, traces, and the generic node) write nothing.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "ast/ast_expressions.hpp"
@@ -113,5 +114,9 @@ private:
   bool list_needs_parentheses(const List& list) const;
   bool is_source_singleton(const List& list) const;
 };
+
+// The text form of a node in `options`, as a fresh writer started inside a declaration writes
+// it: what AST_Node::to_text gives.
+std::string text_form(const AST_Node& node, const Quor_Print_Options& options);
 
 } // namespace Quor
