@@ -63,6 +63,23 @@ TEST(SelectorNames, SplitAtTheFirstBar) {
   }
 }
 
+TEST(SelectorNames, AreKeptByCopies) {
+  for (const char* text : {"a", "|a", "svg|rect"}) {
+    SCOPED_TRACE(text);
+    const Element_Selector element(test_span(), text);
+    const Element_Selector unwritten_copy(element);
+    EXPECT_EQ(element.text(), text);
+    const Element_Selector written_copy(element);
+    for (const Element_Selector* copy : {&unwritten_copy, &written_copy}) {
+      EXPECT_EQ(copy->namespace_name(), element.namespace_name());
+      EXPECT_EQ(copy->has_namespace(), element.has_namespace());
+      EXPECT_EQ(copy->name(), element.name());
+      EXPECT_EQ(copy->text(), text);
+      EXPECT_EQ(copy->hash(), element.hash());
+    }
+  }
+}
+
 TEST(SelectorNames, SetNameKeepsTheNamespace) {
   Element_Selector element(test_span(), "svg|a");
   element.set_name("b");

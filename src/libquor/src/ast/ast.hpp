@@ -161,10 +161,11 @@ public:
   // Whether an "@content" lies within the statement.
   virtual bool holds_content_call() const { return kind == Statement_Kind::CONTENT; }
 
-  Statement_Kind kind;
   // The nesting depth that the indented output style adds to the indentation. Signed: the
   // restructuring pass adds and takes away depths, and a level below 0 indents as 0.
   int32_t tabs = 0;
+  // After the depth, so that the kind and the flag share its word's padding.
+  Statement_Kind kind;
   // Set by the restructuring pass on the last statement of a group; read by the output.
   bool group_end = false;
 };

@@ -97,7 +97,9 @@ class Selector_Schema;
 
 // The class of an expression, for tests that do not need the exact class. Codes 10 and 11 are
 // kept free for the error and warning values of the C interface, which no node class takes.
-enum class Value_Kind : int32_t {
+// One byte: it fills the padding after the flags of an expression, which keeps every selector
+// node 8 bytes smaller.
+enum class Value_Kind : uint8_t {
   NONE = 0,
   BOOLEAN = 1,
   NUMBER = 2,
@@ -113,7 +115,7 @@ enum class Value_Kind : int32_t {
 };
 
 // The class of a statement; the statements without a kind of their own share NONE.
-enum class Statement_Kind : int32_t {
+enum class Statement_Kind : uint8_t {
   NONE = 0,
   RULESET = 1,
   MEDIA = 2,

@@ -61,35 +61,50 @@ Simple_Selector::Simple_Selector(const Source_Range& span, std::string_view text
     name_ = std::string(text);
     return;
   }
-  namespace_ = std::string(text.substr(0, bar));
+  namespace_ = std::make_unique<const std::string>(text.substr(0, bar));
   name_ = std::string(text.substr(bar + 1));
-  has_namespace_ = true;
+}
+
+Simple_Selector::Simple_Selector(const Simple_Selector& other)
+    : Selector(other), name_(other.name_), hash_cache(other.hash_cache) {
+  if (other.namespace_) {
+    namespace_ = std::make_unique<const std::string>(*other.namespace_);
+  }
+  if (other.text_cache) {
+    text_cache = std::make_unique<std::string>(*other.text_cache);
+  }
+}
+
+const std::string& Simple_Selector::namespace_name() const {
+  static const std::string none;
+  return namespace_ ? *namespace_ : none;
 }
 
 std::string Simple_Selector::qualified_name() const {
-  if (!has_namespace_) {
+  if (!namespace_) {
     return name_;
   }
-  return namespace_ + "|" + name_;
+  return *namespace_ + "|" + name_;
 }
 
 void Simple_Selector::set_name(std::string name) {
   name_ = std::move(name);
   hash_cache = 0;
-  text_cache.clear();
+  text_cache.reset();
 }
 
 const std::string& Simple_Selector::text() const {
-  // Every simple selector writes at least one character, so an empty cache is an unwritten one.
-  if (text_cache.empty() || !keeps_text()) {
-    text_cache = to_text();
+  if (!text_cache) {
+    text_cache = std::make_unique<std::string>(to_text());
+  } else if (!keeps_text()) {
+    *text_cache = to_text();
   }
-  return text_cache;
+  return *text_cache;
 }
 
 uint32_t Simple_Selector::named_hash() const {
   if (hash_cache == 0) {
-    uint32_t hash = hash_combine(selector_seed(), hash_bytes(namespace_));
+    uint32_t hash = hash_combine(selector_seed(), hash_bytes(namespace_name()));
     hash_cache = hash_combine(hash, hash_bytes(name_));
   }
   return hash_cache;
@@ -189,6 +204,18 @@ const SharedImpl<Selector_List>& Wrapped_Selector::selector(SharedImpl<Selector_
 }
 
 // Compound selectors.
+
+const Selector_Source_Set& Compound_Sources::none() {
+  static const Selector_Source_Set empty;
+  return empty;
+}
+
+Selector_Source_Set& Compound_Sources::made() {
+  if (!set_) {
+    set_ = std::make_unique<Selector_Source_Set>();
+  }
+  return *set_;
+}
 
 Compound_Selector::Compound_Selector(const Source_Range& span, std::size_t reserve)
     : Selector(span), Vectorized<Simple_Selector>(reserve) {}

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,39 @@ struct Complex_Selector_Order {
 // The complex selectors a compound was extended from; two selectors that neither orders before
 // the other count as one.
 using Selector_Source_Set = std::set<SharedImpl<Complex_Selector>, Complex_Selector_Order>;
+
+// The sources of one compound. Only "@extend" gives a compound sources, so the set is made when
+// the first one is added: every other compound holds a null pointer instead of an empty set.
+class Compound_Sources {
+public:
+  Compound_Sources() = default;
+  Compound_Sources(Compound_Sources&&) = default;
+  Compound_Sources& operator=(Compound_Sources&&) = default;
+  Compound_Sources& operator=(const Selector_Source_Set& sources) {
+    set_ = std::make_unique<Selector_Source_Set>(sources);
+    return *this;
+  }
+
+  operator const Selector_Source_Set&() const { return set_ ? *set_ : none(); }
+  Selector_Source_Set::const_iterator begin() const { return set().begin(); }
+  Selector_Source_Set::const_iterator end() const { return set().end(); }
+  bool empty() const { return !set_ || set_->empty(); }
+  std::size_t size() const { return set_ ? set_->size() : 0; }
+
+  void insert(SharedImpl<Complex_Selector> source) { made().insert(std::move(source)); }
+  template <class Iterator> void insert(Iterator first, Iterator last) {
+    if (first != last) {
+      made().insert(first, last);
+    }
+  }
+
+private:
+  static const Selector_Source_Set& none();
+  const Selector_Source_Set& set() const { return *this; }
+  Selector_Source_Set& made();
+
+  std::unique_ptr<Selector_Source_Set> set_;
+};
 
 class Selector : public Expression {
 public:
@@ -93,6 +127,8 @@ public:
   // Everything before the first "|" of the text is the namespace and the rest the name:
   // "svg|rect" has the namespace "svg", "|a" the empty namespace and "a|b|c" the name "b|c".
   Simple_Selector(const Source_Range& span, std::string_view text);
+  // Copies the namespace and a written text.
+  Simple_Selector(const Simple_Selector& other);
 
   Simple_Selector* copy() const override = 0;
   uint32_t hash() const override;
@@ -118,9 +154,10 @@ public:
   // apart. Written once and kept: the extension engine asks for it in its inner loops.
   const std::string& text() const;
 
-  const std::string& namespace_name() const { return namespace_; }
+  // The empty text when no "|" was written.
+  const std::string& namespace_name() const;
   const std::string& name() const { return name_; }
-  bool has_namespace() const { return has_namespace_; }
+  bool has_namespace() const { return namespace_ != nullptr; }
   // Replaces the name; the namespace stays.
   void set_name(std::string name);
 
@@ -143,12 +180,14 @@ protected:
   virtual bool keeps_text() const { return true; }
 
 private:
-  std::string namespace_;
+  // Null when no "|" was written. Both texts below are rare, and a null pointer takes a quarter
+  // of the room of an empty string in each of the many simple selectors of a sheet.
+  std::unique_ptr<const std::string> namespace_;
   std::string name_;
-  bool has_namespace_ = false;
+  // Null until `text` writes it: only the selector algorithms ask for it.
+  mutable std::unique_ptr<std::string> text_cache;
+  // Last, so that the flags of the subclasses fill the padding after it.
   mutable uint32_t hash_cache = 0;
-  // Empty until `text` writes it.
-  mutable std::string text_cache;
 };
 
 // Strict weak ordering of simple selectors: by namespace, then name; selectors of different
@@ -368,10 +407,10 @@ public:
   // no member of `other`, in order.
   SharedImpl<Compound_Selector> difference(const Compound_Selector& other) const;
 
-  // The complex selectors this compound was extended from, filled by the extension engine.
-  Selector_Source_Set sources;
   // Set by the extension engine when an "@extend" target matched this compound.
   bool extended = false;
+  // The complex selectors this compound was extended from, filled by the extension engine.
+  Compound_Sources sources;
 };
 
 // One step of a complex selector: its compound (the head), the combinator that links it to the

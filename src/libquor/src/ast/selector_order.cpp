@@ -163,19 +163,19 @@ bool heads_agree(const SharedImpl<Compound_Selector>& a, const SharedImpl<Compou
 // Simple selectors.
 
 bool Simple_Selector::namespace_matches(const Simple_Selector& a, const Simple_Selector& b) {
-  if (a.has_namespace_ != b.has_namespace_) {
-    const Simple_Selector& written = a.has_namespace_ ? a : b;
-    if (!written.namespace_.empty()) {
+  if (a.has_namespace() != b.has_namespace()) {
+    const Simple_Selector& written = a.has_namespace() ? a : b;
+    if (!written.namespace_->empty()) {
       return false;
     }
   }
-  return a.namespace_ == b.namespace_;
+  return a.namespace_name() == b.namespace_name();
 }
 
 int Simple_Selector::compare(const Simple_Selector& a, const Simple_Selector& b) {
   // Two namespaces match exactly when their texts are equal (a selector written without "|"
   // has the empty namespace), so comparing the texts orders by namespace first.
-  if (const int namespaces = compare_texts(a.namespace_, b.namespace_)) {
+  if (const int namespaces = compare_texts(a.namespace_name(), b.namespace_name())) {
     return namespaces;
   }
   if (const int names = compare_texts(a.name_, b.name_)) {

@@ -65,11 +65,6 @@ void check_nesting(const SharedImpl<Block>& root) {
   }
 }
 
-SharedImpl<Block> restructured(const SharedImpl<Block>& root, Cssize& cssize) {
-  const SharedImpl<Statement> result(root->accept(&cssize));
-  return SharedImpl<Block>(exact_cast<Block>(result.ptr()));
-}
-
 } // namespace
 
 void Context::release_parsed_trees() {
@@ -102,7 +97,7 @@ SharedImpl<Block> Context::compile() {
   release_parsed_trees();
   check_nesting(root);
   Cssize cssize(*this);
-  root = restructured(root, cssize);
+  root = cssize.restructure_entry(*root);
   if (!extension_index.empty()) {
     Extend extend(extension_index);
     extend.traces = &expand.traces;

@@ -74,8 +74,21 @@ Statement* Cssize::operator()(Block* block) {
   return hand_out(restructure_block(*block));
 }
 
-void Cssize::append_children(const Block& source, Block& target) {
-  for (const SharedImpl<Statement>& statement : source.elements()) {
+SharedImpl<Block> Cssize::restructure_entry(Block& root) {
+  entry_block = &root;
+  SharedImpl<Block> result = restructure_block(root);
+  entry_block = nullptr;
+  return result;
+}
+
+void Cssize::append_children(Block& source, Block& target) {
+  const std::size_t count = source.length();
+  for (std::size_t i = 0; i < count; ++i) {
+    const SharedImpl<Statement> statement = source.at(i);
+    if (&source == entry_block) {
+      // The statement goes with the local handle once restructured.
+      source.at(i) = SharedImpl<Statement>();
+    }
     const SharedImpl<Statement> result(statement->accept(this));
     if (const Block* block = statement_cast<const Block>(result.ptr())) {
       append_all(target, *block);

@@ -48,6 +48,11 @@ public:
   // other expression give null.
   Statement* unhandled(AST_Node* node);
 
+  // The Block operation on the expanded root, which is read by nothing after: each of its
+  // statements is released as soon as it is restructured, so that the expanded tree shrinks
+  // while the restructured one grows instead of both being whole at the end.
+  SharedImpl<Block> restructure_entry(Block& root);
+
   // The merged query lists of a media block nested in another: every inner query combined
   // with every outer one, inner queries first; empty when no pair can hold at once.
   SharedImpl<List> merge_query_lists(const Media_Block& inner, const Media_Block& outer) const;
@@ -60,7 +65,7 @@ private:
   // the output root block at the top.
   Statement* enclosing() const;
   SharedImpl<Block> restructure_block(Block& block);
-  void append_children(const Block& source, Block& target);
+  void append_children(Block& source, Block& target);
 
   Statement* lift_media(Media_Block& media);
   Statement* lift_supports(Supports_Block& supports);
@@ -75,6 +80,8 @@ private:
 
   Context& context;
   Backtraces& backtraces;
+  // The expanded root while `restructure_entry` runs, else null.
+  Block* entry_block = nullptr;
   // Borrowed; the output blocks under construction, the root first.
   std::vector<Block*> open_blocks;
   // Borrowed; the statements around the one being restructured, innermost last.

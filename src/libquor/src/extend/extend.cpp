@@ -66,7 +66,7 @@ void add_sources(Complex_Selector& chain, const Selector_Source_Set& sources) {
     }
     // The heads the engine makes start without sources: a copy of the set then needs no
     // comparison of chains.
-    Selector_Source_Set& kept = step->head()->sources;
+    Compound_Sources& kept = step->head()->sources;
     if (kept.empty()) {
       kept = sources;
     } else {
