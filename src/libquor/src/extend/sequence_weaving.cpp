@@ -267,11 +267,15 @@ Node interleave_all(const Node& path) {
     if (members(step).empty()) {
       continue;
     }
-    // Only the last element is changed below (its line feed), so only it needs a copy of
-    // its own: the path's sequences may be kept answers of the engine.
+    // Only the last element is changed below, and only when its step stands on a new line:
+    // then it needs a step of its own, since the path's sequences may be kept answers of the
+    // engine.
     Node current = Node::make_collection();
     members(current).assign(members(step).begin(), members(step).end() - 1);
-    Node last = members(step).back().deep_copy();
+    Node last = members(step).back();
+    if (last.is_selector() && last.selector()->break_before) {
+      last = last.deep_copy();
+    }
     Node next = Node::make_collection();
     auto put_with_last = [&next, &last](const Node& sequence) {
       Node extended = Node::make_collection();
