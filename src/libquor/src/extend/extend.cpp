@@ -247,13 +247,17 @@ void Extend::extend_ruleset_selector(Ruleset& rule) {
   SharedImpl<Selector_List> list = extend_list(rule.selector(), Replace::No, extended, {});
   // A list without requests may still have had wrapped selectors extended: they are in new
   // members of the answer, so the rule takes it as well.
-  std::unordered_set<const Complex_Selector*> old_members;
+  // One sorted array instead of a hashed set: this runs for every rule of the sheet.
+  std::vector<const Complex_Selector*> old_members;
+  old_members.reserve(rule.selector()->length());
   for (const SharedImpl<Complex_Selector>& member : rule.selector()->elements()) {
-    old_members.insert(member.ptr());
+    old_members.push_back(member.ptr());
   }
+  std::sort(old_members.begin(), old_members.end());
   const bool rebuilt = std::any_of(list->elements().begin(), list->elements().end(),
                                    [&](const SharedImpl<Complex_Selector>& member) {
-                                     return old_members.count(member.ptr()) == 0;
+                                     return !std::binary_search(old_members.begin(),
+                                                                old_members.end(), member.ptr());
                                    });
   if (extended || rebuilt) {
     drop_leading_parent_refs(*list);
