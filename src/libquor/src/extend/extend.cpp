@@ -418,6 +418,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
     own_source.insert(private_chain(*selector));
   }
   Node choices = Node::make_collection();
+  members(choices).reserve(members(node).size());
   for (const Node& element : members(node)) {
     if (!element.is_selector()) {
       members(choices).push_back(one_element(one_element(element)));
@@ -444,6 +445,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
   }
   Node weaves = Node::make_collection();
   const Node paths = combine_choices(choices);
+  members(weaves).reserve(members(paths).size());
   for (const Node& path : members(paths)) {
     Node woven = interleave_all(path);
     woven.line_feed = path.line_feed;

@@ -277,6 +277,7 @@ Node interleave_all(const Node& path) {
       last = last.deep_copy();
     }
     Node next = Node::make_collection();
+    members(next).reserve(members(prefixes).size());
     auto put_with_last = [&next, &last](const Node& sequence) {
       Node extended = Node::make_collection();
       members(extended).reserve(members(sequence).size() + 1);
