@@ -441,7 +441,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
       }
       members(extended).insert(members(extended).begin(), selector_to_node(step));
     }
-    members(choices).push_back(extended);
+    members(choices).push_back(std::move(extended));
   }
   Node weaves = Node::make_collection();
   const Node paths = combine_choices(choices);
@@ -449,7 +449,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
   for (const Node& path : members(paths)) {
     Node woven = interleave_all(path);
     woven.line_feed = path.line_feed;
-    members(weaves).push_back(woven);
+    members(weaves).push_back(std::move(woven));
   }
   Node result = flatten(drop_redundant(weaves, replace), 1);
   complex_memo.emplace(key, result);

@@ -291,10 +291,10 @@ Node combine_choices(const Node& choices) {
         combined.collection()->reserve(children_of(sequence).size() + 1);
         combined.concat(sequence);
         combined.collection()->push_back(alternative);
-        next.collection()->push_back(combined);
+        next.collection()->push_back(std::move(combined));
       }
     }
-    result = next;
+    result = std::move(next);
   }
   return result;
 }

@@ -289,7 +289,7 @@ Node interleave_all(const Node& path) {
         last.line_feed = false;
         last.selector()->break_before = false;
       }
-      members(next).push_back(extended);
+      members(next).push_back(std::move(extended));
     };
     for (const Node& prefix : members(prefixes)) {
       // With one side empty, the one interleaving is the other side: most steps of a path
@@ -306,7 +306,7 @@ Node interleave_all(const Node& path) {
         put_with_last(sequence);
       }
     }
-    prefixes = next;
+    prefixes = std::move(next);
   }
   return prefixes;
 }
