@@ -14,21 +14,40 @@ namespace {
 
 // The hash every selector starts from: the selector value kind, 7, folded into 0.
 uint32_t selector_seed() {
-  return hash_combine(0, hash_uint32(static_cast<uint32_t>(Value_Kind::SELECTOR)));
+  static const uint32_t seed =
+      hash_combine(0, hash_uint32(static_cast<uint32_t>(Value_Kind::SELECTOR)));
+  return seed;
 }
+
+// Room for `count` working items: on the stack for the few members of most compounds and lists
+// and the few steps of most chains, since hashes and differences are taken for every lookup
+// of the extension engine; on the heap for longer ones.
+template <class T, std::size_t Inline_Count = 16> class Scratch {
+public:
+  explicit Scratch(std::size_t count) {
+    if (count > Inline_Count) {
+      heap.resize(count);
+    }
+  }
+  T* data() { return heap.empty() ? stack : heap.data(); }
+
+private:
+  T stack[Inline_Count];
+  std::vector<T> heap;
+};
 
 // The members' hashes folded in ascending order of the hashes, so that two containers holding
 // the same members in different orders, which are equal, hash alike.
 template <class T> uint32_t unordered_members_hash(const std::vector<SharedImpl<T>>& members) {
-  std::vector<uint32_t> hashes;
-  hashes.reserve(members.size());
-  for (const SharedImpl<T>& member : members) {
-    hashes.push_back(member->hash());
+  Scratch<uint32_t> scratch(members.size());
+  uint32_t* const hashes = scratch.data();
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    hashes[i] = members[i]->hash();
   }
-  std::sort(hashes.begin(), hashes.end());
+  std::sort(hashes, hashes + members.size());
   uint32_t hash = 0;
-  for (uint32_t member_hash : hashes) {
-    hash = hash_combine(hash, member_hash);
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    hash = hash_combine(hash, hashes[i]);
   }
   return hash;
 }
@@ -274,14 +293,18 @@ bool Compound_Selector::contains_placeholder() const {
 }
 
 SharedImpl<Compound_Selector> Compound_Selector::difference(const Compound_Selector& other) const {
-  std::vector<std::string> excluded;
-  excluded.reserve(other.length());
-  for (const SharedImpl<Simple_Selector>& member : other.elements()) {
-    excluded.push_back(member->text());
+  // The texts stay in their selectors' caches, which outlive this call.
+  Scratch<const std::string*> scratch(other.length());
+  const std::string** const excluded = scratch.data();
+  for (std::size_t i = 0; i < other.length(); ++i) {
+    excluded[i] = &other.at(i)->text();
   }
+  const std::string** const excluded_end = excluded + other.length();
   SharedImpl<Compound_Selector> result(new Compound_Selector(span, length()));
   for (const SharedImpl<Simple_Selector>& member : elements_) {
-    if (std::find(excluded.begin(), excluded.end(), member->text()) == excluded.end()) {
+    const std::string& text = member->text();
+    if (std::none_of(excluded, excluded_end,
+                     [&](const std::string* excluded_text) { return *excluded_text == text; })) {
       result->append(member);
     }
   }
@@ -343,19 +366,26 @@ uint32_t Complex_Selector::specificity() const {
 }
 
 uint32_t Complex_Selector::hash() const {
-  std::vector<const Complex_Selector*> steps;
+  std::size_t count = 0;
   for (const Complex_Selector* step = this; step != nullptr; step = step->tail_.ptr()) {
-    steps.push_back(step);
+    ++count;
+  }
+  Scratch<const Complex_Selector*> scratch(count);
+  const Complex_Selector** const steps = scratch.data();
+  std::size_t filled = 0;
+  for (const Complex_Selector* step = this; step != nullptr; step = step->tail_.ptr()) {
+    steps[filled++] = step;
   }
   // A step's hash folds in its tail's, so the hashes are made from the last step back.
   uint32_t tail_hash = 0;
-  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-    uint32_t hash = hash_combine(selector_seed(), hash_uint32((*step)->combinator_));
+  for (std::size_t i = count; i-- > 0;) {
+    const Complex_Selector& step = *steps[i];
+    uint32_t hash = hash_combine(selector_seed(), hash_uint32(step.combinator_));
     // A head without members is hashed as no head, since the two are equal.
-    if (has_members((*step)->head_)) {
-      hash = hash_combine(hash, (*step)->head_->hash());
+    if (has_members(step.head_)) {
+      hash = hash_combine(hash, step.head_->hash());
     }
-    if ((*step)->tail_) {
+    if (step.tail_) {
       hash = hash_combine(hash, tail_hash);
     }
     tail_hash = hash;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "ast/backtrace.hpp"
+#include "base/hashing.hpp"
 
 namespace Quor {
 
@@ -35,14 +36,16 @@ bool holds_all(const Simple_Set& members, const Compound_Selector& key) {
 
 // Every equality of simple selectors requires equal names and matching namespaces, and two
 // namespaces match exactly when their texts are equal. Grouping keys by these two texts alone
-// therefore never separates equal selectors, as the finer selector order could: it orders
+// therefore never separates equal selectors, as the finer selector hash could: it tells
 // [a="x"] apart from [a=x], which equals it.
-bool Extension_Index::Same_Name_Order::operator()(const SharedImpl<Simple_Selector>& a,
-                                                  const SharedImpl<Simple_Selector>& b) const {
-  if (a->namespace_name() != b->namespace_name()) {
-    return a->namespace_name() < b->namespace_name();
-  }
-  return a->name() < b->name();
+std::size_t
+Extension_Index::Same_Name_Hash::operator()(const SharedImpl<Simple_Selector>& selector) const {
+  return hash_combine(hash_bytes(selector->namespace_name()), hash_bytes(selector->name()));
+}
+
+bool Extension_Index::Same_Name::operator()(const SharedImpl<Simple_Selector>& a,
+                                            const SharedImpl<Simple_Selector>& b) const {
+  return a->name() == b->name() && a->namespace_name() == b->namespace_name();
 }
 
 void Extension_Index::put(const SharedImpl<Compound_Selector>& key, const Extension_Entry& entry) {

@@ -8,7 +8,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "ast/ast_selectors.hpp"
@@ -44,8 +44,11 @@ private:
     uint32_t entry_index;
   };
 
-  // Groups simple selectors by namespace and name: every two that are equal share a group.
-  struct Same_Name_Order {
+  // Group simple selectors by namespace and name: every two that are equal share a group.
+  struct Same_Name_Hash {
+    std::size_t operator()(const SharedImpl<Simple_Selector>& selector) const;
+  };
+  struct Same_Name {
     bool operator()(const SharedImpl<Simple_Selector>& a,
                     const SharedImpl<Simple_Selector>& b) const;
   };
@@ -53,7 +56,9 @@ private:
   std::vector<Extension_Entry> entries;
   // For every simple selector of some key, the records of the keys that hold it, in the order
   // they were put.
-  std::map<SharedImpl<Simple_Selector>, std::vector<Key_Record>, Same_Name_Order> key_map;
+  std::unordered_map<SharedImpl<Simple_Selector>, std::vector<Key_Record>, Same_Name_Hash,
+                     Same_Name>
+      key_map;
 };
 
 // The requests of the selector built-ins that extend or replace selectors: every member of

@@ -11,14 +11,20 @@ constexpr uint32_t fnv_offset_basis = 0x811c9dc5u;
 constexpr uint32_t fnv_prime = 0x01000193u;
 constexpr uint32_t golden_ratio = 0x9e3779b9u;
 
-// Spells out the bytes least significant first, whatever the host's byte order.
+// One byte folded into an FNV-1a hash.
+constexpr uint32_t fnv_step(uint32_t hash, uint32_t byte) {
+  return (hash ^ byte) * fnv_prime;
+}
+
+// `hash_bytes` over the bytes least significant first, whatever the host's byte order. Taken
+// straight from the number: every fold of hashes comes here, so it makes no byte array.
 template <class Unsigned> uint32_t hash_little_endian(Unsigned number) {
-  char bytes[sizeof(Unsigned)];
-  for (char& byte : bytes) {
-    byte = static_cast<char>(number & 0xffu);
+  uint32_t hash = fnv_offset_basis;
+  for (std::size_t i = 0; i < sizeof(Unsigned); ++i) {
+    hash = fnv_step(hash, static_cast<uint32_t>(number & 0xffu));
     number >>= 8;
   }
-  return hash_bytes(std::string_view(bytes, sizeof bytes));
+  return hash;
 }
 
 } // namespace
@@ -26,8 +32,7 @@ template <class Unsigned> uint32_t hash_little_endian(Unsigned number) {
 uint32_t hash_bytes(std::string_view bytes) {
   uint32_t hash = fnv_offset_basis;
   for (char byte : bytes) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= fnv_prime;
+    hash = fnv_step(hash, static_cast<unsigned char>(byte));
   }
   return hash;
 }

@@ -247,13 +247,17 @@ void Extend::extend_ruleset_selector(Ruleset& rule) {
   SharedImpl<Selector_List> list = extend_list(rule.selector(), Replace::No, extended, {});
   // A list without requests may still have had wrapped selectors extended: they are in new
   // members of the answer, so the rule takes it as well.
-  std::unordered_set<const Complex_Selector*> old_members;
+  // One sorted array instead of a hashed set: this runs for every rule of the sheet.
+  std::vector<const Complex_Selector*> old_members;
+  old_members.reserve(rule.selector()->length());
   for (const SharedImpl<Complex_Selector>& member : rule.selector()->elements()) {
-    old_members.insert(member.ptr());
+    old_members.push_back(member.ptr());
   }
+  std::sort(old_members.begin(), old_members.end());
   const bool rebuilt = std::any_of(list->elements().begin(), list->elements().end(),
                                    [&](const SharedImpl<Complex_Selector>& member) {
-                                     return old_members.count(member.ptr()) == 0;
+                                     return !std::binary_search(old_members.begin(),
+                                                                old_members.end(), member.ptr());
                                    });
   if (extended || rebuilt) {
     drop_leading_parent_refs(*list);
@@ -414,6 +418,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
     own_source.insert(private_chain(*selector));
   }
   Node choices = Node::make_collection();
+  members(choices).reserve(members(node).size());
   for (const Node& element : members(node)) {
     if (!element.is_selector()) {
       members(choices).push_back(one_element(one_element(element)));
@@ -436,14 +441,15 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
       }
       members(extended).insert(members(extended).begin(), selector_to_node(step));
     }
-    members(choices).push_back(extended);
+    members(choices).push_back(std::move(extended));
   }
   Node weaves = Node::make_collection();
   const Node paths = combine_choices(choices);
+  members(weaves).reserve(members(paths).size());
   for (const Node& path : members(paths)) {
     Node woven = interleave_all(path);
     woven.line_feed = path.line_feed;
-    members(weaves).push_back(woven);
+    members(weaves).push_back(std::move(woven));
   }
   Node result = flatten(drop_redundant(weaves, replace), 1);
   complex_memo.emplace(key, result);

@@ -283,6 +283,7 @@ Node combine_choices(const Node& choices) {
   result.collection()->push_back(Node::make_collection());
   for (const Node& choice_list : children_of(choices)) {
     Node next = Node::make_collection();
+    next.collection()->reserve(children_of(choice_list).size() * children_of(result).size());
     for (const Node& alternative : children_of(choice_list)) {
       for (const Node& sequence : children_of(result)) {
         Node combined = Node::make_collection();
@@ -290,10 +291,10 @@ Node combine_choices(const Node& choices) {
         combined.collection()->reserve(children_of(sequence).size() + 1);
         combined.concat(sequence);
         combined.collection()->push_back(alternative);
-        next.collection()->push_back(combined);
+        next.collection()->push_back(std::move(combined));
       }
     }
-    result = next;
+    result = std::move(next);
   }
   return result;
 }

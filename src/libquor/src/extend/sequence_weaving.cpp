@@ -267,12 +267,17 @@ Node interleave_all(const Node& path) {
     if (members(step).empty()) {
       continue;
     }
-    // Only the last element is changed below (its line feed), so only it needs a copy of
-    // its own: the path's sequences may be kept answers of the engine.
+    // Only the last element is changed below, and only when its step stands on a new line:
+    // then it needs a step of its own, since the path's sequences may be kept answers of the
+    // engine.
     Node current = Node::make_collection();
     members(current).assign(members(step).begin(), members(step).end() - 1);
-    Node last = members(step).back().deep_copy();
+    Node last = members(step).back();
+    if (last.is_selector() && last.selector()->break_before) {
+      last = last.deep_copy();
+    }
     Node next = Node::make_collection();
+    members(next).reserve(members(prefixes).size());
     auto put_with_last = [&next, &last](const Node& sequence) {
       Node extended = Node::make_collection();
       members(extended).reserve(members(sequence).size() + 1);
@@ -284,7 +289,7 @@ Node interleave_all(const Node& path) {
         last.line_feed = false;
         last.selector()->break_before = false;
       }
-      members(next).push_back(extended);
+      members(next).push_back(std::move(extended));
     };
     for (const Node& prefix : members(prefixes)) {
       // With one side empty, the one interleaving is the other side: most steps of a path
@@ -301,7 +306,7 @@ Node interleave_all(const Node& path) {
         put_with_last(sequence);
       }
     }
-    prefixes = next;
+    prefixes = std::move(next);
   }
   return prefixes;
 }
