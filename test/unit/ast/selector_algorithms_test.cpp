@@ -85,6 +85,17 @@ Fingerprint fingerprint(const Compound_Selector& compound) {
   return Fingerprint{compound.to_text(), compound.hash(), {compound.break_after}};
 }
 
+// A nested selector and the selector of the rule around it; an empty parent stands for the
+// top level.
+struct Nesting_Case {
+  const char* child;
+  const char* parent;
+};
+
+SharedImpl<Selector_List> parent_of(const Nesting_Case& c) {
+  return *c.parent == '\0' ? empty_list() : selector_list(c.parent);
+}
+
 // Unification.
 
 TEST(CompoundUnification, MergesByTheLanguagesPlacesOrAnswersNull) {
@@ -541,19 +552,14 @@ TEST(ParentResolution, RejectsAParentEndingInACombinatorWithNothingToFollowIt) {
 }
 
 TEST(ParentResolution, LeavesItsInputsAsTheyWere) {
-  struct Case {
-    const char* child;
-    const char* parent;
-  };
-  const Case cases[] = {
+  const Nesting_Case cases[] = {
       {".x:not(&) .y", ".p"}, {"&.c .d", ".a, .b"}, {"&-b", ".a"},      {"& > b", "a >"},
       {"& & a", ""},          {"x,\n& .a", ""},     {"x, & y", ".a b"}, {":not(& .a) b", ".p"},
   };
-  for (const Case& c : cases) {
+  for (const Nesting_Case& c : cases) {
     SCOPED_TRACE(c.child);
     SharedImpl<Selector_List> child = nested(c.child);
-    SharedImpl<Selector_List> parent =
-        std::string(c.parent).empty() ? empty_list() : selector_list(c.parent);
+    SharedImpl<Selector_List> parent = parent_of(c);
     const Fingerprint child_before = fingerprint(*child);
     const Fingerprint parent_before = fingerprint(*parent);
     Selector_Stack stack{parent};
@@ -599,19 +605,14 @@ TEST(ParentResolution, ChangingTheJoinedStepsOfAResultLeavesItsInputsAlone) {
 TEST(ParentResolution, GivesEachResultStepsAndCompoundsOfItsOwn) {
   // The expander sets flags and media on every step and compound of a result, and later stages
   // add to its compounds; the simple selectors alone may stay shared with the inputs.
-  struct Case {
-    const char* child;
-    const char* parent;
-  };
-  const Case cases[] = {
+  const Nesting_Case cases[] = {
       {"a b > c", ""}, {"a b > c", ".p .q"}, {"a b", ".p, .q"},     {"&-x y z", ".p"},
       {"x,\ny z", ""}, {"y & z", ".p > .q"}, {"& + & w", ".p, .q"}, {":not(&) v w", ".p"},
   };
-  for (const Case& c : cases) {
+  for (const Nesting_Case& c : cases) {
     SCOPED_TRACE(c.child);
     SharedImpl<Selector_List> child = nested(c.child);
-    SharedImpl<Selector_List> parent =
-        std::string(c.parent).empty() ? empty_list() : selector_list(c.parent);
+    SharedImpl<Selector_List> parent = parent_of(c);
     const Fingerprint child_before = fingerprint(*child);
     const Fingerprint parent_before = fingerprint(*parent);
     Selector_Stack stack{parent};
