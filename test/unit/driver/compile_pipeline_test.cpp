@@ -329,6 +329,32 @@ TEST(CompilePipeline, TheMapJsonNamesTheFilesRelativeToTheMap) {
   EXPECT_EQ(result.map->find("sourcesContent"), std::string::npos);
 }
 
+// A map embedded without a map file is read against the CSS's own location: its paths are
+// relative to the output file's directory, as those of a map file beside the CSS.
+TEST(CompilePipeline, AnEmbeddedMapWithoutAMapFileNamesTheFilesRelativeToTheOutput) {
+  Temp_Directory directory;
+  const Current_Directory inside(directory.path());
+  directory.write("src/_part.prux", "d { e: f; }\n");
+  directory.write("src/main.prux", "@import \"part\";\na { b: c; }\n");
+  for (const char* map_file : {static_cast<const char*>(nullptr), "css/out.css.map"}) {
+    SCOPED_TRACE(map_file == nullptr ? "embedded only" : map_file);
+    const Result result = compile_file("src/main.prux", [&](Quor_Settings& settings) {
+      quor_settings_set_output_path(&settings, "css/out.css");
+      quor_settings_set_source_map_embed(&settings, true);
+      quor_settings_set_source_map_file(&settings, map_file);
+    });
+    ASSERT_TRUE(result.css) << result.error;
+    const std::string lead = "/*# sourceMappingURL=data:application/json;base64,";
+    const std::size_t start = result.css->find(lead) + lead.size();
+    const std::string map =
+        base64_decoded(result.css->substr(start, result.css->rfind(" */") - start));
+    EXPECT_EQ(json_member(map, "file"), "out.css");
+    EXPECT_NE(map.find("\"sources\": [\n\t\t\"../src/main.prux\",\n\t\t\"../src/_part.prux\"\n\t]"),
+              std::string::npos)
+        << map;
+  }
+}
+
 TEST(CompilePipeline, SourceCommentsNameTheFileRelativeToTheCurrentDirectory) {
   Temp_Directory directory;
   const Current_Directory inside(directory.path());

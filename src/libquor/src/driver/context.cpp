@@ -160,7 +160,7 @@ Context::Context(Quor_Settings& settings)
       source_map_root(normalize_path(text_or_empty(settings.source_map_root))),
       output_options(output_settings(settings)), writer(std::make_unique<Output>(&output_options)) {
   output_options.record_mappings = settings.source_map_embed || !source_map_file.empty();
-  writer->output.source_map.file = make_relative_path(output_path, source_map_file, cwd);
+  writer->output.source_map.file = make_relative_path(output_path, source_map_base(), cwd);
   gather_include_paths(settings.include_path);
   for (const Quor_Path_Node* node = settings.include_path_list; node != nullptr;
        node = node->next) {
@@ -217,7 +217,7 @@ void Context::register_stylesheet(const Import_Candidate& candidate, Loaded_Sour
   }
   writer->output.source_map.source_indexes.push_back(index);
   included_file_paths.push_back(absolute_path);
-  source_map_links.push_back(make_relative_path(absolute_path, source_map_file, cwd));
+  source_map_links.push_back(make_relative_path(absolute_path, source_map_base(), cwd));
 
   reserve_one_more(import_stack);
   import_stack.push_back(new_import_record(candidate.request.import_path, absolute_path, source));

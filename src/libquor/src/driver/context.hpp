@@ -170,6 +170,11 @@ private:
   void load_plugins();
   // The source-map JSON of the registered sources.
   std::string source_map_json() const;
+  // The file that the paths in the source map are relative to: the map file, or the output file
+  // when the map is only embedded in the CSS, since a reader then resolves them against the CSS.
+  const std::string& source_map_base() const {
+    return source_map_file.empty() ? output_path : source_map_file;
+  }
   // Frees the parsed trees, which nothing reads once the entry is expanded: the expanded tree
   // holds what it shares with them, and the parsed trees would otherwise stay for the whole
   // run as the biggest part of its memory.
@@ -243,7 +248,7 @@ private:
   Quor_Run_State* run_state = nullptr;
   // The absolute path of every registered source, in registration order.
   std::vector<std::string> included_file_paths;
-  // For every registered source, its path relative to the source-map file.
+  // For every registered source, its path relative to `source_map_base`.
   std::vector<std::string> source_map_links;
   std::vector<std::string> plugin_paths;
   // By descending priority; equal priorities in the order they were added.
