@@ -364,6 +364,29 @@ TEST(CompilePipeline, AnEmbeddedMapWithoutAMapFileNamesTheFilesRelativeToTheOutp
   }
 }
 
+// The map shows an indented-syntax file as its author wrote it: "sourcesContent" holds the file
+// as read, and places on lines that the converter rewrote lead to their written columns.
+TEST(CompilePipeline, AnIndentedSyntaxFileIsMappedAsWritten) {
+  Temp_Directory directory;
+  const Current_Directory inside(directory.path());
+  const std::string source = "=box($pad)\n  padding: $pad\n.a\n  +box(4px)\n"
+                             "  :color red\n  @include box(\xE2\x86\x92 5px)\n";
+  directory.write("main.quor", source);
+  for (const int32_t style : sheet_styles) {
+    SCOPED_TRACE(style);
+    const Result result = compile_file("main.quor", [&](Quor_Settings& settings) {
+      with_map(style)(settings);
+      quor_settings_set_source_map_contents(&settings, true);
+    });
+    expect_markers_mapped(source, result, {".a", "padding", "4px", "color", "red", "5px"});
+    ASSERT_TRUE(result.map);
+    EXPECT_NE(result.map->find("\"sourcesContent\": [\n\t\t\"=box($pad)\\n  padding: $pad\\n"
+                               ".a\\n  +box(4px)\\n  :color red\\n"),
+              std::string::npos)
+        << *result.map;
+  }
+}
+
 TEST(CompilePipeline, SourceCommentsNameTheFileRelativeToTheCurrentDirectory) {
   Temp_Directory directory;
   const Current_Directory inside(directory.path());

@@ -1,5 +1,5 @@
 // Tests of the columns a source map gives for parser places: UTF-16 code units of the line as
-// written, through multi-byte characters, byte-order marks and line ends.
+// written, through multi-byte characters, byte-order marks, line ends and a converter's map.
 #include "output/source_columns.hpp"
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "base/position.hpp"
 #include "base/utf8_text.hpp"
+#include "parse/indent_converter.hpp"
 
 namespace Quor {
 namespace {
@@ -106,6 +107,51 @@ TEST(SourceColumns, PlacesPastTheTextStayInBounds) {
   EXPECT_EQ(columns.column_of(0, 40), 3u);
   EXPECT_EQ(columns.column_of(1, 40), 2u);
   EXPECT_EQ(columns.column_of(7, 40), 40u);
+}
+
+// A converted source's places are those of the converted lines, turned into the written ones:
+// the written column of what the converter moved, UTF-16 units of the written line.
+TEST(SourceColumns, ConvertedPlacesStandInTheWrittenLines) {
+  struct Case {
+    std::string written;
+    std::string marker;
+  };
+  const Case cases[] = {
+      {".a\n  +box(\"\xE2\x86\x92\", 4px)\n", "4px"},
+      {".a\n  +box(\"\xE2\x86\x92\", 4px)\n", "box"},
+      {"=box($pad: \xE2\x86\x92)\n  p: $pad\n", "$pad:"},
+      {".a\n  :color \xE2\x86\x92 red\n", "red"},
+      {".a\n  :color \xE2\x86\x92 red\n", "color"},
+      // The converter reads "\r\n" and a lone "\r" as line ends and writes line feeds.
+      {"\xE2\x86\x92\r  b: \xE2\x86\x92 c\r.d\r\n  e: f", "f"},
+      {"\xE2\x86\x92\r  b: \xE2\x86\x92 c\r.d\r\n  e: f", "c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    Column_Map map;
+    const std::string parsed = convert_indented_text(c.written, map);
+    const Source_Columns columns(c.written, parsed, &map);
+    const Place place = place_of(c.written, c.marker, Line_Ends::Any);
+    ASSERT_EQ(place_of(parsed, c.marker, Line_Ends::Line_Feed).line, place.line) << parsed;
+    EXPECT_EQ(columns.column_of(place.line, parser_column(parsed, c.marker)),
+              utf16_column(c.written, c.marker, Line_Ends::Any));
+  }
+}
+
+// What the converter added stands at the start of the written line's text.
+TEST(SourceColumns, ConvertedTextOfItsOwnStandsAtTheLinesText) {
+  const std::string written = ".a\n  \xE2\x86\x92: x\n  +box\n";
+  Column_Map map;
+  const std::string parsed = convert_indented_text(written, map);
+  ASSERT_EQ(parsed, ".a {\n  \xE2\x86\x92: x;\n  @include box; }\n");
+  const Source_Columns columns(written, parsed, &map);
+  // The " {" after ".a", the ";" after "x", "@include" in place of "+" and the ";" after "box";
+  // "box" itself is written.
+  EXPECT_EQ(columns.column_of(0, 3), 0u);
+  EXPECT_EQ(columns.column_of(1, 7), 2u);
+  EXPECT_EQ(columns.column_of(2, 4), 2u);
+  EXPECT_EQ(columns.column_of(2, 14), 2u);
+  EXPECT_EQ(columns.column_of(2, 12), 4u);
 }
 
 } // namespace
