@@ -43,7 +43,8 @@ enum class Source_Contents { Omit, Embed };
 // What the compile context tells the map about one loaded source. The views must stay valid
 // during the `to_json` call.
 struct Map_Source {
-  // The source's path relative to the source-map file: listed under "sources".
+  // The source's path relative to the source-map file (to the CSS file for a map that is only
+  // embedded in it): listed under "sources".
   std::string_view link;
   // The path the source was loaded from; with Source_Urls::File it is made absolute against the
   // current directory and listed as a "file:" URL.
@@ -73,7 +74,8 @@ public:
   // The loaded sources to list under "sources", in order, each by its index in the compile's
   // list of loaded sources. The compile context appends every source it registers.
   std::vector<std::uint32_t> source_indexes;
-  // The "file" member: the generated file's path relative to the map file.
+  // The "file" member: the generated file's path relative to the map file (or, for a map that is
+  // only embedded, to the CSS file itself).
   std::string file = "stdin";
 
   // The extent of generated text as the map counts it: line feeds start lines, and columns
