@@ -108,6 +108,10 @@ SharedImpl<Selector_List> with_tails(const SharedImpl<Complex_Selector>& selecto
 // new line when `selector` does.
 SharedImpl<Complex_Selector> skip_empty_steps(const SharedImpl<Complex_Selector>& selector);
 
+// The first "&" written in the compounds of `list`'s members (not inside their wrapped
+// selectors), or null.
+const Parent_Selector* first_written_parent(const Selector_List& list);
+
 // Replaces, in `list`, each member that begins with a lone "&": "& a" by "a" (which starts a new
 // line when "& a" did), "& > a" by "> a". A lone "&" stays. The members' own steps and compounds
 // are not changed: the list receives new ones.

@@ -145,6 +145,12 @@ public:
   const char* keep_text(std::string_view text);
   // Keeps `node` alive until the compile ends, for raw pointers of the expanded tree.
   void retain(SharedPtr node) { retained_nodes.push_back(std::move(node)); }
+  // The placeholder pass drops placeholder selectors and the leading "&" of wrapped selectors'
+  // members, which no rule resolves at the top level. Outside the extension stage, which the
+  // compile counts itself, both are made only by parsing (sheets, interpolated selectors, the
+  // selector built-ins' texts): the parser notes them, so that a compile without any skips the
+  // pass, a walk over the whole tree.
+  void need_placeholder_pass() { placeholder_pass_needed = true; }
   // The parsed tree of a registered source; empty once the entry is expanded.
   const SharedImpl<Block>& parsed_sheet(const std::string& absolute_path) const {
     return sheets.at(absolute_path).root;
@@ -263,6 +269,7 @@ private:
   Plugin_Registry plugins;
   // TODO: the callee stack joins these members with the evaluator.
   Extension_Index extension_index;
+  bool placeholder_pass_needed = false;
 
   // Copies of texts that positions point to (heap texts released with free).
   std::vector<char*> kept_texts;
