@@ -29,18 +29,6 @@ void Emitter::write(std::string_view text) {
   }
 }
 
-void Emitter::mark_start(const Source_Range& range) {
-  if (options->record_mappings) {
-    output.source_map.mark_node_start(range);
-  }
-}
-
-void Emitter::mark_end(const Source_Range& range) {
-  if (options->record_mappings) {
-    output.source_map.mark_node_end(range);
-  }
-}
-
 void Emitter::flush_final_pending() {
   pending_spaces = 0;
   if (output_style() == STYLE_MINIFIED) {
@@ -59,7 +47,7 @@ void Emitter::write_pending() {
   pending_delimiter = false;
   // The ";" ends the statement that the scheduled white space follows.
   if (delimiter) {
-    write(";");
+    append_byte(';');
   }
   if (linefeeds > 0 && folds_text()) {
     // The folding reads the breaks as one text.
@@ -75,7 +63,7 @@ void Emitter::write_pending() {
     }
   } else if (spaces > 0) {
     // Scheduling sets one blank at most.
-    write(" ");
+    append_byte(' ');
   }
 }
 
@@ -92,7 +80,7 @@ void Emitter::put_text(std::string_view text) {
 
 void Emitter::put_char(char byte) {
   flush_pending();
-  append(std::string_view(&byte, 1));
+  append_byte(byte);
 }
 
 void Emitter::put_token(std::string_view text, const Source_Range& range) {

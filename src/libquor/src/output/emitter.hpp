@@ -95,8 +95,16 @@ public:
   void put_token(std::string_view text, const Source_Range& range);
   // Map the current generated position to the range's start or end, when the settings ask for
   // mappings.
-  void mark_start(const Source_Range& range);
-  void mark_end(const Source_Range& range);
+  void mark_start(const Source_Range& range) {
+    if (options->record_mappings) {
+      output.source_map.mark_node_start(range);
+    }
+  }
+  void mark_end(const Source_Range& range) {
+    if (options->record_mappings) {
+      output.source_map.mark_node_end(range);
+    }
+  }
 
   void put_indent();
   void put_comma();
@@ -138,6 +146,13 @@ private:
     output.text.append(text);
     if (options->record_mappings) {
       output.source_map.advance(text);
+    }
+  }
+  // One byte that no folding changes (not a line break).
+  void append_byte(char byte) {
+    output.text.push_back(byte);
+    if (options->record_mappings) {
+      output.source_map.advance(std::string_view(&byte, 1));
     }
   }
 
