@@ -21,12 +21,8 @@ std::string_view Emitter::linefeed_text() const {
   return options->linefeed ? options->linefeed : "\n";
 }
 
-void Emitter::write(std::string_view text) {
-  if (folds_text()) {
-    append(compact_comment_text(text));
-  } else {
-    append(text);
-  }
+void Emitter::write_folded(std::string_view text) {
+  append(compact_comment_text(text));
 }
 
 void Emitter::flush_final_pending() {

@@ -141,7 +141,14 @@ private:
   // A comment of the one-line style is folded onto its line piece by piece as it is written.
   bool folds_text() const { return in_comment && output_style() == STYLE_ONE_LINE; }
   void write_pending();
-  void write(std::string_view text);
+  void write(std::string_view text) {
+    if (folds_text()) {
+      write_folded(text);
+    } else {
+      append(text);
+    }
+  }
+  void write_folded(std::string_view text);
   void append(std::string_view text) {
     output.text.append(text);
     if (options->record_mappings) {
