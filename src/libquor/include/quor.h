@@ -233,7 +233,8 @@ QUOR_API void quor_free_resolved_import_list(Quor_Resolved_Import_List list);
 /* Compile jobs, their settings and results.                                */
 
 /* The output styles. 0 to 3 are the style-sheet styles a job may set; 4 and 5
- * only serve the text forms of values, in messages and in source-like form. */
+ * only serve the text forms of values, in messages and in source-like form. A
+ * job set to any style but 0 to 3 compiles in style 0. */
 typedef enum Quor_Output_Style {
   STYLE_DEPTH_INDENTED = 0,
   STYLE_BLOCK = 1,

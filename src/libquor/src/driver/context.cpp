@@ -259,7 +259,7 @@ Context::Expanding_Import::~Expanding_Import() {
 }
 
 Quor_Print_Options Context::print_options() const {
-  Quor_Print_Options options(settings.output_style);
+  Quor_Print_Options options(output_style());
   options.precision = settings.precision;
   options.in_selector = settings.in_selector;
   return options;

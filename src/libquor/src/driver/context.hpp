@@ -107,7 +107,9 @@ public:
   // ---- What the stages read and extend ---------------------------------------------------
 
   const Quor_Settings& job_settings() const { return settings; }
-  // The job's output style, precision and selector flag: how values print in the compile.
+  // The style the compile writes: the job's, or style 0 for one that is no style-sheet style.
+  int32_t output_style() const { return output_options.output_style; }
+  // That style, the job's precision and selector flag: how values print in the compile.
   Quor_Print_Options print_options() const;
   // The current directory at construction, '/'-separated, with a trailing '/'.
   const std::string& working_directory() const { return cwd; }
