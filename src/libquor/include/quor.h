@@ -332,7 +332,14 @@ QUOR_API Quor_Data_Job* quor_new_data_job(char* source_text);
 
 /* Run the job once and return its error_status. A null job gives 1; a job with a
  * non-zero status returns it without running. A data job's source moves into the
- * run, so a second run fails. */
+ * run, so a second run fails.
+ *
+ * A run takes up to 4 MB of the calling thread's stack (8 MB in a build with
+ * AddressSanitizer), so run jobs on threads that have that much: the limits on
+ * nesting (written and computed values nest at most 1024 levels), on nested
+ * calls (1024 function calls, 501 mixin calls) and a guard on the stack used by
+ * nested calls end deeper input with an error before. A 1000-deep recursion of
+ * a plain function takes about 1.5 MB of it. */
 QUOR_API int32_t quor_run_file_job(Quor_File_Job* job);
 QUOR_API int32_t quor_run_data_job(Quor_Data_Job* job);
 
