@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "ast/exceptions.hpp"
+#include "base/flag_guard.hpp"
 #include "eval/eval.hpp"
 #include "eval/operators.hpp"
 #include "eval/to_value.hpp"
-#include "output/emitter.hpp"
 #include "parse/lexer.hpp"
 #include "parse/parser.hpp"
 

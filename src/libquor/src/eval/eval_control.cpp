@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
+#include "base/flag_guard.hpp"
 #include "base/paths.hpp"
 #include "base/scoped_push.hpp"
 #include "base/utilities.hpp"
@@ -15,7 +16,6 @@
 #include "eval/eval.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
-#include "output/emitter.hpp"
 
 namespace Quor {
 namespace {

@@ -25,20 +25,6 @@ struct Output_Text {
   Source_Map_Builder source_map;
 };
 
-// Restores a bool flag to the value it had when the guard was made, when the scope ends by return
-// or by an exception.
-class Flag_Guard {
-public:
-  explicit Flag_Guard(bool& flag) : flag(flag), saved(flag) {}
-  ~Flag_Guard() { flag = saved; }
-  Flag_Guard(const Flag_Guard&) = delete;
-  Flag_Guard& operator=(const Flag_Guard&) = delete;
-
-private:
-  bool& flag;
-  const bool saved;
-};
-
 class Emitter {
 public:
   // `options` must outlive the emitter and every copy of it; of its fields only `in_selector`

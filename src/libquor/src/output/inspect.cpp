@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ast/colors.hpp"
+#include "base/flag_guard.hpp"
 #include "eval/operators.hpp"
 #include "base/utilities.hpp"
 

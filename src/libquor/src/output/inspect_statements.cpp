@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/flag_guard.hpp"
+
 namespace Quor {
 
 namespace {
