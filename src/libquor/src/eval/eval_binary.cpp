@@ -289,7 +289,7 @@ SharedImpl<Expression> Eval::evaluate_binary(Binary_Expression& expression,
       if (spec.space_before) {
         text += ' ';
       }
-      text += Operators::operator_symbol(op);
+      text += operator_symbol(op);
       if (spec.space_after) {
         text += ' ';
       }

@@ -18,10 +18,6 @@
 namespace Quor {
 namespace Operators {
 
-// The operator as written in the source: "+", "<=", ...; "[OPS]" for OPERATOR_COUNT and
-// "invalid" for any other code.
-std::string_view operator_symbol(Binary_Operator op);
-
 // The plain IEEE operations.
 double op_add(double a, double b);
 double op_sub(double a, double b);

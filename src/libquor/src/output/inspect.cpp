@@ -10,7 +10,6 @@
 
 #include "ast/colors.hpp"
 #include "base/flag_guard.hpp"
-#include "eval/operators.hpp"
 #include "base/utilities.hpp"
 
 namespace Quor {
@@ -190,7 +189,7 @@ void write_operator(Inspect& writer, const Binary_Expression& expression, Interp
   if (always_spaced || source_spaced(expression.op().space_before)) {
     writer.put_text(" ");
   }
-  writer.put_text(Operators::operator_symbol(expression.op().kind));
+  writer.put_text(operator_symbol(expression.op().kind));
   if (always_spaced || source_spaced(expression.op().space_after)) {
     writer.put_text(" ");
   }
