@@ -18,7 +18,7 @@
 #include "base/memory.hpp"
 #include "ast/operation.hpp"
 #include "base/position.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 
 namespace Quor {
 

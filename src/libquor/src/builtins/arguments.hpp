@@ -16,7 +16,7 @@
 #include "ast/ast_statements.hpp"
 #include "ast/ast_values.hpp"
 #include "ast/backtrace.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 
 namespace Quor {
 

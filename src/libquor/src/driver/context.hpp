@@ -24,11 +24,11 @@
 #include "ast/backtrace.hpp"
 #include "ast/extension_index.hpp"
 #include "base/heap_text.hpp"
+#include "base/print_options.hpp"
 #include "driver/import_request.hpp"
 #include "driver/plugins.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
-#include "output/print_options.hpp"
 #include "quor.h"
 
 namespace Quor {

@@ -23,7 +23,7 @@
 #include "ast/ast_statements.hpp"
 #include "ast/backtrace.hpp"
 #include "ast/operation.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 
 namespace Quor {
 

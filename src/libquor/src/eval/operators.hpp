@@ -13,7 +13,7 @@
 #include "ast/ast_fwd.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 
 namespace Quor {
 namespace Operators {

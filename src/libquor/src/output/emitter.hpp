@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "base/position.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 #include "output/source_map.hpp"
 
 namespace Quor {
