@@ -23,7 +23,7 @@
 #include "ast/ast_selectors.hpp"
 #include "ast/ast_values.hpp"
 #include "ast/backtrace.hpp"
-#include "driver/import_request.hpp"
+#include "ast/import_request.hpp"
 
 namespace Quor {
 

@@ -23,9 +23,9 @@
 
 #include "ast/backtrace.hpp"
 #include "ast/extension_index.hpp"
+#include "ast/import_request.hpp"
 #include "base/heap_text.hpp"
 #include "base/print_options.hpp"
-#include "driver/import_request.hpp"
 #include "driver/plugins.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
