@@ -8,10 +8,10 @@
 
 #include "ast/ast_statements.hpp"
 #include "base/base64.hpp"
+#include "base/c_values.hpp"
 #include "base/paths.hpp"
 #include "base/scoped_push.hpp"
 #include "builtins/registration.hpp"
-#include "driver/c_values.hpp"
 #include "eval/check_nesting.hpp"
 #include "eval/cssize.hpp"
 #include "eval/expand.hpp"

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/c_values.hpp"
 #include "driver/c_interface.hpp"
-#include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
 #include "base/constants.hpp"
 #include "driver/file_access.hpp"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
-#include "driver/c_values.hpp"
 #include "driver/context.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
