@@ -27,6 +27,7 @@
 #include "base/heap_text.hpp"
 #include "base/print_options.hpp"
 #include "driver/plugins.hpp"
+#include "parse/import_loader.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
 #include "quor.h"
@@ -66,7 +67,7 @@ namespace Testing {
 class Context_Access;
 }
 
-class Context {
+class Context : public Import_Loader {
 public:
   // Throws Exception::OperationError "cwd gone missing" when the current directory is unknown.
   explicit Context(Quor_Settings& settings);
@@ -141,20 +142,15 @@ public:
 
   // ---- Import resolution -------------------------------------------------------------------
   //
-  // Every "@import" argument is resolved while its source is parsed: each file found is read,
-  // registered and parsed before the importing parse goes on. Plain CSS imports go to the
-  // Import node's URL list, loaded sources to its candidate list. Failures are
-  // Exception::InvalidSyntax, raised with a backtrace entry for the importing position.
+  // Every "@import" argument is resolved while its source is parsed (see Import_Loader).
 
-  // One quoted path (quotes kept) of an "@import" at `position` in `importing_file`, read by a
-  // parser at `nesting_depth`: offered to the importer hooks, the first that answers taking
-  // it, else kept as plain CSS or found on the file system (see process_import). What it loads
-  // is parsed as nested that deep, since its statements stand in place of the import.
+  // Offered to the importer hooks, the first that answers taking it, else kept as plain CSS or
+  // found on the file system (see process_import).
   void import(Import& import, std::string_view quoted_path, std::string_view importing_file,
-              const Source_Range& position, std::uint32_t nesting_depth);
-  // Asks every header hook for the entry and puts what they answer at the top of `root`: one
-  // Import node for plain CSS imports, then one Import_Stub per loaded source.
-  void run_headers(Block& root, std::string_view context_path, const Source_Range& position);
+              const Source_Range& position, std::uint32_t nesting_depth) override;
+  // Asks every header hook for the entry.
+  void run_headers(Block& root, std::string_view context_path,
+                   const Source_Range& position) override;
 
 private:
   friend class Testing::Context_Access;

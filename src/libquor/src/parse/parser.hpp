@@ -30,7 +30,7 @@
 
 namespace Quor {
 
-class Context;
+class Import_Loader;
 
 namespace Testing {
 class Parser_Access;
@@ -98,8 +98,9 @@ public:
 
   // A parser with no text yet, at `span`: both points start at the span's point and the
   // document kind is pushed. The backtrace list is the caller's, who keeps it alive and
-  // unchanged while the parser is in use; every error raised carries a copy of it.
-  Parser(Context& context, const Source_Range& span, const Backtraces& backtraces);
+  // unchanged while the parser is in use; every error raised carries a copy of it. The imports
+  // it reads go to `loader`.
+  Parser(Import_Loader& loader, const Source_Range& span, const Backtraces& backtraces);
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
   Parser(Parser&&) = default;
@@ -108,13 +109,15 @@ public:
   // its end, so a NUL inside it is seen by the document checks instead of ending the text
   // unnoticed. `source` is the start of the whole source text when the text is a part of it
   // (null: the text itself); `span` places the text, with its extent reset.
-  static Parser over_text(std::string_view text, Context& context, const Backtraces& backtraces,
-                          const char* source, const Source_Range& span);
+  static Parser over_text(std::string_view text, Import_Loader& loader,
+                          const Backtraces& backtraces, const char* source,
+                          const Source_Range& span);
   // A parser over the bytes of `lexeme` (from its begin, or from `source` when the lexeme is
   // empty, up to its end, or up to the NUL when it has none); `span` is kept as given. It has
   // no open block: it reads expressions, not statements.
-  static Parser over_range(const Lexeme& lexeme, Context& context, const Backtraces& backtraces,
-                           const char* source, const Source_Range& span);
+  static Parser over_range(const Lexeme& lexeme, Import_Loader& loader,
+                           const Backtraces& backtraces, const char* source,
+                           const Source_Range& span);
 
   // The token layer. Only `lex` and `lex_after_comments` consume text; a failed one, every
   // peek and every token start leave the state as it was. No token may end beyond `end`.
@@ -217,7 +220,7 @@ public:
   // A selector list read from `text`, whose byte at text.size() must be a NUL, by a parser of
   // its own (see over_text) with Chroot::No. Text that the list leaves unread, other than
   // spacing and comments, is a syntax error.
-  static SharedImpl<Selector_List> read_selector(std::string_view text, Context& context,
+  static SharedImpl<Selector_List> read_selector(std::string_view text, Import_Loader& loader,
                                                  const Backtraces& backtraces,
                                                  const Source_Range& span,
                                                  const char* source = nullptr);
@@ -460,7 +463,6 @@ public:
 
   // The range the creator gave, never moved; its path is the file name of the text.
   const Source_Range& text_origin() const { return origin; }
-  Context& compile_context() const { return context; }
   // The start of the source text, the read position, and one past the last byte to read.
   const char* source_start() const { return source; }
   const char* read_position() const { return position; }
@@ -584,7 +586,7 @@ private:
   // imports name as the importing file.
   const Source_Range origin;
   // Imports, header imports and custom importers go through it; not owned.
-  Context& context;
+  Import_Loader& loader;
   // The blocks being filled, innermost last.
   std::vector<SharedImpl<Block>> open_blocks;
   std::vector<Nesting_Kind> nesting_stack;
