@@ -6,7 +6,7 @@
 
 #include "ast/exceptions.hpp"
 #include "builtins/value_functions.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
 #include "parse/parser.hpp"

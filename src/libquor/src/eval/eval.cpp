@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
 #include "parse/parser.hpp"
@@ -70,7 +70,7 @@ SharedImpl<Expression> Eval::evaluate(Expression* expression) {
   return SharedImpl<Expression>(expression->accept(this));
 }
 
-SharedImpl<AST_Node> read_evaluated_text(Context& context, Backtraces& traces,
+SharedImpl<AST_Node> read_evaluated_text(Compile_State& context, Backtraces& traces,
                                          std::string_view text, const Source_Range& span,
                                          const std::function<SharedImpl<AST_Node>(Parser&)>& read) {
   const char* kept = context.keep_text(text);

@@ -27,7 +27,7 @@
 
 namespace Quor {
 
-class Context;
+class Compile_State;
 class Expand;
 class Name_Scope;
 class Parser;
@@ -110,7 +110,7 @@ public:
                         bool was_interpolant);
 
   Expand& owner;
-  Context& context;
+  Compile_State& context;
   Backtraces& traces;
   // Set while the operands of a comparison are evaluated: stored values are then evaluated
   // afresh, and not written back.
@@ -153,7 +153,7 @@ SharedImpl<Expression> undelayed(const SharedImpl<Expression>& expression, bool 
 // parser over a copy of it, which the compile context keeps until the compile ends: the nodes
 // read from it point into it. A syntax error of the text is raised again at `span`, where the
 // text came from, so that its message quotes the source line.
-SharedImpl<AST_Node> read_evaluated_text(Context& context, Backtraces& traces,
+SharedImpl<AST_Node> read_evaluated_text(Compile_State& context, Backtraces& traces,
                                          std::string_view text, const Source_Range& span,
                                          const std::function<SharedImpl<AST_Node>(Parser&)>& read);
 

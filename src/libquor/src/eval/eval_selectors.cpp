@@ -7,7 +7,7 @@
 
 #include "base/flag_guard.hpp"
 #include "base/scoped_push.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/eval.hpp"
 #include "eval/expand.hpp"
 #include "parse/parser.hpp"

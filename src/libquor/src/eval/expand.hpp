@@ -28,7 +28,7 @@
 
 namespace Quor {
 
-class Context;
+class Compile_State;
 class Name_Scope;
 
 class Expand : public Operation_CRTP<Statement*, Expand> {
@@ -36,7 +36,7 @@ public:
   // `scope` is the scope the root block's own scope is opened in: the compile's root scope,
   // or a caller's current scope. `selectors` is the caller's selector stack; none gives a
   // stack of one null entry.
-  Expand(Context& context, Name_Scope* scope, const Selector_Stack* selectors = nullptr);
+  Expand(Compile_State& context, Name_Scope* scope, const Selector_Stack* selectors = nullptr);
   Expand(const Expand&) = delete;
   Expand& operator=(const Expand&) = delete;
 
@@ -97,7 +97,7 @@ public:
   // The scope that the current statement reads and writes names in.
   Name_Scope* current_scope() const { return scope_stack.back(); }
 
-  Context& context;
+  Compile_State& context;
   Backtraces& traces;
   Eval eval;
   // The mixin calls being expanded.

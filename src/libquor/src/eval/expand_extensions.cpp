@@ -6,7 +6,7 @@
 #include "ast/exceptions.hpp"
 #include "ast/extension_index.hpp"
 #include "base/scoped_push.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/expand.hpp"
 
 namespace Quor {
