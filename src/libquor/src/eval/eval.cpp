@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
+#include "base/flag_guard.hpp"
 #include "eval/compile_state.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
@@ -68,6 +69,12 @@ SharedImpl<Expression> Eval::evaluate(Expression* expression) {
     return {};
   }
   return SharedImpl<Expression>(expression->accept(this));
+}
+
+SharedImpl<Expression> Eval::evaluate_comment_text(const SharedImpl<Expression>& text) {
+  Flag_Guard comment_guard(in_comment);
+  in_comment = true;
+  return evaluate(text);
 }
 
 SharedImpl<AST_Node> read_evaluated_text(Compile_State& context, Backtraces& traces,

@@ -32,6 +32,10 @@ class Expand;
 class Name_Scope;
 class Parser;
 
+namespace Testing {
+class Expand_Access;
+}
+
 class Eval : public Operation_CRTP<Expression*, Eval> {
 public:
   explicit Eval(Expand& owner);
@@ -96,6 +100,8 @@ public:
   // The evaluation of `expression`, in a handle; null gives null.
   SharedImpl<Expression> evaluate(const SharedImpl<Expression>& expression);
   SharedImpl<Expression> evaluate(Expression* expression);
+  // The evaluation of a comment's text, whose line breaks are kept.
+  SharedImpl<Expression> evaluate_comment_text(const SharedImpl<Expression>& text);
 
   // The scope that names are read from and written to: the top of the owner's scope stack.
   Name_Scope& scope() const;
@@ -108,6 +114,12 @@ public:
   // whose units do not reduce to one numerator unit throws Exception::InvalidValue.
   void interpolate_text(std::string& text, const SharedImpl<Expression>& value, bool into_quotes,
                         bool was_interpolant);
+
+  // The backtrace list of the compile, which the calls and the errors of evaluation extend.
+  Backtraces& backtraces() const { return traces; }
+
+private:
+  friend class Testing::Expand_Access;
 
   Expand& owner;
   Compile_State& context;
@@ -126,7 +138,6 @@ public:
   SharedImpl<Boolean> true_value;
   SharedImpl<Boolean> false_value;
 
-private:
   // eval_control.cpp: hands the evaluated `message` of `statement` to the custom C function
   // `name` ("@warn", "@error", "@debug") when the scope chain holds one, and answers whether it
   // did. A "@error" function that answers an error value fails the compile with it.

@@ -83,6 +83,10 @@ SharedImpl<Block> Expand::expand_entry(Block& root) {
   return result;
 }
 
+SharedImpl<Expression> Expand::evaluate(Expression* expression) {
+  return eval.evaluate(expression);
+}
+
 Statement* Expand::operator()(Assignment* assignment) {
   assignment->accept(&eval);
   return nullptr;
