@@ -110,8 +110,6 @@ public:
   const Quor_Settings& job_settings() const override { return settings; }
   Quor_Print_Options print_options() const override;
   const std::string& working_directory() const override { return cwd; }
-  // The function hooks in their order.
-  const std::vector<Quor_Function_Hook*>& functions() const { return function_hooks; }
   Backtraces& backtraces() override { return traces; }
   Extension_Index& extensions() override { return extension_index; }
   const char* keep_text(std::string_view text) override;
@@ -208,7 +206,6 @@ private:
   // The hooks of the modules in the plugin directories, added to the lists below before the
   // job's.
   Plugin_Registry plugins;
-  // TODO: the callee stack joins these members with the evaluator.
   Extension_Index extension_index;
 
   // Copies of texts that positions point to (heap texts released with free).

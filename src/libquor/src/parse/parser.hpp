@@ -461,23 +461,18 @@ public:
 
   // ---- The parser's state, as the readers' helpers see it ---------------------------------
 
-  // The range the creator gave, never moved; its path is the file name of the text.
-  const Source_Range& text_origin() const { return origin; }
-  // The start of the source text, the read position, and one past the last byte to read.
-  const char* source_start() const { return source; }
+  // The read position, and one past the last byte to read.
   const char* read_position() const { return position; }
   const char* text_end() const { return end; }
-  // The last token read, its range, and the place just after it.
+  // The last token read and its range.
   const Lexeme& last_token() const { return last_lexeme; }
   const Source_Range& token_span() const { return span; }
-  const Source_Point& read_point() const { return point_after; }
   // The innermost open block, and the kind of body being read.
   Block& innermost_block() const { return *open_blocks.back(); }
   Nesting_Kind innermost_body() const { return nesting_stack.back(); }
   // The "@media" rule whose block is being read, or null; not owned.
   Media_Block* media_block() const { return current_media_block; }
   std::uint32_t depth() const { return nesting_depth; }
-  const Backtraces& backtrace_list() const { return backtraces; }
 
   // Holds a body kind on the nesting stack while a body is read; a failed reading leaves the
   // parser to be discarded, so the kind need not outlive an error.
