@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/c_values.hpp"
 #include "base/version.h"
-#include "driver/c_values.hpp"
 #include "driver/context.hpp"
 #include "driver/error_capture.hpp"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/c_values.hpp"
 #include "driver/c_interface.hpp"
-#include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
 #include "base/constants.hpp"
 #include "driver/file_access.hpp"
@@ -246,16 +246,15 @@ void Context::register_stylesheet_at(const Import_Candidate& candidate, Loaded_S
   traces.pop_back();
 }
 
-Context::Expanding_Import::Expanding_Import(Context& context, const Import_Candidate& candidate)
-    : stack(context.import_stack) {
-  reserve_one_more(stack);
-  stack.push_back(quor_new_resolved_import(candidate.request.import_path.c_str(),
-                                           candidate.absolute_path.c_str(), nullptr, nullptr));
+void Context::push_expanding_import(const Import_Candidate& candidate) {
+  reserve_one_more(import_stack);
+  import_stack.push_back(quor_new_resolved_import(
+      candidate.request.import_path.c_str(), candidate.absolute_path.c_str(), nullptr, nullptr));
 }
 
-Context::Expanding_Import::~Expanding_Import() {
-  quor_free_resolved_import(stack.back());
-  stack.pop_back();
+void Context::pop_expanding_import() {
+  quor_free_resolved_import(import_stack.back());
+  import_stack.pop_back();
 }
 
 Quor_Print_Options Context::print_options() const {

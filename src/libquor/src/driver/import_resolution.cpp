@@ -13,7 +13,7 @@
 #include "ast/ast_statements.hpp"
 #include "ast/ast_values.hpp"
 #include "ast/backtrace.hpp"
-#include "driver/c_values.hpp"
+#include "base/c_values.hpp"
 #include "driver/file_access.hpp"
 #include "parse/lexer.hpp"
 #include "base/paths.hpp"
