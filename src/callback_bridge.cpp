@@ -119,6 +119,26 @@ Quor_Resolved_Import* array_entry(v8::Local<v8::Value> element) {
   return import_entry(element.As<v8::Object>());
 }
 
+// The records of an importer's array answer. Its length is read once: an element's getter may
+// grow the array, and the list holds the elements the answer came with. False when a getter
+// threw; `list` is empty then, as it is when a record cannot be allocated.
+bool array_answer(v8::Local<v8::Array> array, Owned_Import_List& list) {
+  const uint32_t length = array->Length();
+  list = new_import_list(length);
+  for (uint32_t i = 0; list && i < length; ++i) {
+    v8::Local<v8::Value> element;
+    if (!Nan::Get(array, i).ToLocal(&element)) {
+      list.reset();
+      return false;
+    }
+    list[i] = array_entry(element);
+    if (list[i] == nullptr) {
+      list.reset();
+    }
+  }
+  return true;
+}
+
 } // namespace
 
 // ---- Callback_Bridge ---------------------------------------------------------------------------
@@ -145,6 +165,19 @@ void Callback_Bridge::call() {
   }
 }
 
+template <class Store> void Callback_Bridge::finish_call(Store store) {
+  // Detached before the answer is made: making it may run JavaScript (the answer's getters),
+  // which then finds no call to answer a second time, and the compile wakes to one answer.
+  if (!call_object_.IsEmpty()) {
+    Nan::SetInternalFieldPointer(Nan::New(call_object_), 0, nullptr);
+    call_object_.Reset();
+  }
+  store();
+  if (thread_ != nullptr) {
+    thread_->answer();
+  }
+}
+
 void Callback_Bridge::dispatch() {
   Nan::HandleScope scope;
   Nan::TryCatch failure;
@@ -152,14 +185,13 @@ void Callback_Bridge::dispatch() {
   v8::Local<v8::Object> bridge_object;
   if (!to_js_arguments(values) ||
       !Nan::NewInstance(bridge_constructor(success)).ToLocal(&bridge_object)) {
-    answer_error(failure_message(failure));
-    finish_call();
+    const std::string message = failure_message(failure);
+    finish_call([&] { answer_error(message); });
     return;
   }
   v8::Local<v8::Value> callback = Nan::New(callback_);
   if (!callback->IsFunction()) {
-    answer_error("The callback is not a function");
-    finish_call();
+    finish_call([&] { answer_error("The callback is not a function"); });
     return;
   }
   Nan::SetInternalFieldPointer(bridge_object, 0, this);
@@ -180,11 +212,10 @@ void Callback_Bridge::dispatch() {
     return;
   }
   if (!called) {
-    answer_error(failure_message(failure));
-    finish_call();
+    const std::string message = failure_message(failure);
+    finish_call([&] { answer_error(message); });
   } else if (thread_ == nullptr) {
-    take_answer(returned);
-    finish_call();
+    finish_call([&] { take_answer(returned); });
   }
   // Otherwise "success" answers later.
 }
@@ -195,8 +226,8 @@ NAN_METHOD(Callback_Bridge::success) {
   if (bridge == nullptr || bridge->thread_ == nullptr) {
     return;
   }
-  bridge->take_answer(info.Length() > 0 ? info[0] : Nan::Undefined().As<v8::Value>());
-  bridge->finish_call();
+  v8::Local<v8::Value> value = info.Length() > 0 ? info[0] : Nan::Undefined().As<v8::Value>();
+  bridge->finish_call([&] { bridge->take_answer(value); });
 }
 
 void Callback_Bridge::take_answer(v8::Local<v8::Value> value) {
@@ -204,16 +235,6 @@ void Callback_Bridge::take_answer(v8::Local<v8::Value> value) {
   to_native_result(value);
   if (failure.HasCaught()) {
     answer_error(failure_message(failure));
-  }
-}
-
-void Callback_Bridge::finish_call() {
-  if (!call_object_.IsEmpty()) {
-    Nan::SetInternalFieldPointer(Nan::New(call_object_), 0, nullptr);
-    call_object_.Reset();
-  }
-  if (thread_ != nullptr) {
-    thread_->answer();
   }
 }
 
@@ -280,37 +301,31 @@ bool Importer_Bridge::to_js_arguments(std::vector<v8::Local<v8::Value>>& values)
 }
 
 void Importer_Bridge::to_native_result(v8::Local<v8::Value> value) {
-  answer_.reset();
+  // Anything but an object leaves the import to the next importer and the file system.
+  if (!value->IsObject()) {
+    return;
+  }
+  // Converted in full before it is published: converting runs the answer's getters.
+  Owned_Import_List answer;
   if (value->IsArray()) {
-    v8::Local<v8::Array> array = value.As<v8::Array>();
-    Owned_Import_List list = new_import_list(array->Length());
-    if (!list) {
-      answer_error("Out of memory.");
+    if (!array_answer(value.As<v8::Array>(), answer)) {
       return;
     }
-    for (uint32_t i = 0; i < array->Length(); ++i) {
-      v8::Local<v8::Value> element;
-      if (!Nan::Get(array, i).ToLocal(&element)) {
-        return;
-      }
-      list[i] = array_entry(element);
-      if (list[i] == nullptr) {
-        answer_error("Out of memory.");
-        return;
-      }
+  } else {
+    answer = new_import_list(1);
+    if (answer) {
+      answer[0] = value->IsNativeError() ? error_record(exception_message(value).c_str())
+                                         : import_entry(value.As<v8::Object>());
     }
-    answer_ = std::move(list);
-  } else if (value->IsObject()) {
-    answer_ = new_import_list(1);
-    if (answer_) {
-      answer_[0] = value->IsNativeError() ? error_record(exception_message(value).c_str())
-                                          : import_entry(value.As<v8::Object>());
-    }
-    if (!answer_ || answer_[0] == nullptr) {
-      answer_error("Out of memory.");
+    if (answer && answer[0] == nullptr) {
+      answer.reset();
     }
   }
-  // Anything else leaves the import to the next importer and the file system.
+  if (!answer) {
+    answer_error("Out of memory.");
+    return;
+  }
+  answer_ = std::move(answer);
 }
 
 void Importer_Bridge::answer_error(const std::string& message) {

@@ -54,9 +54,9 @@ private:
   static NAN_METHOD(success);
   // Stores the answer of `value` (from "success", or returned in a synchronous call).
   void take_answer(v8::Local<v8::Value> value);
-  // Ends the call in progress: its bridge object answers no more and an asynchronous compile
-  // goes on.
-  void finish_call();
+  // Ends the call in progress with the answer that `store`() stores: its bridge object answers
+  // no more and an asynchronous compile goes on.
+  template <class Store> void finish_call(Store store);
 
   Nan::Global<v8::Value> callback_;
   Compile_Thread* thread_;
