@@ -9,18 +9,9 @@
 
 #include "binding_request.hpp"
 #include "compile_thread.hpp"
+#include "environment_state.hpp"
 
 namespace {
-
-// The constructor of the bridge objects, made at the first bridge and released by the
-// environment's cleanup, while the host can still release handles.
-Nan::Persistent<v8::FunctionTemplate>* bridge_class = nullptr;
-
-void release_bridge_class(void*) {
-  bridge_class->Reset();
-  delete bridge_class;
-  bridge_class = nullptr;
-}
 
 // A bridge object that JavaScript makes itself answers nothing.
 NAN_METHOD(new_bridge_object) {
@@ -29,17 +20,22 @@ NAN_METHOD(new_bridge_object) {
   }
 }
 
+// The class of the bridge objects, made at the environment's first call.
+struct Bridge_Class {
+  Nan::Global<v8::Function> constructor;
+};
+
 v8::Local<v8::Function> bridge_constructor(Nan::FunctionCallback success) {
-  if (bridge_class == nullptr) {
+  Bridge_Class& bridge_class = environment_state<Bridge_Class>();
+  if (bridge_class.constructor.IsEmpty()) {
     v8::Local<v8::FunctionTemplate> class_template =
         Nan::New<v8::FunctionTemplate>(new_bridge_object);
     class_template->SetClassName(js_name("CallbackBridge"));
     class_template->InstanceTemplate()->SetInternalFieldCount(1);
     Nan::SetPrototypeMethod(class_template, "success", success);
-    bridge_class = new Nan::Persistent<v8::FunctionTemplate>(class_template);
-    node::AddEnvironmentCleanupHook(v8::Isolate::GetCurrent(), release_bridge_class, nullptr);
+    bridge_class.constructor.Reset(Nan::GetFunction(class_template).ToLocalChecked());
   }
-  return Nan::GetFunction(Nan::New(*bridge_class)).ToLocalChecked();
+  return Nan::New(bridge_class.constructor);
 }
 
 // The message of whatever the JavaScript side threw.
@@ -160,9 +156,14 @@ Callback_Bridge::~Callback_Bridge() {
 void Callback_Bridge::call() {
   if (thread_ == nullptr) {
     dispatch();
-  } else {
-    thread_->call_on_main_thread(*this);
+  } else if (!thread_->call_on_main_thread(dispatch_call, this)) {
+    // The main thread's environment is ending (a worker stops): nothing will answer.
+    answer_error("The JavaScript environment of the compile has ended");
   }
+}
+
+void Callback_Bridge::dispatch_call(void* bridge) {
+  static_cast<Callback_Bridge*>(bridge)->dispatch();
 }
 
 template <class Store> void Callback_Bridge::finish_call(Store store) {

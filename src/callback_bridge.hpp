@@ -34,10 +34,6 @@ public:
   Callback_Bridge(const Callback_Bridge&) = delete;
   Callback_Bridge& operator=(const Callback_Bridge&) = delete;
 
-  // On the main thread: calls the JavaScript function for the call in progress, with the
-  // converted arguments and a new bridge object.
-  void dispatch();
-
 protected:
   // Makes the call from the compiling thread and returns when its answer is stored.
   void call();
@@ -50,6 +46,12 @@ private:
   virtual void to_native_result(v8::Local<v8::Value> value) = 0;
   // Stores an error answer with the message.
   virtual void answer_error(const std::string& message) = 0;
+
+  // On the main thread: calls the JavaScript function for the call in progress, with the
+  // converted arguments and a new bridge object.
+  void dispatch();
+  // `dispatch` of the bridge `bridge`, the form the compile thread calls.
+  static void dispatch_call(void* bridge);
 
   static NAN_METHOD(success);
   // Stores the answer of `value` (from "success", or returned in a synchronous call).
