@@ -26,13 +26,15 @@ std::unique_ptr<quor_context_wrapper> new_request(v8::Local<v8::Object> options,
   const bool data = kind == Request_Kind::Data;
   v8::Local<v8::Value> value;
   C_Text text;
+  std::size_t length = 0;
   if (!Nan::Get(options, js_name(data ? "data" : "file")).ToLocal(&value) ||
-      !js_string_copy(value, text)) {
+      !js_string_copy(value, text, &length)) {
     return nullptr;
   }
   // A missing or empty text still makes a job, which reports it when it runs.
   if (data) {
-    Quor_Data_Job* job = quor_new_data_job(text.get());
+    // With its length, so that the compile refuses a NUL byte in it instead of ending there.
+    Quor_Data_Job* job = quor_new_data_job_with_length(text.get(), length);
     if (job != nullptr) {
       // The job takes over a source it accepts only.
       if (job->source_text == text.get()) {

@@ -89,17 +89,20 @@ Quor_Resolved_Import* import_entry(v8::Local<v8::Object> object) {
   }
   C_Text path;
   C_Text source;
+  std::size_t source_length = 0;
   C_Text source_map;
-  if (!js_string_copy(file, path) || !js_string_copy(contents, source) ||
+  if (!js_string_copy(file, path) || !js_string_copy(contents, source, &source_length) ||
       !js_string_copy(map, source_map)) {
     return nullptr;
   }
   Quor_Resolved_Import* record =
       quor_new_resolved_import(path.get(), path.get(), source.get(), source_map.get());
-  // The record took over the source and the map.
+  // The record took over the source and the map. With the source's length, the compile
+  // refuses a NUL byte in it instead of ending there.
   if (record != nullptr) {
     source.release();
     source_map.release();
+    record->source_length = source_length;
   }
   return record;
 }

@@ -181,6 +181,27 @@ test('an importer receives the import path, the importing file and the bridge', 
   }
 });
 
+test('a NUL byte in an importer\'s contents is refused at its position', async (t) => {
+  const answers = [
+    { name: 'contents', answer: { contents: '.a{b:c}\n.d\u0000{e:f}' }, file: 'theme' },
+    { name: 'a file and contents', answer: { file: 'named.prux', contents: '\u0000' }, file: 'named.prux', line: 1, column: 1 },
+  ];
+  for (const mode of modes) {
+    for (const c of answers) {
+      await t.test(`${mode.name}: ${c.name}`, async () => {
+        const outcome = await compileImport(mode, { data: '@import "theme";', importer: importer(mode, () => c.answer) });
+        assert.strictEqual(outcome.succeeded, false);
+        const { status, line, column, message } = outcome.error;
+        assert.deepStrictEqual(
+          { status, line, column, message },
+          { status: 1, line: c.line ?? 2, column: c.column ?? 3, message: 'Invalid NUL byte' },
+        );
+        assert.strictEqual(path.basename(outcome.error.file), c.file);
+      });
+    }
+  }
+});
+
 test('several importers are asked in array order until one answers', async (t) => {
   for (const mode of modes) {
     await t.test(mode.name, async () => {
