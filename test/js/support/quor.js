@@ -6,7 +6,11 @@ const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
 
-const modulePath = path.resolve(__dirname, '../../..');
+// The module under test: the package, or the add-on that QUOR_TEST_ADDON names (the binding.node
+// of a sanitizer build).
+const modulePath = process.env.QUOR_TEST_ADDON
+  ? path.resolve(process.env.QUOR_TEST_ADDON)
+  : path.resolve(__dirname, '../../..');
 const quor = require(modulePath);
 
 // The four entry points, each with the option that carries its input.
