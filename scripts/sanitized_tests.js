@@ -51,7 +51,7 @@ function main(name) {
     ...flavour.options,
     ...flavour.nodeOptions,
     LD_PRELOAD: runtimePath(flavour.runtime),
-    QUOR_TEST_ADDON: path.join(buildDir, 'src', 'binding.node'),
+    QUOR_TEST_ADDON: path.join(buildDir, 'src', 'addon', 'binding.node'),
   });
 }
 
