@@ -6,9 +6,10 @@
 // `Compile_Thread`: a call then passes to the main thread, the JavaScript function is called
 // with a bridge object (as its receiver and as its last argument), and the compile waits until
 // "success"(value) is called on that object. Every call gets a bridge object of its own, which
-// stops answering once its call has its answer, so a second "success", or one after the
-// request has ended, reaches nothing. Whatever goes wrong on the JavaScript side (a throwing
-// function, a value that does not convert) answers the compile with an error carrying the
+// stops answering as soon as its answer is being made, so a second "success" (even one made by
+// a getter of the first answer), or one after the request has ended, reaches nothing. Whatever
+// goes wrong on the JavaScript side (a throwing function, a value that does not convert, an
+// environment that ends before it answers) answers the compile with an error carrying the
 // message, so the compile always goes on.
 //
 // The request record owns its bridges; the hooks of its job hold them as cookies.
