@@ -36,8 +36,13 @@ std::string Context::source_map_json() const {
   sources.reserve(resources.size());
   for (std::size_t i = 0; i < resources.size(); ++i) {
     const Loaded_Source& source = resources[i];
-    sources.push_back({source_map_links[i], included_file_paths[i],
-                       std::string_view(source.contents, source.length)});
+    const std::string_view parsed(source.contents, source.length);
+    if (source.written != nullptr) {
+      sources.push_back({source_map_links[i], included_file_paths[i], source.written->text, parsed,
+                         &source.written->columns});
+    } else {
+      sources.push_back({source_map_links[i], included_file_paths[i], parsed});
+    }
   }
   Source_Map_Settings map_settings;
   map_settings.root = source_map_root;

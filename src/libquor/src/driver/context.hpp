@@ -26,6 +26,7 @@
 #include "base/heap_text.hpp"
 #include "driver/import_request.hpp"
 #include "driver/plugins.hpp"
+#include "base/column_map.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
 #include "output/print_options.hpp"
@@ -37,17 +38,40 @@ class Block;
 class Import;
 class Output;
 
+// An indented-syntax source as it was written, kept beside the brace-syntax text it was converted
+// to so that the source map can point into what the author wrote.
+struct Written_Source {
+  std::string text;
+  // Where the columns of each converted line stand in the written line.
+  Column_Map columns;
+};
+
 // One loaded source text and the source map that came with it (null when none), both heap
 // texts released with free. The record itself owns nothing: whoever holds the texts says so.
 struct Loaded_Source {
   // The length is the text's own, which a NUL byte inside it does not end: the parser refuses
   // such a byte instead of stopping there, and recognises byte-order marks that hold NULs.
-  Loaded_Source(char* contents, std::size_t length, char* source_map)
-      : contents(contents), length(length), source_map(source_map) {}
+  Loaded_Source(char* contents, std::size_t length, char* source_map,
+                const Written_Source* written = nullptr)
+      : contents(contents), length(length), source_map(source_map), written(written) {}
 
   char* contents;
   std::size_t length;
   char* source_map;
+  // For a converted source whose compile maps its sources: the text as written, which the
+  // context keeps. Null otherwise.
+  const Written_Source* written;
+};
+
+// A source file as read for parsing.
+struct Read_Source {
+  // Null when the file cannot be read.
+  Owned_Text contents;
+  std::size_t length = 0;
+  const Written_Source* written = nullptr;
+
+  // The record of the texts, which the caller owns from now on.
+  Loaded_Source release() { return Loaded_Source(contents.release(), length, nullptr, written); }
 };
 
 // A loaded source and its parsed root block.
@@ -170,6 +194,11 @@ private:
   void load_plugins();
   // The source-map JSON of the registered sources.
   std::string source_map_json() const;
+  // The file that the paths in the source map are relative to: the map file, or the output file
+  // when the map is only embedded in the CSS, since a reader then resolves them against the CSS.
+  const std::string& source_map_base() const {
+    return source_map_file.empty() ? output_path : source_map_file;
+  }
   // Frees the parsed trees, which nothing reads once the entry is expanded: the expanded tree
   // holds what it shares with them, and the parsed trees would otherwise stay for the whole
   // run as the biggest part of its memory.
@@ -204,9 +233,12 @@ protected:
   // beyond the import depth limit.
   void register_stylesheet(const Import_Candidate& candidate, Loaded_Source source);
   // The source file at `path` as a heap text closed by two NUL bytes, converted from the
-  // indented syntax when its name says so (see is_indented_syntax_path); its length, NUL bytes
-  // inside it counted, goes to `length`. Null when the file cannot be read.
-  Owned_Text read_source(std::string_view path, std::size_t& length) const;
+  // indented syntax when its name says so (see is_indented_syntax_path), with its length, NUL
+  // bytes inside it counted.
+  Read_Source read_source(std::string_view path);
+  // The brace-syntax form of an indented-syntax text. When the compile maps its sources, the
+  // text as written is kept for the map and `written` names it; otherwise `written` is null.
+  std::string convert_indented_source(std::string_view text, const Written_Source*& written);
 
   const std::string cwd;
   Quor_Settings& settings;
@@ -234,6 +266,8 @@ private:
 
   // Copies of texts that positions point to (heap texts released with free).
   std::vector<char*> kept_texts;
+  // The written forms of the converted sources, for the source map.
+  std::vector<std::unique_ptr<Written_Source>> written_sources;
   // Nodes that raw pointers of the expanded tree refer to (the media blocks that rules record
   // as their enclosing ones), kept until the compile ends.
   std::vector<SharedPtr> retained_nodes;
@@ -243,7 +277,7 @@ private:
   Quor_Run_State* run_state = nullptr;
   // The absolute path of every registered source, in registration order.
   std::vector<std::string> included_file_paths;
-  // For every registered source, its path relative to the source-map file.
+  // For every registered source, its path relative to `source_map_base`.
   std::vector<std::string> source_map_links;
   std::vector<std::string> plugin_paths;
   // By descending priority; equal priorities in the order they were added.

@@ -176,9 +176,8 @@ Import_Candidate Context::resolve_and_load(const Import_Request& request,
     if (importer_hooks.empty() && sheets.count(found.absolute_path) != 0) {
       return found;
     }
-    std::size_t length = 0;
-    if (Owned_Text contents = read_source(found.absolute_path, length)) {
-      register_stylesheet_at(found, Loaded_Source(contents.release(), length, nullptr), position);
+    if (Read_Source read = read_source(found.absolute_path); read.contents) {
+      register_stylesheet_at(found, read.release(), position);
       return found;
     }
   }

@@ -57,8 +57,8 @@ public:
   std::uint32_t pending_linefeeds = 0;
   // A ";" waits to be written.
   bool pending_delimiter = false;
-  // A range whose start mapping is made just before the next token's own, then cleared: a rule's
-  // mapping opens at its selector's first token.
+  // A range whose start mapping is made where the next text is written, then cleared: a rule's
+  // mapping opens at its selector's first character, and stands over the first token's own.
   std::optional<Source_Range> mapped_range;
 
   // Printing-state flags, set by the writers around the constructs they write.
@@ -82,12 +82,11 @@ public:
   // Writes what the last statement left scheduled, as a style sheet ends: no blank, no ";"
   // after the last rule of a minified sheet, at most one line break.
   void flush_final_pending();
-  // Flushes, then appends. Inside a comment in the one-line style the text is folded onto one
-  // line first.
+  // Flushes, then appends (after the mapped range's start mapping, if one is set). Inside a
+  // comment in the one-line style the text is folded onto one line first.
   void put_text(std::string_view text);
   void put_char(char byte);
-  // Flushes, then writes the text between a mapping to the range's start and one to its end
-  // (after the mapped range's start mapping, if one is set).
+  // Flushes, then writes the text between a mapping to the range's start and one to its end.
   void put_token(std::string_view text, const Source_Range& range);
   // Map the current generated position to the range's start or end, when the settings ask for
   // mappings.

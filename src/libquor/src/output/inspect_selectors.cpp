@@ -206,8 +206,11 @@ void Inspect::operator()(Pseudo_Selector* selector) {
 }
 
 void Inspect::operator()(Attribute_Selector* selector) {
-  put_text("[");
+  // The selector's mapping covers its "[", so that a rule whose selector begins with one is
+  // mapped from its first column.
+  flush_pending();
   mark_start(selector->span);
+  put_text("[");
   put_token(selector->qualified_name(), selector->span);
   if (!selector->matcher().empty()) {
     put_text(selector->matcher());
