@@ -288,7 +288,10 @@ public:
 class Data_Context : public Context {
 public:
   // Takes over `source_text` and `source_map` (heap texts, the map may be null) once built.
-  Data_Context(Quor_Settings& settings, char* source_text, char* source_map);
+  // The text has `source_length` bytes before its closing NUL, NUL bytes inside it included,
+  // which the parser then refuses; 0 stands for a text that ends at its first NUL.
+  Data_Context(Quor_Settings& settings, char* source_text, char* source_map,
+               std::size_t source_length = 0);
   ~Data_Context() override;
   SharedImpl<Block> parse() override;
 
@@ -296,6 +299,7 @@ private:
   // Owned until registered as a resource.
   char* source_text;
   char* source_map;
+  std::size_t source_length;
 };
 
 } // namespace Quor
