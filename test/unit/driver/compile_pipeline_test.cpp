@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/c_values.hpp"
 #include "base/paths.hpp"
-#include "driver/c_values.hpp"
 #include "quor.h"
 #include "repeated_text.hpp"
 #include "small_stack.hpp"

@@ -1,5 +1,5 @@
 // Conversion between tree values and C values, and the release of a C function's result.
-#include "driver/c_conversion.hpp"
+#include "eval/c_conversion.hpp"
 
 #include <string>
 #include <unordered_set>
@@ -7,8 +7,8 @@
 
 #include "ast/ast_expressions.hpp"
 #include "ast/backtrace.hpp"
+#include "base/c_values.hpp"
 #include "base/constants.hpp"
-#include "driver/c_values.hpp"
 
 namespace Quor {
 namespace {
