@@ -56,7 +56,7 @@ for (const entry of ['renderSync', 'render']) {
   test(`${entry}: an answer nested too deeply fails at the call`, async () => {
     const outcome = await compile(entry, {
       data: '.a {\n  b: deep();\n}',
-      functions: { 'deep()': (...rest) => answering(nestedList(3 * limit), ...rest) },
+      functions: { 'deep()': (...rest) => answering(nestedList(limit + 1), ...rest) },
     });
     assert.strictEqual(outcome.succeeded, false);
     assert.strictEqual(
