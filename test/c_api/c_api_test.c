@@ -147,6 +147,37 @@ static void test_creation_refusals(void) {
   quor_free_data_job(empty);
 }
 
+/* A text given with its length keeps the bytes after a NUL: the compile refuses the NUL where
+ * it stands, as in a file, and a leading NUL makes no empty text. Without a length the first
+ * NUL ends the text. */
+static void test_texts_with_nul_bytes(void) {
+  static const struct {
+    const char* bytes;
+    size_t length;
+    int column;
+  } cases[] = {{".a{b:c}\0.d{e:f}", 15, 8}, {"\0.a{b:c}", 8, 1}};
+  size_t i;
+  /* Not taken by the refused job. */
+  char* empty_text = heap_text("");
+  Quor_Data_Job* empty = quor_new_data_job_with_length(empty_text, 0);
+  Quor_Data_Job* cut = quor_new_data_job_with_length(heap_bytes("a{b:c}\0}", 8), 0);
+  for (i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    Quor_Data_Job* job =
+        quor_new_data_job_with_length(heap_bytes(cases[i].bytes, cases[i].length), cases[i].length);
+    CHECK(quor_run_data_job(job) == STATUS_COMPILER_ERROR);
+    CHECK_TEXT(quor_job_get_error_text(&job->job), "Invalid NUL byte");
+    CHECK(quor_job_get_error_line(&job->job) == 1);
+    CHECK(quor_job_get_error_column(&job->job) == cases[i].column);
+    quor_free_data_job(job);
+  }
+  check_internal_error(&empty->job, "Data context created with empty source string", __LINE__);
+  free(empty_text);
+  CHECK(quor_run_data_job(cut) == STATUS_OK);
+  CHECK_TEXT(quor_job_get_output_text(&cut->job), "a {\n  b: c; }\n");
+  quor_free_data_job(empty);
+  quor_free_data_job(cut);
+}
+
 static void test_run_refusals(void) {
   Quor_File_Job* without_path = quor_new_file_job("a.prux");
   Quor_File_Job* empty_path = quor_new_file_job("a.prux");
@@ -438,6 +469,46 @@ static void test_values(void) {
   quor_free_value(NULL);
 }
 
+/* A value nested far deeper than a call stack holds frames is copied and freed: list in map in
+ * list, a million levels. */
+static void test_deep_values(void) {
+  const int depth = 1000000;
+  Quor_Value* value = quor_new_number(7, "px");
+  Quor_Value* copy;
+  const Quor_Value* inner;
+  int level;
+  for (level = 0; level < depth; ++level) {
+    Quor_Value* outer;
+    if (level % 2 == 0) {
+      outer = quor_new_list(2, SEPARATOR_COMMA, false);
+      outer->list.items[0] = quor_new_null();
+      outer->list.items[1] = value;
+    } else {
+      outer = quor_new_map(1);
+      outer->map.pairs[0].key = value;
+      outer->map.pairs[0].value = quor_new_string("v");
+    }
+    value = outer;
+  }
+  copy = quor_copy_value(value);
+  quor_free_value(value);
+  inner = copy;
+  for (level = depth - 1; level >= 0; --level) {
+    if (level % 2 == 0) {
+      CHECK(inner->tag == VALUE_TAG_LIST && inner->list.length == 2);
+      CHECK(inner->list.items[0]->tag == VALUE_TAG_NULL);
+      inner = inner->list.items[1];
+    } else {
+      CHECK(inner->tag == VALUE_TAG_MAP && inner->map.length == 1);
+      CHECK_TEXT(inner->map.pairs[0].value->string.value, "v");
+      inner = inner->map.pairs[0].key;
+    }
+  }
+  CHECK(inner->tag == VALUE_TAG_NUMBER && inner->number.value == 7);
+  CHECK_TEXT(inner->number.unit, "px");
+  quor_free_value(copy);
+}
+
 static void test_resolved_imports(void) {
   const char* import_path = "theme";
   char* source = heap_text("a { b: c; }");
@@ -483,10 +554,12 @@ int main(int argc, char** argv) {
   test_version();
   test_defaults();
   test_creation_refusals();
+  test_texts_with_nul_bytes();
   test_run_refusals();
   test_entry_files();
   test_settings();
   test_values();
+  test_deep_values();
   test_resolved_imports();
   return checks_summary();
 }

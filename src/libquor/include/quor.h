@@ -214,6 +214,10 @@ struct Quor_Resolved_Import {
   char* error_message; /* owned; a record with a message fails the import */
   size_t error_line;   /* zero-based, or QUOR_POSITION_UNSET */
   size_t error_column; /* zero-based, or QUOR_POSITION_UNSET */
+  /* Bytes of `source` before its closing NUL, set by an importer whose source
+   * may hold NUL bytes (the compile refuses them with a positioned error, as in
+   * a file); 0, as a new record has it: up to the first NUL. */
+  size_t source_length;
 };
 
 /* A new record, or null when it cannot be allocated: the paths are copied (null
@@ -233,7 +237,8 @@ QUOR_API void quor_free_resolved_import_list(Quor_Resolved_Import_List list);
 /* Compile jobs, their settings and results.                                */
 
 /* The output styles. 0 to 3 are the style-sheet styles a job may set; 4 and 5
- * only serve the text forms of values, in messages and in source-like form. */
+ * only serve the text forms of values, in messages and in source-like form. A
+ * job set to any style but 0 to 3 compiles in style 0. */
 typedef enum Quor_Output_Style {
   STYLE_DEPTH_INDENTED = 0,
   STYLE_BLOCK = 1,
@@ -317,6 +322,8 @@ typedef struct Quor_Data_Job {
   Quor_Job job;
   char* source_text;      /* owned until a run takes it over */
   char* source_map_input; /* owned until a run takes it over; from the C heap */
+  size_t source_length;   /* bytes of source_text (see quor_new_data_job_with_length); 0: up to
+                             its first NUL */
 } Quor_Data_Job;
 
 /* A new job owned by the caller (release it with quor_free_file_job), or null
@@ -328,10 +335,22 @@ QUOR_API Quor_File_Job* quor_new_file_job(const char* input_path);
  * must come from the C heap; a null or empty text is refused (status 3) and then
  * not taken. */
 QUOR_API Quor_Data_Job* quor_new_data_job(char* source_text);
+/* As quor_new_data_job, for a text of `length` bytes followed by a NUL, such as
+ * one from a language whose strings may hold NUL bytes: the compile refuses a
+ * NUL inside it with a positioned "Invalid NUL byte", as in a file, instead of
+ * ending the text there. A length of 0 counts up to the first NUL. */
+QUOR_API Quor_Data_Job* quor_new_data_job_with_length(char* source_text, size_t length);
 
 /* Run the job once and return its error_status. A null job gives 1; a job with a
  * non-zero status returns it without running. A data job's source moves into the
- * run, so a second run fails. */
+ * run, so a second run fails.
+ *
+ * A run takes up to 4 MB of the calling thread's stack (8 MB in a build with
+ * AddressSanitizer), so run jobs on threads that have that much: the limits on
+ * nesting (written and computed values nest at most 1024 levels), on nested
+ * calls (1024 function calls, 501 mixin calls) and a guard on the stack used by
+ * nested calls end deeper input with an error before. A 1000-deep recursion of
+ * a plain function takes about 1.5 MB of it. */
 QUOR_API int32_t quor_run_file_job(Quor_File_Job* job);
 QUOR_API int32_t quor_run_data_job(Quor_Data_Job* job);
 

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
+#include "base/c_values.hpp"
 #include "base/paths.hpp"
 #include "selector_builder.hpp"
 #include "temp_directory.hpp"

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/flag_guard.hpp"
+
 namespace Quor {
 namespace {
 
@@ -628,23 +630,6 @@ TEST(Emitter, CopyContinuesWhereTheOriginalStood) {
   EXPECT_EQ(places_of(copy.output), (std::vector<Place>{{1, 0, 4, 0}, {1, 1, 5, 0}}));
   EXPECT_EQ(original.output.text, "a");
   EXPECT_TRUE(original.pending_delimiter);
-}
-
-TEST(FlagGuard, RestoresTheFlagAlsoWhenAnErrorPasses) {
-  bool flag = false;
-  {
-    Flag_Guard guard(flag);
-    flag = true;
-  }
-  EXPECT_FALSE(flag);
-  flag = true;
-  try {
-    Flag_Guard guard(flag);
-    flag = false;
-    throw std::runtime_error("x");
-  } catch (const std::runtime_error&) {
-  }
-  EXPECT_TRUE(flag);
 }
 
 } // namespace

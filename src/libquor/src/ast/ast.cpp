@@ -4,7 +4,8 @@
 #include <new>
 #include <utility>
 
-#include "output/inspect.hpp"
+#include "ast/backtrace.hpp"
+#include "base/constants.hpp"
 
 namespace Quor {
 
@@ -71,10 +72,6 @@ std::string AST_Node::to_text() const {
   return to_text(Quor_Print_Options(STYLE_DEPTH_INDENTED));
 }
 
-std::string AST_Node::to_text(const Quor_Print_Options& options) const {
-  return text_form(*this, options);
-}
-
 bool AST_Node::find(const std::function<bool(AST_Node*)>& predicate) {
   return predicate(this);
 }
@@ -82,6 +79,16 @@ bool AST_Node::find(const std::function<bool(AST_Node*)>& predicate) {
 bool Expression::operator==(const Expression& other) const {
   (void)other;
   return false;
+}
+
+void Expression::nest_around(const Expression& inner) {
+  if (inner.nesting < nesting) {
+    return;
+  }
+  if (inner.nesting >= Constants::value_nesting_limit) {
+    raise_nesting_too_deep(span);
+  }
+  nesting = static_cast<std::uint16_t>(inner.nesting + 1);
 }
 
 } // namespace Quor

@@ -4,24 +4,9 @@
 #include <utility>
 
 #include "ast/ast_values.hpp"
-#include "base/units.hpp"
 
 namespace Quor {
 namespace Exception {
-
-OperationError::OperationError(std::string message)
-    : std::runtime_error(message), message(std::move(message)) {}
-
-const char* OperationError::what() const noexcept {
-  return message.c_str();
-}
-
-std::string OperationError::error_type() const {
-  return "Error";
-}
-
-IncompatibleUnits::IncompatibleUnits(const Units& a, const Units& b)
-    : OperationError("Incompatible units: '" + b.unit_text() + "' and '" + a.unit_text() + "'.") {}
 
 Base::Base(const Source_Range& span, Backtraces traces, std::string message, std::string type)
     : std::runtime_error(message), message(std::move(message)), type(std::move(type)), range(span),

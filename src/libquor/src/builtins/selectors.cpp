@@ -6,7 +6,7 @@
 #include "ast/extension_index.hpp"
 #include "ast/selector_algorithms.hpp"
 #include "builtins/selector_functions.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/to_value.hpp"
 #include "extend/extend.hpp"
 #include "extend/selector_unification.hpp"

@@ -8,10 +8,9 @@
 
 #include "ast/ast_statements.hpp"
 #include "base/base64.hpp"
+#include "base/c_values.hpp"
 #include "base/paths.hpp"
-#include "base/scoped_push.hpp"
 #include "builtins/registration.hpp"
-#include "driver/c_values.hpp"
 #include "eval/check_nesting.hpp"
 #include "eval/cssize.hpp"
 #include "eval/expand.hpp"
@@ -105,13 +104,11 @@ SharedImpl<Block> Context::compile() {
   root = cssize.restructure_entry(*root);
   if (!extension_index.empty()) {
     Extend extend(extension_index);
-    extend.traces = &expand.traces;
-    // A compound evaluated as inside a rule whose selectors are `enclosing`.
+    // The expander's backtrace list is the compile's.
+    extend.traces = &traces;
     extend.evaluate_compound = [&expand](const SharedImpl<Compound_Selector>& compound,
                                          const SharedImpl<Selector_List>& enclosing) {
-      Scoped_Push<SharedImpl<Selector_List>> rule(expand.enclosing_selectors, enclosing);
-      return SharedImpl<Compound_Selector>(
-          static_cast<Compound_Selector*>(compound->accept(&expand.eval)));
+      return expand.evaluate_compound(compound, enclosing);
     };
     root->accept(&extend);
     // Extended lists of wrapped selectors come with a leading "&" that the pass drops.
@@ -146,7 +143,8 @@ char* Context::render(const SharedImpl<Block>& root) {
   }
   if (!source_map_file.empty()) {
     return quor_join_result_text({css, linefeed, source_map_url_lead,
-                                  make_relative_path(source_map_file, output_path, cwd), " */"});
+                                  url_path(make_relative_path(source_map_file, output_path, cwd)),
+                                  " */"});
   }
   return quor_join_result_text({css});
 }

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/c_values.hpp"
 #include "driver/c_interface.hpp"
-#include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
 #include "base/constants.hpp"
 #include "driver/file_access.hpp"
@@ -246,20 +246,19 @@ void Context::register_stylesheet_at(const Import_Candidate& candidate, Loaded_S
   traces.pop_back();
 }
 
-Context::Expanding_Import::Expanding_Import(Context& context, const Import_Candidate& candidate)
-    : stack(context.import_stack) {
-  reserve_one_more(stack);
-  stack.push_back(quor_new_resolved_import(candidate.request.import_path.c_str(),
-                                           candidate.absolute_path.c_str(), nullptr, nullptr));
+void Context::push_expanding_import(const Import_Candidate& candidate) {
+  reserve_one_more(import_stack);
+  import_stack.push_back(quor_new_resolved_import(
+      candidate.request.import_path.c_str(), candidate.absolute_path.c_str(), nullptr, nullptr));
 }
 
-Context::Expanding_Import::~Expanding_Import() {
-  quor_free_resolved_import(stack.back());
-  stack.pop_back();
+void Context::pop_expanding_import() {
+  quor_free_resolved_import(import_stack.back());
+  import_stack.pop_back();
 }
 
 Quor_Print_Options Context::print_options() const {
-  Quor_Print_Options options(settings.output_style);
+  Quor_Print_Options options(output_style());
   options.precision = settings.precision;
   options.in_selector = settings.in_selector;
   return options;
@@ -365,8 +364,10 @@ SharedImpl<Block> File_Context::parse() {
   return compile();
 }
 
-Data_Context::Data_Context(Quor_Settings& settings, char* source_text, char* source_map)
-    : Context(settings), source_text(source_text), source_map(source_map) {}
+Data_Context::Data_Context(Quor_Settings& settings, char* source_text, char* source_map,
+                           std::size_t source_length)
+    : Context(settings), source_text(source_text), source_map(source_map),
+      source_length(source_length) {}
 
 Data_Context::~Data_Context() {
   std::free(source_text);
@@ -377,16 +378,20 @@ SharedImpl<Block> Data_Context::parse() {
   if (source_text == nullptr) {
     return {};
   }
+  if (source_length == 0) {
+    source_length = std::strlen(source_text);
+  }
   const Written_Source* written = nullptr;
   if (settings.indented_syntax) {
-    char* converted = quor_copy_string(convert_indented_source(source_text, written));
+    const std::string converted =
+        convert_indented_source(std::string_view(source_text, source_length), written);
     std::free(source_text);
-    source_text = converted;
+    source_text = quor_copy_source_text(converted);
+    source_length = converted.size();
   }
   entry_path = input_path.empty() ? "stdin" : input_path;
 
-  // The job's text is a C text: its first NUL ends it.
-  const Loaded_Source source(source_text, std::strlen(source_text), source_map, written);
+  const Loaded_Source source(source_text, source_length, source_map, written);
   const Import_Candidate entry{Import_Request(input_path, "."), input_path};
   const char* absolute_entry = keep_text(make_absolute_path(entry_path, ".", cwd));
   reserve_one_more(import_stack);

@@ -3,9 +3,9 @@
 //
 // It holds everything a compile needs beyond the syntax tree: the settings of the job, the
 // include and plugin paths, the hooks, the loaded sources and their parsed sheets, the import
-// stack with its loop check, the backtrace list and the included files. The parser, the
-// expander, the evaluator and the built-ins receive it and go through its named operations;
-// its state is its own (tests reach it through test/support/context_access.hpp).
+// stack with its loop check, the backtrace list and the included files. The parser sees it as
+// the Import_Loader of its imports, the evaluation stages and the built-ins as their
+// Compile_State; its state is its own (tests reach it through test/support/context_access.hpp).
 //
 // Ownership: the context owns its loaded sources, its kept texts, the import records on its
 // stack, its parsed sheets and its plugin registry. The hooks in its lists belong to the job
@@ -23,13 +23,14 @@
 
 #include "ast/backtrace.hpp"
 #include "ast/extension_index.hpp"
-#include "base/heap_text.hpp"
-#include "driver/import_request.hpp"
-#include "driver/plugins.hpp"
+#include "ast/import_request.hpp"
 #include "base/column_map.hpp"
+#include "base/heap_text.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
+#include "driver/plugins.hpp"
+#include "eval/compile_state.hpp"
 #include "quor.h"
 
 namespace Quor {
@@ -90,7 +91,7 @@ namespace Testing {
 class Context_Access;
 }
 
-class Context {
+class Context : public Compile_State {
 public:
   // Throws Exception::OperationError "cwd gone missing" when the current directory is unknown.
   explicit Context(Quor_Settings& settings);
@@ -123,71 +124,43 @@ public:
   void add_function_hook(Quor_Function_Hook* hook);
   // The run whose hooks are called with it; not owned.
   void attach_run(Quor_Run_State* run) { run_state = run; }
-  Quor_Run_State* run() const { return run_state; }
+  Quor_Run_State* run() const override { return run_state; }
   // The absolute path of the newest source on the import stack: the one whose imports are
   // being resolved. Null when the stack is empty.
   const char* importing_path() const;
 
-  // ---- What the stages read and extend ---------------------------------------------------
+  // ---- What the stages read and extend (see Compile_State) ------------------------------
 
-  const Quor_Settings& job_settings() const { return settings; }
-  // The job's output style, precision and selector flag: how values print in the compile.
-  Quor_Print_Options print_options() const;
-  // The current directory at construction, '/'-separated, with a trailing '/'.
-  const std::string& working_directory() const { return cwd; }
-  // The function hooks in their order.
-  const std::vector<Quor_Function_Hook*>& functions() const { return function_hooks; }
-  // The backtrace list of the compile: the importing positions while imports are parsed.
-  Backtraces& backtraces() { return traces; }
-  // The "@extend" requests that the expansion collects; the extension stage applies them.
-  Extension_Index& extensions() { return extension_index; }
-  // A copy of `text` that lives as long as the context, for positions to point into.
-  const char* keep_text(std::string_view text);
-  // Keeps `node` alive until the compile ends, for raw pointers of the expanded tree.
-  void retain(SharedPtr node) { retained_nodes.push_back(std::move(node)); }
-  // The placeholder pass drops placeholder selectors and the leading "&" of wrapped selectors'
-  // members, which no rule resolves at the top level. Outside the extension stage, which the
-  // compile counts itself, both are made only by parsing (sheets, interpolated selectors, the
-  // selector built-ins' texts): the parser notes them, so that a compile without any skips the
-  // pass, a walk over the whole tree.
-  void need_placeholder_pass() { placeholder_pass_needed = true; }
-  // The parsed tree of a registered source; empty once the entry is expanded.
-  const SharedImpl<Block>& parsed_sheet(const std::string& absolute_path) const {
+  const Quor_Settings& job_settings() const override { return settings; }
+  int32_t output_style() const override { return output_options.output_style; }
+  Quor_Print_Options print_options() const override;
+  const std::string& working_directory() const override { return cwd; }
+  Backtraces& backtraces() override { return traces; }
+  Extension_Index& extensions() override { return extension_index; }
+  const char* keep_text(std::string_view text) override;
+  void retain(SharedPtr node) override { retained_nodes.push_back(std::move(node)); }
+  void need_placeholder_pass() override { placeholder_pass_needed = true; }
+  const SharedImpl<Block>& parsed_sheet(const std::string& absolute_path) const override {
     return sheets.at(absolute_path).root;
   }
 
-  // The record of an imported sheet on the import stack while the sheet is expanded; popped
-  // and freed when the expansion ends, also through an error.
-  class Expanding_Import {
-  public:
-    Expanding_Import(Context& context, const Import_Candidate& candidate);
-    ~Expanding_Import();
-    Expanding_Import(const Expanding_Import&) = delete;
-    Expanding_Import& operator=(const Expanding_Import&) = delete;
-
-  private:
-    std::vector<Quor_Resolved_Import*>& stack;
-  };
-
   // ---- Import resolution -------------------------------------------------------------------
   //
-  // Every "@import" argument is resolved while its source is parsed: each file found is read,
-  // registered and parsed before the importing parse goes on. Plain CSS imports go to the
-  // Import node's URL list, loaded sources to its candidate list. Failures are
-  // Exception::InvalidSyntax, raised with a backtrace entry for the importing position.
+  // Every "@import" argument is resolved while its source is parsed (see Import_Loader).
 
-  // One quoted path (quotes kept) of an "@import" at `position` in `importing_file`, read by a
-  // parser at `nesting_depth`: offered to the importer hooks, the first that answers taking
-  // it, else kept as plain CSS or found on the file system (see process_import). What it loads
-  // is parsed as nested that deep, since its statements stand in place of the import.
+  // Offered to the importer hooks, the first that answers taking it, else kept as plain CSS or
+  // found on the file system (see process_import).
   void import(Import& import, std::string_view quoted_path, std::string_view importing_file,
-              const Source_Range& position, std::uint32_t nesting_depth);
-  // Asks every header hook for the entry and puts what they answer at the top of `root`: one
-  // Import node for plain CSS imports, then one Import_Stub per loaded source.
-  void run_headers(Block& root, std::string_view context_path, const Source_Range& position);
+              const Source_Range& position, std::uint32_t nesting_depth) override;
+  // Asks every header hook for the entry.
+  void run_headers(Block& root, std::string_view context_path,
+                   const Source_Range& position) override;
 
 private:
   friend class Testing::Context_Access;
+
+  void push_expanding_import(const Import_Candidate& candidate) override;
+  void pop_expanding_import() override;
 
   // The same with the importing position on the backtrace list while the source is parsed;
   // when the registration fails the position stays there, for the error's backtrace.
@@ -267,7 +240,6 @@ private:
   // The hooks of the modules in the plugin directories, added to the lists below before the
   // job's.
   Plugin_Registry plugins;
-  // TODO: the callee stack joins these members with the evaluator.
   Extension_Index extension_index;
   bool placeholder_pass_needed = false;
 
@@ -319,7 +291,10 @@ public:
 class Data_Context : public Context {
 public:
   // Takes over `source_text` and `source_map` (heap texts, the map may be null) once built.
-  Data_Context(Quor_Settings& settings, char* source_text, char* source_map);
+  // The text has `source_length` bytes before its closing NUL, NUL bytes inside it included,
+  // which the parser then refuses; 0 stands for a text that ends at its first NUL.
+  Data_Context(Quor_Settings& settings, char* source_text, char* source_map,
+               std::size_t source_length = 0);
   ~Data_Context() override;
   SharedImpl<Block> parse() override;
 
@@ -327,6 +302,7 @@ private:
   // Owned until registered as a resource.
   char* source_text;
   char* source_map;
+  std::size_t source_length;
 };
 
 } // namespace Quor

@@ -13,7 +13,7 @@
 #include "ast/ast_statements.hpp"
 #include "ast/ast_values.hpp"
 #include "ast/backtrace.hpp"
-#include "driver/c_values.hpp"
+#include "base/c_values.hpp"
 #include "driver/file_access.hpp"
 #include "parse/lexer.hpp"
 #include "base/paths.hpp"
@@ -62,19 +62,22 @@ std::string ambiguity_message(const Import_Request& request,
 struct Taken_Texts {
   Owned_Text source;
   Owned_Text source_map;
+  std::size_t source_length;
 
   explicit Taken_Texts(Quor_Resolved_Import& record)
       : source(std::exchange(record.source, nullptr)),
-        source_map(std::exchange(record.source_map, nullptr)) {}
+        source_map(std::exchange(record.source_map, nullptr)),
+        source_length(source ? record.source_length : 0) {}
 
   bool any() const { return source || source_map; }
-  // An importer's source is a C text: its first NUL ends it. A source map that came without
-  // its source is registered with an empty text, since a parse needs one.
+  // An importer's source ends at its first NUL unless the importer gave its length. A source
+  // map that came without its source is registered with an empty text, since a parse needs
+  // one.
   Loaded_Source release() {
     if (!source) {
       source.reset(quor_copy_c_string(""));
     }
-    const std::size_t length = std::strlen(source.get());
+    const std::size_t length = source_length != 0 ? source_length : std::strlen(source.get());
     return Loaded_Source(source.release(), length, source_map.release());
   }
 };
@@ -86,6 +89,11 @@ bool Context::run_importers(const std::string& load_path, std::string_view conte
                             const std::vector<Quor_Importer_Hook*>& hooks, First_Match_Only first) {
   std::size_t count = 0;
   bool taken = false;
+  // A record without a path of its own is known by its key. A sheet registered under a key
+  // already taken would be lost, the earlier sheet standing in for it, so only the first such
+  // record is known by the import path and the others get numbered keys, as the header
+  // importers' records do.
+  bool import_path_taken = false;
   for (Quor_Importer_Hook* hook : hooks) {
     const Owned_Import_List answer(hook->callback(load_path.c_str(), hook, run_state));
     if (!answer) {
@@ -94,8 +102,12 @@ bool Context::run_importers(const std::string& load_path, std::string_view conte
     for (Quor_Resolved_Import** entry = answer.get(); *entry != nullptr; ++entry) {
       Quor_Resolved_Import& record = **entry;
       ++count;
-      const std::string key =
-          first == First_Match_Only::Yes ? load_path : load_path + ":" + std::to_string(count);
+      bool numbered = first == First_Match_Only::No;
+      if (record.absolute_path == nullptr) {
+        numbered = numbered || import_path_taken;
+        import_path_taken = true;
+      }
+      const std::string key = numbered ? load_path + ":" + std::to_string(count) : load_path;
       const Import_Request request(key, context_path);
       Taken_Texts texts(record);
 

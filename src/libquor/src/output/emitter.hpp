@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "base/position.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 #include "output/source_map.hpp"
 
 namespace Quor {
@@ -23,20 +23,6 @@ namespace Quor {
 struct Output_Text {
   std::string text;
   Source_Map_Builder source_map;
-};
-
-// Restores a bool flag to the value it had when the guard was made, when the scope ends by return
-// or by an exception.
-class Flag_Guard {
-public:
-  explicit Flag_Guard(bool& flag) : flag(flag), saved(flag) {}
-  ~Flag_Guard() { flag = saved; }
-  Flag_Guard(const Flag_Guard&) = delete;
-  Flag_Guard& operator=(const Flag_Guard&) = delete;
-
-private:
-  bool& flag;
-  const bool saved;
 };
 
 class Emitter {

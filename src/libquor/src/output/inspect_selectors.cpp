@@ -3,6 +3,7 @@
 #include "output/inspect.hpp"
 
 #include "ast/ast_selectors.hpp"
+#include "base/flag_guard.hpp"
 
 namespace Quor {
 

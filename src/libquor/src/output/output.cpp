@@ -8,6 +8,7 @@
 #include "ast/exceptions.hpp"
 #include "base/characters.hpp"
 #include "base/constants.hpp"
+#include "base/flag_guard.hpp"
 #include "base/paths.hpp"
 #include "base/utf8_text.hpp"
 #include "base/utilities.hpp"
@@ -268,7 +269,7 @@ std::string Output::source_comment(const Ruleset& rule) {
   }
   const char* path = rule.span.path != nullptr ? rule.span.path : "";
   return "/* line " + std::to_string(rule.span.point.line + 1) + ", " +
-         make_relative_path(path, ".", working_directory) + " */";
+         comment_safe_text(make_relative_path(path, ".", working_directory)) + " */";
 }
 
 void Output::write_nested_blocks(const Block& block) {

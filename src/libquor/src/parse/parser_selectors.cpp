@@ -8,7 +8,7 @@
 #include "ast/ast_selectors.hpp"
 #include "ast/ast_statements.hpp"
 #include "ast/selector_algorithms.hpp"
-#include "driver/context.hpp"
+#include "parse/import_loader.hpp"
 
 namespace Quor {
 
@@ -115,11 +115,11 @@ void append_selector_text(Parser& parser, String_Schema& text, const char* begin
 
 // A wrapped selector over `selector`. A written "&" in its list that no rule resolves is
 // dropped by the placeholder pass, which the compile therefore needs.
-Wrapped_Selector* wrapped_selector(Context& context, const Source_Range& at,
+Wrapped_Selector* wrapped_selector(Import_Loader& loader, const Source_Range& at,
                                    const std::string& name,
                                    const SharedImpl<Selector_List>& selector) {
   if (first_written_parent(*selector) != nullptr) {
-    context.need_placeholder_pass();
+    loader.need_placeholder_pass();
   }
   return new Wrapped_Selector(at, name, selector);
 }
@@ -328,7 +328,7 @@ SharedImpl<Simple_Selector> Parser::read_simple_selector() {
     SharedImpl<Placeholder_Selector> placeholder(
         new Placeholder_Selector(span, last_lexeme.to_string()));
     placeholder->enclosing_media = current_media_block;
-    context.need_placeholder_pass();
+    loader.need_placeholder_pass();
     return placeholder;
   }
   error_with_context("Invalid CSS", " after ", ": expected selector, was ");
@@ -343,7 +343,7 @@ SharedImpl<Simple_Selector> Parser::read_negated_selector() {
   if (!lex<Matchers::close_paren>()) {
     error("negated selector is missing ')'");
   }
-  return wrapped_selector(context, at, name, selector);
+  return wrapped_selector(loader, at, name, selector);
 }
 
 SharedImpl<Simple_Selector> Parser::read_pseudo_selector() {
@@ -361,7 +361,7 @@ SharedImpl<Simple_Selector> Parser::read_pseudo_selector() {
     }
     SharedImpl<Selector_List> selector = read_selector_list(Chroot::Yes);
     if (lex_after_comments<Matchers::close_paren>()) {
-      return wrapped_selector(context, at, name, selector);
+      return wrapped_selector(loader, at, name, selector);
     }
     error_with_context("Invalid CSS", " after ", ": expected \")\", was ");
   }
@@ -414,10 +414,10 @@ bool Parser::peek_newline() const {
   return line_ends && peek_after_comments<Matchers::open_brace>() == nullptr;
 }
 
-SharedImpl<Selector_List> Parser::read_selector(std::string_view text, Context& context,
+SharedImpl<Selector_List> Parser::read_selector(std::string_view text, Import_Loader& loader,
                                                 const Backtraces& backtraces,
                                                 const Source_Range& span, const char* source) {
-  Parser parser = over_text(text, context, backtraces, source, span);
+  Parser parser = over_text(text, loader, backtraces, source, span);
   return parser.read_whole_selector_list(Chroot::No);
 }
 

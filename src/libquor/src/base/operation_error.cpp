@@ -1,0 +1,26 @@
+// The position-less errors and their messages.
+#include "base/operation_error.hpp"
+
+#include <utility>
+
+#include "base/units.hpp"
+
+namespace Quor {
+namespace Exception {
+
+OperationError::OperationError(std::string message)
+    : std::runtime_error(message), message(std::move(message)) {}
+
+const char* OperationError::what() const noexcept {
+  return message.c_str();
+}
+
+std::string OperationError::error_type() const {
+  return "Error";
+}
+
+IncompatibleUnits::IncompatibleUnits(const Units& a, const Units& b)
+    : OperationError("Incompatible units: '" + b.unit_text() + "' and '" + a.unit_text() + "'.") {}
+
+} // namespace Exception
+} // namespace Quor
