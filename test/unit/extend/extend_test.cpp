@@ -199,9 +199,13 @@ TEST(Extend, ListsWithoutRequestsComeBackNew) {
   EXPECT_NE(answer, list);
   EXPECT_EQ(answer->to_text(), ".x, .y");
   EXPECT_EQ(answer->at(0), list->at(0));
-  // An equal list is answered from before, as extended.
-  EXPECT_EQ(engine.extend_list(selector_list(".y, %p, .x"), Replace::No, extended, {}), answer);
+  // A list written alike is answered from before, as extended.
+  EXPECT_EQ(engine.extend_list(selector_list(".x, %p, .y"), Replace::No, extended, {}), answer);
   EXPECT_TRUE(extended);
+  // An equal list in another order is extended anew, and keeps its order.
+  EXPECT_EQ(engine.extend_list(selector_list(".y, %p, .x"), Replace::No, extended, {})->to_text(),
+            ".y, .x");
+  EXPECT_FALSE(extended);
 }
 
 TEST(Extend, AnEmptyWrappedListBecomesItsName) {

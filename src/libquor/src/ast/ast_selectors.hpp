@@ -9,10 +9,12 @@
 //
 // Hashes: a selector caches only the hash of its own fields, never one that covers another node,
 // and every setter of a hashed field clears that cache, so a change to a part shared by several
-// selectors can never leave a stale hash behind. Compounds and lists hash their members without
-// regard to order, as their equality does, so equal selectors hash alike. The one exception is
-// the language's own: a pseudo selector equals every wrapped selector of its name, whatever the
-// wrapped selector holds.
+// selectors can never leave a stale hash behind. Compounds and lists fold their members' hashes
+// in order, while their equality takes the members in any order: ".a.b" equals ".b.a" and
+// hashes differently. A table keyed by selectors therefore either compares its keys member by
+// member in order as well (the extension engine's memos), or hashes them by what every equality
+// requires (names and namespaces). The language adds one more such case: a pseudo selector
+// equals every wrapped selector of its name, whatever the wrapped selector holds.
 //
 // Orders (selector_order.cpp) are strict weak orderings, so they can key sorts, sets and maps.
 #pragma once

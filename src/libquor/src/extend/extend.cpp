@@ -35,16 +35,6 @@ bool holds_wrapped_list(const Compound_Selector& head) {
                      });
 }
 
-// A chain of new steps that share the heads of `selector`'s steps, so that a head can be
-// replaced without touching `selector`.
-SharedImpl<Complex_Selector> own_steps(const Complex_Selector& selector) {
-  SharedImpl<Complex_Selector> first(selector.copy());
-  for (Complex_Selector* step = first.ptr(); step->tail(); step = step->tail().ptr()) {
-    step->set_tail(SharedImpl<Complex_Selector>(step->tail()->copy()));
-  }
-  return first;
-}
-
 // A chain that the engine may change: new steps (line feeds, links) with new compounds
 // (sources), which share the simple selectors.
 SharedImpl<Complex_Selector> private_chain(const Complex_Selector& selector) {
@@ -177,10 +167,7 @@ private:
   Extend& engine;
 };
 
-Extend::Extend(const Extension_Index& index) : index(index), list_memo(8), complex_memo(8) {
-  list_memo.max_load_factor(1.0f);
-  complex_memo.max_load_factor(1.0f);
-}
+Extend::Extend(const Extension_Index& index) : index(index) {}
 
 Backtraces& Extend::error_traces() {
   return traces != nullptr ? *traces : own_traces;
@@ -274,13 +261,13 @@ SharedImpl<Selector_List> Extend::extend_list_fresh(const SharedImpl<Selector_Li
 SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& list,
                                               Replace replace, bool& extended,
                                               const Seen_Compound_Set& seen) {
-  const Memo_Key<Selector_List> key(list);
-  const auto kept = list_memo.find(key);
-  if (kept != list_memo.end()) {
+  const List_Memo::Entry key(list);
+  SharedImpl<Selector_List> result;
+  if (list_memo.find(key, result)) {
     extended = true;
-    return kept->second;
+    return result;
   }
-  SharedImpl<Selector_List> result(new Selector_List(list->span, list->length()));
+  result = new Selector_List(list->span, list->length());
   extended = false;
   for (const SharedImpl<Complex_Selector>& member : list->elements()) {
     if (!has_extension_for(*member)) {
@@ -303,7 +290,7 @@ SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& l
   }
   result = Remove_Placeholders::strip_placeholders(*result);
   extend_wrapped_selectors(*result, seen);
-  list_memo.emplace(key, result);
+  list_memo.keep(key, result);
   return result;
 }
 
@@ -404,10 +391,10 @@ bool Extend::has_extension_for(const Complex_Selector& selector) {
 
 Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
                             const Seen_Compound_Set& seen, Replace replace, bool top) {
-  const Memo_Key<Complex_Selector> key(selector);
-  const auto kept = complex_memo.find(key);
-  if (kept != complex_memo.end()) {
-    return kept->second;
+  const Complex_Memo::Entry key(selector);
+  Node kept = Node::make_nil();
+  if (complex_memo.find(key, kept)) {
+    return kept;
   }
   const Node node = selector_to_node(selector);
   // A rule's own selector is a source of the extensions of its compounds; a chain of other
@@ -452,7 +439,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
     members(weaves).push_back(std::move(woven));
   }
   Node result = flatten(drop_redundant(weaves, replace), 1);
-  complex_memo.emplace(key, result);
+  complex_memo.keep(key, result);
   return result;
 }
 

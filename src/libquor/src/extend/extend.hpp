@@ -12,18 +12,19 @@
 // of the rules' selectors and hands out new lists, so the parsed tree, the requests' extenders
 // and other rules that share selector objects read the same before and after. What it does
 // change: the extended marks of the index's target compounds, which the final check reads.
-// Equal lists and equal complex selectors are extended once; the answers are kept for the
-// life of the object and reused whatever the seen set of the later call.
+// Lists and complex selectors written alike are extended once (extend/extension_memo.hpp); the
+// answers are kept for the life of the object and reused whatever the seen set of the later
+// call.
 #pragma once
 
 #include <functional>
 #include <set>
-#include <unordered_map>
 
 #include "ast/ast_statements.hpp"
 #include "ast/backtrace.hpp"
 #include "ast/extension_index.hpp"
 #include "ast/operation.hpp"
+#include "extend/extension_memo.hpp"
 #include "extend/node.hpp"
 
 namespace Quor {
@@ -97,20 +98,6 @@ public:
   Compound_Evaluator evaluate_compound;
 
 private:
-  // A memo key: a selector with its hash, made once for both the lookup and the insertion.
-  template <class T> struct Memo_Key {
-    SharedImpl<T> selector;
-    std::size_t hash;
-
-    explicit Memo_Key(const SharedImpl<T>& selector) : selector(selector), hash(selector->hash()) {}
-    bool operator==(const Memo_Key& other) const { return selector->equals(*other.selector); }
-  };
-  template <class T> struct Memo_Hash {
-    std::size_t operator()(const Memo_Key<T>& key) const { return key.hash; }
-  };
-  template <class T, class Answer>
-  using Memo = std::unordered_map<Memo_Key<T>, Answer, Memo_Hash<T>>;
-
   // The heads of `list`'s members with their wrapped selectors' lists extended.
   void extend_wrapped_selectors(Selector_List& list, const Seen_Compound_Set& seen);
   SharedImpl<Compound_Selector> extend_wrapped_head(const Compound_Selector& head,
@@ -121,8 +108,8 @@ private:
   Backtraces& error_traces();
 
   const Extension_Index& index;
-  Memo<Selector_List, SharedImpl<Selector_List>> list_memo;
-  Memo<Complex_Selector, Node> complex_memo;
+  List_Memo list_memo;
+  Complex_Memo complex_memo;
   class Depth_Guard;
 
   // Blocks entered and not yet left: only the outermost one checks the requests.
