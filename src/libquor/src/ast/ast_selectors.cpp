@@ -225,9 +225,11 @@ const Selector_Source_Set& Compound_Sources::none() {
 
 Selector_Source_Set& Compound_Sources::made() {
   if (!set_) {
-    set_ = std::make_unique<Selector_Source_Set>();
+    set_ = new Counted_Set();
+  } else if (set_->refcount > 1) {
+    set_ = new Counted_Set(set_->set);
   }
-  return *set_;
+  return set_->set;
 }
 
 Compound_Selector::Compound_Selector(const Source_Range& span, std::size_t reserve)

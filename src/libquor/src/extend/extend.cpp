@@ -247,6 +247,7 @@ void Extend::extend_ruleset_selector(Ruleset& rule) {
                                                                 old_members.end(), member.ptr());
                                    });
   if (extended || rebuilt) {
+    // In place, also in the list that the memo keeps: every rule drops them from its list.
     drop_leading_parent_refs(*list);
     rule.selector(list);
   }
@@ -262,14 +263,23 @@ SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& l
                                               Replace replace, bool& extended,
                                               const Seen_Compound_Set& seen) {
   const List_Memo::Entry key(list);
-  SharedImpl<Selector_List> result;
-  if (list_memo.find(key, result)) {
-    extended = true;
-    return result;
+  List_Answer answer;
+  if (!list_memo.find(key, answer)) {
+    answer.list = extend_members(*list, replace, answer.extended, seen);
+    list_memo.keep(key, answer);
   }
-  result = new Selector_List(list->span, list->length());
+  // The flag of the list that the answer was made for. Taking every kept answer as extended
+  // would have a negation around this list evaluated where the first one's was not, which drops
+  // a negation that holds another.
+  extended = answer.extended;
+  return extend_wrapped_selectors(answer.list, seen);
+}
+
+SharedImpl<Selector_List> Extend::extend_members(const Selector_List& list, Replace replace,
+                                                 bool& extended, const Seen_Compound_Set& seen) {
+  SharedImpl<Selector_List> result(new Selector_List(list.span, list.length()));
   extended = false;
-  for (const SharedImpl<Complex_Selector>& member : list->elements()) {
+  for (const SharedImpl<Complex_Selector>& member : list.elements()) {
     if (!has_extension_for(*member)) {
       result->append(member);
       continue;
@@ -288,15 +298,18 @@ SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& l
       result->append(node_to_selector(found[i]));
     }
   }
-  result = Remove_Placeholders::strip_placeholders(*result);
-  extend_wrapped_selectors(*result, seen);
-  list_memo.keep(key, result);
-  return result;
+  // Most lists hold no placeholder: they stay as they are.
+  const bool has_placeholder = std::any_of(
+      result->elements().begin(), result->elements().end(),
+      [](const SharedImpl<Complex_Selector>& member) { return complex_has_placeholder(*member); });
+  return has_placeholder ? Remove_Placeholders::strip_placeholders(*result) : result;
 }
 
-void Extend::extend_wrapped_selectors(Selector_List& list, const Seen_Compound_Set& seen) {
-  for (std::size_t index_in_list = 0; index_in_list < list.length(); ++index_in_list) {
-    SharedImpl<Complex_Selector>& member = list.at(index_in_list);
+SharedImpl<Selector_List> Extend::extend_wrapped_selectors(const SharedImpl<Selector_List>& list,
+                                                           const Seen_Compound_Set& seen) {
+  SharedImpl<Selector_List> result = list;
+  for (std::size_t index_in_list = 0; index_in_list < list->length(); ++index_in_list) {
+    const SharedImpl<Complex_Selector>& member = list->at(index_in_list);
     SharedImpl<Complex_Selector> owned;
     std::size_t position = 0;
     for (const Complex_Selector* step = member.ptr(); step != nullptr;
@@ -305,7 +318,7 @@ void Extend::extend_wrapped_selectors(Selector_List& list, const Seen_Compound_S
       if (!head || seen.count(head) > 0 || !holds_wrapped_list(*head)) {
         continue;
       }
-      SharedImpl<Compound_Selector> extended = extend_wrapped_head(*head, list, seen);
+      SharedImpl<Compound_Selector> extended = extend_wrapped_head(*head, *result, seen);
       if (!owned) {
         owned = own_steps(*member);
       }
@@ -316,9 +329,13 @@ void Extend::extend_wrapped_selectors(Selector_List& list, const Seen_Compound_S
       target->set_head(extended);
     }
     if (owned) {
-      member = owned;
+      if (result == list) {
+        result = list->copy();
+      }
+      result->at(index_in_list) = owned;
     }
   }
+  return result;
 }
 
 SharedImpl<Compound_Selector> Extend::extend_wrapped_head(const Compound_Selector& head,

@@ -13,8 +13,9 @@
 // and other rules that share selector objects read the same before and after. What it does
 // change: the extended marks of the index's target compounds, which the final check reads.
 // Lists and complex selectors written alike are extended once (extend/extension_memo.hpp); the
-// answers are kept for the life of the object and reused whatever the seen set of the later
-// call.
+// answers are kept for the life of the object, handed over to each later selector written like
+// them, and reused whatever the seen set of the later call. The lists of wrapped selectors are
+// extended on every call, in the asking list's own wrapped selectors.
 #pragma once
 
 #include <functional>
@@ -71,7 +72,9 @@ public:
   void extend_ruleset_selector(Ruleset& rule);
 
   // A new list: every member extended, placeholders removed, wrapped selectors' lists extended.
-  // Sets `extended` when some member had a request (or when the answer was kept from before).
+  // Sets `extended` when some member had a request, also when the answer was kept from before.
+  // A kept answer comes handed over in a list of its own; a list extended anew may be the one
+  // the memo keeps, which the caller changes only as every caller changes its answer.
   SharedImpl<Selector_List> extend_list(const SharedImpl<Selector_List>& list, Replace replace,
                                         bool& extended, const Seen_Compound_Set& seen);
   // The same with nothing seen yet; for the selector built-ins.
@@ -98,8 +101,13 @@ public:
   Compound_Evaluator evaluate_compound;
 
 private:
-  // The heads of `list`'s members with their wrapped selectors' lists extended.
-  void extend_wrapped_selectors(Selector_List& list, const Seen_Compound_Set& seen);
+  // The members of `list` extended and its placeholders removed: what the list memo keeps.
+  SharedImpl<Selector_List> extend_members(const Selector_List& list, Replace replace,
+                                           bool& extended, const Seen_Compound_Set& seen);
+  // `list` with the wrapped selectors' lists of its members' heads extended: a new list when
+  // that changes a member, since `list` may be a kept answer.
+  SharedImpl<Selector_List> extend_wrapped_selectors(const SharedImpl<Selector_List>& list,
+                                                     const Seen_Compound_Set& seen);
   SharedImpl<Compound_Selector> extend_wrapped_head(const Compound_Selector& head,
                                                     const Selector_List& enclosing,
                                                     const Seen_Compound_Set& seen);

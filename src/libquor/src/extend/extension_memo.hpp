@@ -5,7 +5,10 @@
 // an answer holds, and prints, the selectors it was made from. So a memo answers only for a
 // selector written like the one its answer was made for: the same members in the same order,
 // each simple selector of the same class and written the same, the same combinators,
-// references and line breaks.
+// references and line breaks. It hands the answer over to the asking selector: wherever the
+// answer holds a simple selector of the selector it was made for (or, for a list, one of its
+// members), it gets the asking selector's own, in new compounds, steps and sequences, so that
+// a later rule prints at its own place in the source map.
 #pragma once
 
 #include <cstddef>
@@ -40,16 +43,19 @@ private:
   std::size_t hash_;
 };
 
-// `Answer` is the new list of a list, or the collection of sequences of a complex selector.
+// `Answer` is a `List_Answer` for a list, or the collection of sequences of a complex selector.
 template <class Key, class Answer> class Extension_Memo {
 public:
   using Entry = Memo_Key<Key>;
 
   Extension_Memo();
 
-  // Whether an answer is kept for a selector written like the key's; if so, `answer` receives it.
+  // Whether an answer is kept for a selector written like the key's; if so, `answer` receives it
+  // handed over to the key's selector: a list in a new list.
   bool find(const Entry& key, Answer& answer) const;
-  // Keeps `answer` for selectors written like the key's.
+  // Keeps `answer` for selectors written like the key's. The answer stays its asker's own, not a
+  // copy: the asker may change it only as every later asker changes its own answer (a rule
+  // drops the leading parent references of its list).
   void keep(Entry key, Answer answer);
 
 private:
@@ -59,7 +65,13 @@ private:
   std::unordered_map<Entry, Answer, Entry_Hash> table;
 };
 
-using List_Memo = Extension_Memo<Selector_List, SharedImpl<Selector_List>>;
+// What extending a list gives: the new list, and whether a member of the list had a request.
+struct List_Answer {
+  SharedImpl<Selector_List> list;
+  bool extended = false;
+};
+
+using List_Memo = Extension_Memo<Selector_List, List_Answer>;
 using Complex_Memo = Extension_Memo<Complex_Selector, Node>;
 
 } // namespace Quor
