@@ -58,7 +58,8 @@ bool written_alike(const Simple_Selector& a, const Simple_Selector& b) {
 }
 
 bool written_alike(const Compound_Selector& a, const Compound_Selector& b) {
-  if (a.length() != b.length() || !same_breaks(a, b)) {
+  // Under other media queries the same requests may not apply, or raise the media error.
+  if (a.length() != b.length() || !same_breaks(a, b) || a.enclosing_media != b.enclosing_media) {
     return false;
   }
   for (std::size_t i = 0; i < a.length(); ++i) {

@@ -5,10 +5,10 @@
 // an answer holds, and prints, the selectors it was made from. So a memo answers only for a
 // selector written like the one its answer was made for: the same members in the same order,
 // each simple selector of the same class and written the same, the same combinators,
-// references and line breaks. It hands the answer over to the asking selector: wherever the
-// answer holds a simple selector of the selector it was made for (or, for a list, one of its
-// members), it gets the asking selector's own, in new compounds, steps and sequences, so that
-// a later rule prints at its own place in the source map.
+// references, line breaks and media blocks. It hands the answer over to the asking selector:
+// wherever the answer holds a simple selector of the selector it was made for (or, for a list, one
+// of its members), it gets the asking selector's own, in new compounds, steps and sequences, so
+// that a later rule prints at its own place in the source map.
 #pragma once
 
 #include <cstddef>
