@@ -892,6 +892,14 @@ const Parent_Selector* first_written_parent(const Selector_List& list) {
   return nullptr;
 }
 
+SharedImpl<Complex_Selector> own_steps(const Complex_Selector& selector) {
+  SharedImpl<Complex_Selector> first(selector.copy());
+  for (Complex_Selector* step = first.ptr(); step->tail(); step = step->tail().ptr()) {
+    step->set_tail(SharedImpl<Complex_Selector>(step->tail()->copy()));
+  }
+  return first;
+}
+
 void drop_leading_parent_refs(Selector_List& list) {
   for (std::size_t i = 0; i < list.length(); ++i) {
     SharedImpl<Complex_Selector>& member = list.at(i);
