@@ -875,6 +875,23 @@ SharedImpl<Complex_Selector> skip_empty_steps(const SharedImpl<Complex_Selector>
   return SharedImpl<Complex_Selector>();
 }
 
+const Parent_Selector* first_written_parent(const Selector_List& list) {
+  for (const SharedImpl<Complex_Selector>& member : list.elements()) {
+    for (const Complex_Selector* step = member.ptr(); step != nullptr; step = step->tail().ptr()) {
+      if (!step->head()) {
+        continue;
+      }
+      for (const SharedImpl<Simple_Selector>& simple : step->head()->elements()) {
+        const Parent_Selector* parent = exact_cast<Parent_Selector>(simple.ptr());
+        if (parent != nullptr && parent->is_written) {
+          return parent;
+        }
+      }
+    }
+  }
+  return nullptr;
+}
+
 SharedImpl<Complex_Selector> own_steps(const Complex_Selector& selector) {
   SharedImpl<Complex_Selector> first(selector.copy());
   for (Complex_Selector* step = first.ptr(); step->tail(); step = step->tail().ptr()) {

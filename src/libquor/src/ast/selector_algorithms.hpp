@@ -108,6 +108,10 @@ SharedImpl<Selector_List> with_tails(const SharedImpl<Complex_Selector>& selecto
 // new line when `selector` does.
 SharedImpl<Complex_Selector> skip_empty_steps(const SharedImpl<Complex_Selector>& selector);
 
+// The first "&" written in the compounds of `list`'s members (not inside their wrapped
+// selectors), or null.
+const Parent_Selector* first_written_parent(const Selector_List& list);
+
 // A chain of new steps that share the heads of `selector`'s steps, so that a head or a link can
 // be replaced without touching `selector`.
 SharedImpl<Complex_Selector> own_steps(const Complex_Selector& selector);

@@ -18,24 +18,6 @@ namespace {
 constexpr const char* base_level_parent_message =
     "Base-level rules cannot contain the parent-selector-referencing character '&'.";
 
-// The written "&" of a parsed selector list, or null.
-const Parent_Selector* first_written_parent(const Selector_List& list) {
-  for (const SharedImpl<Complex_Selector>& member : list.elements()) {
-    for (const Complex_Selector* step = member.ptr(); step != nullptr; step = step->tail().ptr()) {
-      if (!step->head()) {
-        continue;
-      }
-      for (const SharedImpl<Simple_Selector>& simple : step->head()->elements()) {
-        const Parent_Selector* parent = exact_cast<Parent_Selector>(simple.ptr());
-        if (parent != nullptr && parent->is_written) {
-          return parent;
-        }
-      }
-    }
-  }
-  return nullptr;
-}
-
 } // namespace
 
 SharedImpl<Block> Expand::expand_block(const SharedImpl<Block>& block) {
