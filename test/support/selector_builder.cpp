@@ -295,5 +295,11 @@ SharedImpl<Simple_Selector> simple_selector(std::string_view text) {
   return result;
 }
 
+SharedImpl<Compound_Selector> lone_parent(Parent_Written written) {
+  SharedImpl<Compound_Selector> compound(new Compound_Selector(test_span(), 1));
+  compound->append(new Parent_Selector(test_span(), written));
+  return compound;
+}
+
 } // namespace Testing
 } // namespace Quor

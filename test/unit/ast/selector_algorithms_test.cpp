@@ -35,8 +35,7 @@ SharedImpl<Complex_Selector> with_implicit_parent(const SharedImpl<Complex_Selec
   if (selector->contains_parent_ref()) {
     return selector;
   }
-  SharedImpl<Compound_Selector> parent(new Compound_Selector(test_span(), 1));
-  parent->append(new Parent_Selector(test_span(), Parent_Written::No));
+  SharedImpl<Compound_Selector> parent = lone_parent(Parent_Written::No);
   if (!selector->head()) {
     selector->set_head(parent);
     return selector;

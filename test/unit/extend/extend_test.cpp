@@ -37,8 +37,7 @@ SharedImpl<Ruleset> styled(const char* selector) {
 void request(Extension_Index& index, const SharedImpl<Selector_List>& extenders,
              const SharedImpl<Compound_Selector>& target) {
   for (const SharedImpl<Complex_Selector>& extender : extenders->elements()) {
-    SharedImpl<Compound_Selector> parent(new Compound_Selector(Quor::Testing::test_span(), 1));
-    parent->append(new Parent_Selector(Quor::Testing::test_span(), Parent_Written::Yes));
+    SharedImpl<Compound_Selector> parent = Quor::Testing::lone_parent(Parent_Written::Yes);
     index.put(target, Extension_Entry{SharedImpl<Complex_Selector>(new Complex_Selector(
                                           Quor::Testing::test_span(), DESCENDANT, parent, extender,
                                           SharedImpl<String>())),

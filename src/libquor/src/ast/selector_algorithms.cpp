@@ -20,18 +20,6 @@ bool has_parent_ref(const SharedImpl<Compound_Selector>& head) {
   return head && head->contains_parent_ref();
 }
 
-bool has_members(const SharedImpl<Compound_Selector>& head) {
-  return head && !head->empty();
-}
-
-bool begins_with_parent(const Compound_Selector& head) {
-  return !head.empty() && exact_cast<Parent_Selector>(head.at(0)) != nullptr;
-}
-
-bool is_lone_parent(const Compound_Selector& head) {
-  return head.length() == 1 && begins_with_parent(head);
-}
-
 template <class T> const T* exactly(const Simple_Selector& selector) {
   return exact_cast<const T>(&selector);
 }
@@ -445,7 +433,7 @@ void replace_parent_step(Complex_Selector& joined, const Complex_Selector& rest,
   Complex_Selector& end = *joined.last();
   // Two combinators can only meet where no compound stands between them.
   const bool both_combined = end.combinator() != DESCENDANT && rest.combinator() != DESCENDANT;
-  if (has_members(rest.head())) {
+  if (rest.has_head_members()) {
     if (both_combined) {
       traces.push_back(Trace_Frame(joined.span));
       throw Exception::InvalidParent(joined, traces, rest);
@@ -513,7 +501,7 @@ SharedImpl<Selector_List> drop_parent(const Complex_Selector& step, const Tails&
   SharedImpl<Selector_List> answer(new Selector_List(step.span, 1));
   // Every tail given to `add` is this resolution's own.
   auto add = [&](SharedImpl<Complex_Selector> tail) {
-    if (tail && step.combinator() == DESCENDANT && is_lone_parent(*step.head())) {
+    if (tail && step.combinator() == DESCENDANT && step.head()->is_lone_parent()) {
       // The whole step goes, and its line break passes to the first step kept, which may be
       // changed in place.
       SharedImpl<Complex_Selector> kept = skip_empty_steps(tail);
@@ -577,11 +565,11 @@ Tails with_tails_of(const SharedImpl<Complex_Selector>& step, const Tails& tails
 Tails resolve_step(const SharedImpl<Complex_Selector>& step, const Tails& tails,
                    const Selector_Stack& stack, Backtraces& traces, Implicit_Parent implicit) {
   const SharedImpl<Compound_Selector>& head = step->head();
-  if (!has_members(head)) {
+  if (!step->has_head_members()) {
     return with_tails_of(step, tails);
   }
   SharedImpl<Selector_List> parents = stack.empty() ? SharedImpl<Selector_List>() : stack.back();
-  const bool parent_first = begins_with_parent(*head);
+  const bool parent_first = head->begins_with_parent();
   // Only a written "&" looks past the innermost entry; the implicit one then has no parent.
   if (parent_first && !parents && head->contains_real_parent_ref()) {
     parents = nearest_parent(stack);
@@ -860,7 +848,7 @@ SharedImpl<Selector_List> with_tails(const SharedImpl<Complex_Selector>& selecto
 SharedImpl<Complex_Selector> skip_empty_steps(const SharedImpl<Complex_Selector>& selector) {
   for (const Complex_Selector* step = selector.ptr(); step != nullptr; step = step->tail().ptr()) {
     const bool empty = step->combinator() == DESCENDANT &&
-                       (!has_members(step->head()) || is_lone_parent(*step->head()));
+                       (!step->has_head_members() || step->head()->is_lone_parent());
     if (empty) {
       continue;
     }
@@ -879,7 +867,7 @@ void drop_leading_parent_refs(Selector_List& list) {
   for (std::size_t i = 0; i < list.length(); ++i) {
     SharedImpl<Complex_Selector>& member = list.at(i);
     const SharedImpl<Compound_Selector>& head = member->head();
-    if (!head || !is_lone_parent(*head)) {
+    if (!head || !head->is_lone_parent()) {
       continue;
     }
     if (member->combinator() != DESCENDANT) {

@@ -21,16 +21,12 @@ constexpr const char* base_level_parent_message =
 // The written "&" of a parsed selector list, or null.
 const Parent_Selector* first_written_parent(const Selector_List& list) {
   for (const SharedImpl<Complex_Selector>& member : list.elements()) {
-    for (const Complex_Selector* step = member.ptr(); step != nullptr; step = step->tail().ptr()) {
-      if (!step->head()) {
-        continue;
-      }
-      for (const SharedImpl<Simple_Selector>& simple : step->head()->elements()) {
-        const Parent_Selector* parent = exact_cast<Parent_Selector>(simple.ptr());
-        if (parent != nullptr && parent->is_written) {
-          return parent;
-        }
-      }
+    const Simple_Selector* written = member->first_simple([](const Simple_Selector& simple) {
+      const Parent_Selector* parent = exact_cast<const Parent_Selector>(&simple);
+      return parent != nullptr && parent->is_written;
+    });
+    if (written != nullptr) {
+      return static_cast<const Parent_Selector*>(written);
     }
   }
   return nullptr;

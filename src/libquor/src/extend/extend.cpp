@@ -368,7 +368,7 @@ SharedImpl<Compound_Selector> Extend::extend_wrapped_head(const Compound_Selecto
       SharedImpl<Wrapped_Selector> copy(wrapped->copy());
       SharedImpl<Selector_List> single(new Selector_List(inner->span, 0));
       Complex_Selector* first = alternative->first_non_parent_step();
-      if (first != nullptr && first->head() && !first->head()->empty()) {
+      if (first != nullptr && first->has_head_members()) {
         single->append(SharedImpl<Complex_Selector>(first));
       }
       copy->selector(single);
