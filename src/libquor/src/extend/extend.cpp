@@ -17,10 +17,6 @@ namespace Quor {
 
 namespace {
 
-Node::Collection& members(const Node& collection) {
-  return *collection.collection();
-}
-
 Node one_element(const Node& node) {
   Node result = Node::make_collection();
   members(result).push_back(node);

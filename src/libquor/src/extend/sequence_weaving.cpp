@@ -10,10 +10,6 @@ namespace Quor {
 
 namespace {
 
-Node::Collection& members(const Node& collection) {
-  return *collection.collection();
-}
-
 // Takes the last element off a sequence.
 Node pop_last(Node& seq) {
   Node last = members(seq).back();

@@ -21,15 +21,6 @@ template <Matchers::Matcher M> bool starts_here(const Parser& parser) {
   return match != nullptr && match <= parser.text_end();
 }
 
-// Stretches `range` to the end of `span`.
-void widen_to(Node_Span& range, const Source_Range& span) {
-  range.extent = (span.point - range.point) + span.extent;
-}
-
-std::string_view text_between(const char* begin, const char* end) {
-  return std::string_view(begin, static_cast<std::size_t>(end - begin));
-}
-
 // "&" after another simple selector of its compound: «a&b» would read as «a» and «&b», which
 // is no selector the language knows.
 [[noreturn]] void misplaced_parent(Parser& parser, const Simple_Selector& before) {
