@@ -35,6 +35,8 @@ protected:
 class IncompatibleUnits : public OperationError {
 public:
   IncompatibleUnits(const Units& a, const Units& b);
+  // The message for units written `first` and `second`, in that order.
+  static std::string message_for(std::string_view first, std::string_view second);
 };
 
 // Base of the positioned errors. `what()` answers this class's own message, which a subclass

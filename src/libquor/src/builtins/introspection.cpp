@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
+#include "base/constants.hpp"
 #include "builtins/value_functions.hpp"
 #include "driver/context.hpp"
 #include "eval/expand.hpp"
@@ -115,7 +116,7 @@ Value* Functions::feature_exists(const Builtin_Call& call) {
 
 Value* Functions::content_exists(const Builtin_Call& call) {
   if (global_lookup(call, "is_in_mixin") == nullptr) {
-    raise_call_error(call, "Cannot call content-exists() except within a mixin.");
+    raise_call_error(call, Constants::content_exists_outside_mixin_message);
   }
   return answer(call, call.caller_scope.contains_below_global(mixin_key("@content")));
 }
