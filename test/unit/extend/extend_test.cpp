@@ -10,7 +10,7 @@
 
 #include "ast_builders.hpp"
 #include "ast/exceptions.hpp"
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 #include "fragment_parser.hpp"
 #include "node_builders.hpp"
 #include "selector_builder.hpp"

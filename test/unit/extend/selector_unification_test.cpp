@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 #include "ast_builders.hpp"
 #include "selector_builder.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "ast/exceptions.hpp"
 #include "ast/extension_index.hpp"
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 #include "builtins/selector_functions.hpp"
 #include "driver/context.hpp"
 #include "eval/to_value.hpp"

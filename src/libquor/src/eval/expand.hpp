@@ -23,7 +23,7 @@
 
 #include "ast/ast_statements.hpp"
 #include "ast/operation.hpp"
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 #include "eval/eval.hpp"
 
 namespace Quor {

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 #include "base/paths.hpp"
 #include "extend/remove_placeholders.hpp"
 #include "extend/sequences.hpp"

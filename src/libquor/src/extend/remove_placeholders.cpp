@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 
 namespace Quor {
 

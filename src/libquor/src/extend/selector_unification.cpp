@@ -1,7 +1,7 @@
 // Unification of complex selectors and selector lists through node sequences.
 #include "extend/selector_unification.hpp"
 
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 #include "extend/node.hpp"
 #include "extend/sequences.hpp"
 

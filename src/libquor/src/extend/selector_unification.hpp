@@ -1,5 +1,5 @@
 // Unification of complex selectors and selector lists: the selectors that match exactly the
-// elements that both of two selectors match. The compound level is in ast/selector_algorithms;
+// elements that both of two selectors match. The compound level is in eval/parent_resolution;
 // these levels weave the two chains with the interleaving of the "@extend" engine, whose output
 // order gives the order of the unified list.
 #pragma once

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 
 namespace Quor {
 

@@ -1,6 +1,6 @@
 // Tests of the selector algorithms: compound unification, superselector tests at every level,
 // and parent-reference resolution, with checks that no input is changed on the way.
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 
 #include <stdexcept>
 #include <string>

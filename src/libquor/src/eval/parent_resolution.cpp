@@ -1,6 +1,6 @@
 // The selector algorithms: unification of simple selectors into compounds, superselector tests,
 // and parent-reference resolution.
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 
 #include <algorithm>
 #include <array>
