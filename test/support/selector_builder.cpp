@@ -301,5 +301,9 @@ SharedImpl<Compound_Selector> lone_parent(Parent_Written written) {
   return compound;
 }
 
+SharedImpl<Selector_List> empty_list() {
+  return SharedImpl<Selector_List>(new Selector_List(test_span(), 0));
+}
+
 } // namespace Testing
 } // namespace Quor

@@ -27,5 +27,8 @@ SharedImpl<Simple_Selector> simple_selector(std::string_view text);
 // carries it.
 SharedImpl<Compound_Selector> lone_parent(Parent_Written written);
 
+// A selector list without members.
+SharedImpl<Selector_List> empty_list();
+
 } // namespace Testing
 } // namespace Quor

@@ -460,6 +460,10 @@ Complex_Selector* Complex_Selector::last() {
   return step;
 }
 
+const Complex_Selector* Complex_Selector::last() const {
+  return const_cast<Complex_Selector*>(this)->last();
+}
+
 Complex_Selector* Complex_Selector::first_non_parent_step() {
   for (Complex_Selector* step = this; step != nullptr; step = step->tail_.ptr()) {
     if (!step->head_ || !step->head_->is_lone_parent()) {

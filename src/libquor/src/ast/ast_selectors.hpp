@@ -472,6 +472,7 @@ public:
   // The number of steps.
   std::size_t length() const;
   Complex_Selector* last();
+  const Complex_Selector* last() const;
   // The first step whose head is not a lone "&" (a step without head counts as such a step);
   // null when every step is a lone "&".
   Complex_Selector* first_non_parent_step();

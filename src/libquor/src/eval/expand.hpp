@@ -23,8 +23,8 @@
 
 #include "ast/ast_statements.hpp"
 #include "ast/operation.hpp"
-#include "eval/parent_resolution.hpp"
 #include "eval/eval.hpp"
+#include "eval/parent_resolution.hpp"
 
 namespace Quor {
 

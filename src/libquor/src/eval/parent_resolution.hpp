@@ -1,7 +1,8 @@
-// The selector algorithms: unification of simple and compound selectors, superselector tests,
-// and the resolution of parent references "&" against the selectors of the enclosing rules.
+// Parent-reference resolution: the selectors that a nested rule's selector stands for, with
+// every "&" replaced by the selectors of the enclosing rules, and the steps that a lone "&" or
+// an empty step leaves to drop.
 //
-// None of them changes the selectors it is given: where a rule of the language merges or joins
+// None of them changes the selectors it is given: where a rule of the language joins
 // selectors, it works on copies or clones, so a parsed rule that is expanded twice (inside a
 // mixin, a loop) reads the same both times. Answers may share parts with their inputs (simple
 // selectors, and steps that nothing had to change); a caller that changes an answer in place
@@ -10,69 +11,12 @@
 // as deep as the nesting the parser allows.
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "ast/ast_selectors.hpp"
 #include "ast/backtrace.hpp"
 
 namespace Quor {
-
-// Unification: the selector that matches exactly the elements that both of two selectors match.
-// Null means that no element can match both. The complex and list levels belong to the
-// selector-extension engine, whose node sequences and interleaving they need.
-
-// A new compound: `compound` with `simple` merged in where the language places it (type, class,
-// id and placeholder selectors before the first attribute or pseudo selector, a new attribute or
-// pseudo selector last unless the compound ends in a pseudo-element), or null: two different
-// element names, two different ids, two different pseudo-elements.
-SharedImpl<Compound_Selector> unify_into(const SharedImpl<Simple_Selector>& simple,
-                                         const Compound_Selector& compound);
-
-// `other` itself when `compound` has no members; otherwise a copy of `other` into which each
-// member of `compound` is merged in turn, or null when one of them cannot be.
-SharedImpl<Compound_Selector> unify(const Compound_Selector& compound,
-                                    const SharedImpl<Compound_Selector>& other);
-
-// Superselector tests: whether every element that `sub` matches is matched by `super` too. The
-// rules are structural (texts of simple selectors, pseudo-elements, chains and combinators), and
-// ":not", ":matches" and ":-moz-any" are looked into. `wrapping` is the name of the pseudo-class
-// inside whose argument the test is made, empty at the top; within such an argument, a
-// ":matches" or ":-moz-any" member of another name makes the answer false. A ":not" of the super
-// compound that holds no list throws std::runtime_error "wrapped not selector is not a list".
-
-// The compound rule.
-bool is_superselector(const Compound_Selector& super, const Compound_Selector& sub,
-                      std::string_view wrapping);
-// Against the first head of `sub`; false when it has none.
-bool is_superselector(const Compound_Selector& super, const Complex_Selector& sub,
-                      std::string_view wrapping);
-// Whether `super` is a superselector of some member of `sub`; false for an empty list.
-bool is_superselector(const Compound_Selector& super, const Selector_List& sub,
-                      std::string_view wrapping);
-// The last head of `super` against `sub`; false when that step has no head.
-bool is_superselector(const Complex_Selector& super, const Compound_Selector& sub,
-                      std::string_view wrapping);
-// The chain rule: "a b" is a superselector of "a > b" and of "a c b", "a ~ b" of "a + b".
-bool is_superselector(const Complex_Selector& super, const Complex_Selector& sub,
-                      std::string_view wrapping);
-// Whether `super` is a superselector of every member of `sub`; true for an empty list.
-bool is_superselector(const Complex_Selector& super, const Selector_List& sub,
-                      std::string_view wrapping);
-// Whether some member of `super` is a superselector of `sub`.
-bool is_superselector(const Selector_List& super, const Compound_Selector& sub,
-                      std::string_view wrapping);
-// Whether some member of `super` is a superselector of `sub`; `wrapping` is not passed on.
-bool is_superselector(const Selector_List& super, const Complex_Selector& sub,
-                      std::string_view wrapping);
-// Whether `super` is a superselector of every member of `sub`; true for an empty list.
-bool is_superselector(const Selector_List& super, const Selector_List& sub,
-                      std::string_view wrapping);
-// Two wrapped selectors of the same name (never ":current"): their lists compared. Throws
-// std::runtime_error "is_superselector expected a Selector_List" when either holds none.
-bool is_superselector(const Wrapped_Selector& super, const Wrapped_Selector& sub);
-
-// Parent-reference resolution.
 
 // The resolved selector lists of the enclosing rules, innermost last. An entry may be null (the
 // evaluator's stack starts with one); resolution never changes the stack.

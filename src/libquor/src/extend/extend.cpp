@@ -8,10 +8,12 @@
 #include <unordered_set>
 #include <utility>
 
-#include "eval/parent_resolution.hpp"
 #include "base/paths.hpp"
+#include "eval/parent_resolution.hpp"
 #include "extend/remove_placeholders.hpp"
+#include "extend/selector_unification.hpp"
 #include "extend/sequences.hpp"
+#include "extend/superselector.hpp"
 
 namespace Quor {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "eval/parent_resolution.hpp"
+#include "extend/superselector.hpp"
 
 namespace Quor {
 

@@ -4,7 +4,8 @@
 
 #include <utility>
 
-#include "eval/parent_resolution.hpp"
+#include "extend/selector_unification.hpp"
+#include "extend/superselector.hpp"
 
 namespace Quor {
 
