@@ -12,7 +12,7 @@
 #include "eval/eval.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
-#include "parse/lexer.hpp"
+#include "parse/token_matchers.hpp"
 
 namespace Quor {
 namespace {

@@ -8,7 +8,7 @@
 #include "eval/bind.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
-#include "parse/lexer.hpp"
+#include "parse/token_matchers.hpp"
 
 namespace Quor {
 namespace {

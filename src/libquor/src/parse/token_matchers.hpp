@@ -3,12 +3,13 @@
 // values, keywords, flags, operators, punctuation, selector tokens, and the selector and value
 // runs of the look-ahead scanners.
 //
-// Each is a Matcher (matchers.hpp) built from the combinators, one function with one identity.
-// Patterns in the comments: A B is a sequence, A | B the first that matches, [A] optional, A*
-// and A+ repetitions, 'c' and "text" literals; names are the matchers of this namespace.
+// Each is a Matcher (matcher_combinators.hpp) built from the combinators, one function with one
+// identity. Patterns in the comments: A B is a sequence, A | B the first that matches, [A]
+// optional, A* and A+ repetitions, 'c' and "text" literals; names are the matchers of this
+// namespace.
 #pragma once
 
-#include "parse/matchers.hpp"
+#include "parse/matcher_combinators.hpp"
 
 namespace Quor {
 namespace Matchers {

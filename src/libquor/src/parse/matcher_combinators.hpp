@@ -9,7 +9,7 @@
 // plain function that costs only the byte tests of its parts. A repeated matcher must consume
 // at least one byte whenever it matches: the repetitions have no other guard against looping.
 //
-// The named matchers of the language are in lexer.hpp.
+// The named matchers of the language are in token_matchers.hpp.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Tests of the matcher combinators and the whitespace and comment matchers.
-#include "parse/matchers.hpp"
+#include "parse/matcher_combinators.hpp"
 
 #include <optional>
 #include <string>

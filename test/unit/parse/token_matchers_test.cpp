@@ -1,6 +1,6 @@
 // Tests of the named matchers: names, numbers, colours, strings and interpolation, value runs,
 // url bodies, raw values, keywords, operators and selector tokens.
-#include "parse/lexer.hpp"
+#include "parse/token_matchers.hpp"
 
 #include <optional>
 #include <string>
@@ -43,7 +43,7 @@ template <std::size_t n> void check_all(const Case (&cases)[n]) {
   check_all(cases, cases + n);
 }
 
-TEST(Lexer, Identifiers) {
+TEST(TokenMatchers, Identifiers) {
   const Case cases[] = {
       {MATCHER(identifier), "foo bar", "foo"},
       {MATCHER(identifier), "-foo", "-foo"},
@@ -98,7 +98,7 @@ TEST(Lexer, Identifiers) {
   check_all(cases);
 }
 
-TEST(Lexer, NumbersAndDimensions) {
+TEST(TokenMatchers, NumbersAndDimensions) {
   const Case cases[] = {
       {MATCHER(number), "12", "12"},
       {MATCHER(number), "+.5", "+.5"},
@@ -166,7 +166,7 @@ TEST(Lexer, NumbersAndDimensions) {
   check_all(cases);
 }
 
-TEST(Lexer, StringsAndInterpolation) {
+TEST(TokenMatchers, StringsAndInterpolation) {
   const Case cases[] = {
       {MATCHER(quoted_string), "'a' b", "'a'"},
       {MATCHER(quoted_string), "\"a\\\"b\" c", "\"a\\\"b\""},
@@ -220,7 +220,7 @@ TEST(Lexer, StringsAndInterpolation) {
   check_all(cases);
 }
 
-TEST(Lexer, FindInterpolantLooksOnlyBetweenItsBounds) {
+TEST(TokenMatchers, FindInterpolantLooksOnlyBetweenItsBounds) {
   struct Find_Case {
     std::string_view text;
     std::size_t bound;
@@ -249,7 +249,7 @@ TEST(Lexer, FindInterpolantLooksOnlyBetweenItsBounds) {
   }
 }
 
-TEST(Lexer, ValueRuns) {
+TEST(TokenMatchers, ValueRuns) {
   const Case cases[] = {
       {MATCHER(value_parts), "a 'b'", "a"},
       {MATCHER(value_parts), "10px#abc", "10px#abc"},
@@ -300,7 +300,7 @@ TEST(Lexer, ValueRuns) {
   check_all(cases);
 }
 
-TEST(Lexer, OldFilterSyntax) {
+TEST(TokenMatchers, OldFilterSyntax) {
   const Case cases[] = {
       {MATCHER(ie_function), "expression(a(b)) c", "expression(a(b))"},
       {MATCHER(ie_function), "expression (a)", none},
@@ -316,7 +316,7 @@ TEST(Lexer, OldFilterSyntax) {
   check_all(cases);
 }
 
-TEST(Lexer, UrlsAndRawValues) {
+TEST(TokenMatchers, UrlsAndRawValues) {
   const Case cases[] = {
       {MATCHER(url_start), "url(a)", "url("},
       {MATCHER(url_start), "url-prefix(a)", "url-prefix("},
@@ -348,7 +348,7 @@ TEST(Lexer, UrlsAndRawValues) {
   check_all(cases);
 }
 
-TEST(Lexer, KeywordsAndDirectives) {
+TEST(TokenMatchers, KeywordsAndDirectives) {
   const Case cases[] = {
       {MATCHER(if_keyword), "if(", "if"},
       {MATCHER(if_keyword), "if", "if"},
@@ -389,7 +389,7 @@ TEST(Lexer, KeywordsAndDirectives) {
   check_all(cases);
 }
 
-TEST(Lexer, OperatorsAndStops) {
+TEST(TokenMatchers, OperatorsAndStops) {
   const Case cases[] = {
       {MATCHER(comparison_op), ">=", ">="},
       {MATCHER(comparison_op), "> =", ">"},
@@ -416,7 +416,7 @@ TEST(Lexer, OperatorsAndStops) {
   check_all(cases);
 }
 
-TEST(Lexer, SelectorTokens) {
+TEST(TokenMatchers, SelectorTokens) {
   const Case cases[] = {
       {MATCHER(id_name), "#1a", "#1a"},
       {MATCHER(class_name), ".a-b", ".a-b"},
@@ -448,7 +448,7 @@ TEST(Lexer, SelectorTokens) {
   check_all(cases);
 }
 
-TEST(Lexer, SelectorAndValueRunsOfTheScanners) {
+TEST(TokenMatchers, SelectorAndValueRunsOfTheScanners) {
   const Case cases[] = {
       {MATCHER(selector_run), "a:hover {", "a:hover "},
       {MATCHER(selector_run), "a: b {", "a"},

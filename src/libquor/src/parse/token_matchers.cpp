@@ -1,5 +1,5 @@
 // The named matchers, each one composition of the combinators.
-#include "parse/lexer.hpp"
+#include "parse/token_matchers.hpp"
 
 #include <cstddef>
 
