@@ -10,6 +10,7 @@
 #include "base/constants.hpp"
 #include "base/paths.hpp"
 #include "base/utilities.hpp"
+#include "output/has_output.hpp"
 
 namespace Quor {
 namespace {
