@@ -423,6 +423,28 @@ TEST(Release, LongAndDeepTreesAreFreedWithoutDeepRecursion) {
   }
   release(bubbles);
   EXPECT_EQ(destroyed, 1);
+
+  // Values: lists inside lists, a long flat list, and maps keyed by maps.
+  Expression_Node lists = counted();
+  for (int i = 0; i < 2 * count; ++i) {
+    lists = list(SEPARATOR_SPACE, {lists});
+  }
+  release(lists);
+  EXPECT_EQ(destroyed, 1);
+
+  SharedImpl<List> flat_list = list(SEPARATOR_COMMA, {});
+  for (int i = 0; i < count; ++i) {
+    flat_list->append(counted());
+  }
+  release(flat_list);
+  EXPECT_EQ(destroyed, count);
+
+  Expression_Node keys = counted();
+  for (int i = 0; i < count; ++i) {
+    keys = map({{keys, counted()}});
+  }
+  release(keys);
+  EXPECT_EQ(destroyed, count + 1);
 }
 
 } // namespace

@@ -368,27 +368,5 @@ TEST(Values, ColoursAreMadeFromTheKeywordTables) {
   EXPECT_TRUE(*c == *color(255, 0, 0));
 }
 
-// Freeing must not recurse once per level: these trees are far deeper than any call stack
-// could take one destructor frame per node for.
-TEST(Values, DeeplyNestedListsAreFreedWithoutRecursion) {
-  Expression_Node nested = number(0);
-  for (int i = 0; i < 200000; ++i) {
-    nested = list(SEPARATOR_SPACE, {nested});
-  }
-  nested = Expression_Node();
-
-  SharedImpl<List> flat = list(SEPARATOR_COMMA, {});
-  for (int i = 0; i < 100000; ++i) {
-    flat->append(number(i));
-  }
-  flat = SharedImpl<List>();
-
-  Expression_Node key = number(0);
-  for (int i = 0; i < 100000; ++i) {
-    key = map({{key, number(i)}});
-  }
-  key = Expression_Node();
-}
-
 } // namespace
 } // namespace Quor
