@@ -105,6 +105,11 @@ template <const char* set> const char* none_of_chars(const char* p) {
   return p == start ? nullptr : p;
 }
 
+// One byte, neither the NUL nor one of `set`.
+template <const char* set> const char* byte_outside(const char* p) {
+  return *p != '\0' && one_of_chars<set>(p) == nullptr ? p + 1 : nullptr;
+}
+
 // Any one byte; at the NUL an empty match.
 inline const char* any_char(const char* p) {
   return *p == '\0' ? p : p + 1;
