@@ -11,6 +11,9 @@
 //                               of this process: run each case in a process of its own
 //   quor_bench --case NAME --threads N [--runs N]
 //                               N compiles on N threads at once against one alone, as JSON
+//   quor_bench --file PATH [...] a style sheet read from a file, as one case named after the
+//                               file (its name without the extension) with the options of
+//                               --case: real sheets, such as those bench/'s packages ship
 // `npm run bench` (scripts/bench.js) runs the cases one process each and prints the table.
 #include <algorithm>
 #include <atomic>
@@ -21,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -73,6 +77,17 @@ const Case* find_case(const std::vector<Case>& cases, const std::string& name) {
 
 void write_file(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary).write(text.data(), text.size());
+}
+
+// The whole file; false when it is not a file that can be read.
+bool read_file(const fs::path& path, std::string& text) {
+  std::error_code error;
+  std::ifstream file(path, std::ios::binary);
+  if (!fs::is_regular_file(path, error) || !file) {
+    return false;
+  }
+  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
 }
 
 // The directory a sheet's partials are written to, searched by its compiles, and removed with
@@ -212,6 +227,44 @@ bool run_in_process(const std::vector<Case>& cases, int runs, bool warm_up) {
   return all_succeeded;
 }
 
+// A sheet timed on its own, with the names its line of JSON carries.
+struct Named_Sheet {
+  std::string name;
+  std::string family;
+  int scale;
+  Bench::Sheet sheet;
+};
+
+Named_Sheet named_sheet(const Case& c) {
+  return {c.name, c.family->name, c.scale, c.family->make(c.count)};
+}
+
+// A file's sheet is a family of its own, of one size.
+Named_Sheet file_sheet(const fs::path& path, std::string text) {
+  Bench::Sheet sheet;
+  sheet.entry = std::move(text);
+  const std::string name = path.stem().string();
+  return {name, name, 1, std::move(sheet)};
+}
+
+// `text` as a JSON string; a file's name may hold any character.
+std::string json_quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+    }
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + '"';
+}
+
 struct Case_Options {
   int runs = 5;
   int threads = 0; // 0: time the case alone
@@ -219,8 +272,8 @@ struct Case_Options {
   std::string save_output;
 };
 
-void run_case_as_json(const Case& c, const Case_Options& options) {
-  const Bench::Sheet sheet = c.family->make(c.count);
+void run_case_as_json(const Named_Sheet& named, const Case_Options& options) {
+  const Bench::Sheet& sheet = named.sheet;
   const Partials_Directory partials(sheet);
   if (!options.save_input.empty()) {
     write_file(options.save_input, sheet.entry);
@@ -232,13 +285,14 @@ void run_case_as_json(const Case& c, const Case_Options& options) {
     write_file(options.save_output, output);
   }
   if (compile.status != 0) {
-    std::fprintf(stderr, "%s: %s\n", c.name.c_str(), compile.error_message.c_str());
+    std::fprintf(stderr, "%s: %s\n", named.name.c_str(), compile.error_message.c_str());
   }
-  std::printf("{\"case\": \"%s\", \"family\": \"%s\", \"scale\": %d, \"input_bytes\": %zu, "
+  std::printf("{\"case\": %s, \"family\": %s, \"scale\": %d, \"input_bytes\": %zu, "
               "\"output_bytes\": %zu, \"best_seconds\": %.6f, \"runs\": %d, "
               "\"peak_bytes\": %ld, \"status\": %d, \"hash\": \"%08x\"}\n",
-              c.name.c_str(), c.family->name, c.scale, sheet.input_bytes(), compile.output_bytes,
-              compile.seconds, options.runs, peak_resident_bytes(), compile.status, compile.hash);
+              json_quoted(named.name).c_str(), json_quoted(named.family).c_str(), named.scale,
+              sheet.input_bytes(), compile.output_bytes, compile.seconds, options.runs,
+              peak_resident_bytes(), compile.status, compile.hash);
 }
 
 // The wall time of `threads` compiles started together, one on each thread; whether all
@@ -263,8 +317,8 @@ double compile_on_threads(const Input& input, int threads, bool& succeeded) {
 
 // Throughput of `threads` compiles at once against one compile alone, each the best of
 // `runs` rounds after a warm-up: a speed-up of `threads` means no compile waits for another.
-void run_threads_as_json(const Case& c, const Case_Options& options) {
-  const Bench::Sheet sheet = c.family->make(c.count);
+void run_threads_as_json(const Named_Sheet& named, const Case_Options& options) {
+  const Bench::Sheet& sheet = named.sheet;
   const Partials_Directory partials(sheet);
   const Input input{sheet, partials.path()};
   const Compile alone = best_of(input, options.runs, true);
@@ -276,15 +330,16 @@ void run_threads_as_json(const Case& c, const Case_Options& options) {
     succeeded = succeeded && round_succeeded;
     together = r == 0 ? together : std::min(together, seconds); // round 0 warms up
   }
-  std::printf("{\"case\": \"%s\", \"threads\": %d, \"one_seconds\": %.6f, "
+  std::printf("{\"case\": %s, \"threads\": %d, \"one_seconds\": %.6f, "
               "\"all_seconds\": %.6f, \"speedup\": %.3f, \"status\": %d}\n",
-              c.name.c_str(), options.threads, alone.seconds, together,
+              json_quoted(named.name).c_str(), options.threads, alone.seconds, together,
               options.threads * alone.seconds / together, succeeded ? 0 : 1);
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: quor_bench [REPETITIONS] | --quick | --list | --case NAME "
-                       "[--runs N] [--threads N] [--save-input FILE] [--save-output FILE]\n");
+  std::fprintf(stderr, "usage: quor_bench [REPETITIONS] | --quick | --list | "
+                       "(--case NAME | --file PATH) [--runs N] [--threads N] "
+                       "[--save-input FILE] [--save-output FILE]\n");
   return 2;
 }
 
@@ -294,17 +349,11 @@ int count_of(const char* text) {
   return count > 0 ? count : 0;
 }
 
-// The command-line form of `--case NAME ...`.
-int run_case(const std::vector<Case>& cases, int argc, char** argv) {
-  const Case* c = find_case(cases, argv[2]);
-  if (c == nullptr) {
-    std::fprintf(stderr, "quor_bench: no case named %s (see --list)\n", argv[2]);
-    return 2;
-  }
+// The flag and value pairs from argv[3] on; false for anything else.
+bool read_case_options(int argc, char** argv, Case_Options& options) {
   if ((argc - 3) % 2 != 0) {
-    return usage();
+    return false;
   }
-  Case_Options options;
   for (int i = 3; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--runs" && count_of(argv[i + 1]) > 0) {
@@ -316,15 +365,44 @@ int run_case(const std::vector<Case>& cases, int argc, char** argv) {
     } else if (flag == "--save-output") {
       options.save_output = argv[i + 1];
     } else {
-      return usage();
+      return false;
     }
   }
+  return true;
+}
+
+int run_named_sheet(const Named_Sheet& named, int argc, char** argv) {
+  Case_Options options;
+  if (!read_case_options(argc, argv, options)) {
+    return usage();
+  }
   if (options.threads > 0) {
-    run_threads_as_json(*c, options);
+    run_threads_as_json(named, options);
   } else {
-    run_case_as_json(*c, options);
+    run_case_as_json(named, options);
   }
   return 0;
+}
+
+// The command-line form of `--case NAME ...`.
+int run_case(const std::vector<Case>& cases, int argc, char** argv) {
+  const Case* c = find_case(cases, argv[2]);
+  if (c == nullptr) {
+    std::fprintf(stderr, "quor_bench: no case named %s (see --list)\n", argv[2]);
+    return 2;
+  }
+  return run_named_sheet(named_sheet(*c), argc, argv);
+}
+
+// The command-line form of `--file PATH ...`.
+int run_file(int argc, char** argv) {
+  const fs::path path = argv[2];
+  std::string text;
+  if (!read_file(path, text)) {
+    std::fprintf(stderr, "quor_bench: cannot read %s\n", argv[2]);
+    return 2;
+  }
+  return run_named_sheet(file_sheet(path, std::move(text)), argc, argv);
 }
 
 } // namespace
@@ -343,6 +421,9 @@ int main(int argc, char** argv) {
   }
   if (first == "--case" && argc > 2) {
     return run_case(cases, argc, argv);
+  }
+  if (first == "--file" && argc > 2) {
+    return run_file(argc, argv);
   }
   if (first.rfind("--", 0) == 0) {
     return usage();

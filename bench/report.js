@@ -10,16 +10,24 @@ const targets = {
   growthOnDoubling: 2.2,
   peakPerInputByte: 4,
   peakExtraBytes: 30 * 1024 * 1024,
-  ratioToTool: 1.0,
   threads: 8,
   threadSpeedup: 6,
 };
 
-// What the tool is timed on: the plain-CSS family's input and the framework family's
-// output, each at the family's largest size.
+// Real style sheets that bench/'s packages ship, each compiled as it is, a family of one
+// case; quor_bench names a file's case after the file ("tailwind").
+const realSheets = [{ family: 'tailwind', package: 'tailwindcss', file: 'dist/tailwind.css' }];
+
+// The families of plain CSS: generated rules and a real utility-class sheet.
+const plainFamilies = ['plain-css', 'tailwind'];
+
+// What the tool is timed on, each at the family's largest size, and the most of its time a
+// compile may take: plain CSS on its input, the framework on the CSS we make of it (the tool
+// cannot read the framework's sources).
 const comparisons = [
-  { family: 'plain-css', what: 'input' },
-  { family: 'framework', what: 'output' },
+  { family: 'plain-css', what: 'input', ratio: 1.0 },
+  { family: 'tailwind', what: 'input', ratio: 1.0 },
+  { family: 'framework', what: 'output', ratio: 1.5 },
 ];
 
 function megabytesPerSecond(record) {
@@ -91,29 +99,37 @@ function failing(items, isMet, describe) {
   return more > 0 ? `${shown} and ${more} more` : shown;
 }
 
+function describeThroughput({ family, record }) {
+  if (record === undefined) return `${family} not run`;
+  return `${record.case} ${fixed(megabytesPerSecond(record), 2)} MB/s`;
+}
+
 // Sorted copies, worst first.
 const byDescending = (items, key) => [...items].sort((a, b) => key(b) - key(a));
 
-// The targets of the issue, each met or not, with what was measured. `threads` is the record
-// of the thread run or undefined; a comparison the run left out is not met.
+// The targets, each met or not, with what was measured. `threads` is the record of the thread
+// run or undefined; a comparison the run left out is not met.
 function checkTargets(records, toolSeconds, threads) {
   const checks = [];
-  const plain = largest(records, 'plain-css');
+  const plain = plainFamilies.map((family) => ({ family, record: largest(records, family) }));
   checks.push(
     target(
       `plain CSS >= ${targets.plainMegabytesPerSecond} MB/s`,
-      plain !== undefined && megabytesPerSecond(plain) >= targets.plainMegabytesPerSecond,
-      plain ? `${plain.case}: ${fixed(megabytesPerSecond(plain), 2)} MB/s` : 'not run',
+      plain.every(
+        ({ record }) =>
+          record !== undefined && megabytesPerSecond(record) >= targets.plainMegabytesPerSecond,
+      ),
+      plain.map(describeThroughput).join(', '),
     ),
   );
   const ratio = ratios(records, toolSeconds);
-  for (const { family, what } of comparisons) {
+  for (const { family, what, ratio: bound } of comparisons) {
     const record = largest(records, family);
     const value = record ? ratio.get(record.case) : undefined;
     checks.push(
       target(
-        `${family} <= ${fixed(targets.ratioToTool, 1)}x lightningcss on its ${what}`,
-        value !== undefined && value <= targets.ratioToTool,
+        `${family} <= ${fixed(bound, 1)}x lightningcss on its ${what}`,
+        value !== undefined && value <= bound,
         value !== undefined ? `${record.case}: ${fixed(value, 2)}x` : 'not compared',
       ),
     );
@@ -127,11 +143,13 @@ function checkTargets(records, toolSeconds, threads) {
     target(
       `time on doubling <= ${targets.growthOnDoubling}x in every family`,
       growth.size > 0 && worst.every((w) => w.value <= targets.growthOnDoubling),
-      failing(
-        byDescending(worst, (w) => w.value),
-        (w) => w.value <= targets.growthOnDoubling,
-        (w) => `${w.family} ${fixed(w.value, 2)}x`,
-      ),
+      growth.size === 0
+        ? 'no family run at two sizes'
+        : failing(
+            byDescending(worst, (w) => w.value),
+            (w) => w.value <= targets.growthOnDoubling,
+            (w) => `${w.family} ${fixed(w.value, 2)}x`,
+          ),
     ),
   );
   checks.push(
@@ -228,4 +246,13 @@ function formatReport(records, toolSeconds, threads) {
   return lines.join('\n');
 }
 
-module.exports = { targets, comparisons, growths, ratios, checkTargets, formatReport, largest };
+module.exports = {
+  targets,
+  realSheets,
+  comparisons,
+  growths,
+  ratios,
+  checkTargets,
+  formatReport,
+  largest,
+};

@@ -1,13 +1,14 @@
 'use strict';
 // The benchmark (`npm run bench`): builds quor_bench in Release, installs bench/'s own
-// packages when they are missing, times every case of quor_bench in a process of its own (so
-// that its peak memory is its own), the compiles on several threads at once, and lightningcss
-// on the same CSS, then prints one table with the targets met or not.
+// packages when they are missing, times every case of quor_bench and every real sheet those
+// packages ship in a process of its own (so that its peak memory is its own), the compiles on
+// several threads at once, and lightningcss on the same CSS, then prints one table with the
+// targets met or not.
 //   npm run bench -- [--runs N] [--quick] [--only FAMILY,...]
 //     --runs N     timed runs per case after the warm-up run (5)
 //     --quick      one timed run per case, for a first look
-//     --only ...   only these families (such as "extend,framework"); the targets of the
-//                  others are then not met
+//     --only ...   only these families (such as "extend,framework" or "tailwind"); the
+//                  targets of the others are then not met
 const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
@@ -18,6 +19,16 @@ const lightningcss = require('../bench/lightningcss');
 
 const root = path.resolve(__dirname, '..');
 const benchDirectory = path.join(root, 'bench');
+const benchModules = path.join(benchDirectory, 'node_modules');
+
+function sheetPath(sheet) {
+  return path.join(benchModules, sheet.package, sheet.file);
+}
+
+function packageVersion(name) {
+  return JSON.parse(fs.readFileSync(path.join(benchModules, name, 'package.json'), 'utf8'))
+    .version;
+}
 
 function parseArguments(args) {
   const options = { runs: 5, only: undefined };
@@ -33,8 +44,9 @@ function parseArguments(args) {
   return options;
 }
 
-function installToolWhenMissing() {
-  if (lightningcss.isInstalled()) return;
+function installPackagesWhenMissing() {
+  const sheetsInstalled = report.realSheets.every((sheet) => fs.existsSync(sheetPath(sheet)));
+  if (lightningcss.isInstalled() && sheetsInstalled) return;
   console.log('quor: installing the benchmark packages (npm ci --prefix bench)');
   execFileSync('npm', ['ci', '--prefix', benchDirectory, '--no-audit', '--no-fund', '--silent'], {
     stdio: 'inherit',
@@ -72,10 +84,16 @@ function machine(loadBefore) {
   return `${cpus.length} x ${model}, load average ${loadBefore} before the run, ${load()} after`;
 }
 
+// A heading line for a real sheet: which file of which package.
+function describeSheet(sheet) {
+  const version = packageVersion(sheet.package);
+  return `${sheet.family}: ${sheet.file} of ${sheet.package} ${version}`;
+}
+
 function main() {
   const options = parseArguments(process.argv.slice(2));
   const buildDirectory = buildOrExit('bench');
-  installToolWhenMissing();
+  installPackagesWhenMissing();
   const loadBefore = load();
   const program = path.join(buildDirectory, 'quor_bench');
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-bench-'));
@@ -85,9 +103,15 @@ function main() {
       .split('\n')
       .map(caseOfName)
       .filter((c) => !options.only || options.only.includes(c.family));
-    if (cases.length === 0) throw new Error(`no family named ${options.only.join(' or ')}`);
-    // The CSS the tool is timed on, written by the runs of the compared cases.
-    const saved = {};
+    const sheets = report.realSheets.filter(
+      (sheet) => !options.only || options.only.includes(sheet.family),
+    );
+    if (cases.length + sheets.length === 0) {
+      throw new Error(`no family named ${options.only.join(' or ')}`);
+    }
+    // The CSS the tool is timed on: the real sheets, and what the runs of the compared
+    // generated cases write.
+    const saved = Object.fromEntries(sheets.map((sheet) => [sheet.family, sheetPath(sheet)]));
     const records = cases.map(({ case: name }) => {
       const args = ['--case', name, '--runs', String(options.runs)];
       const compared = report.comparisons.find(
@@ -100,6 +124,12 @@ function main() {
       process.stderr.write(`  ${name}\n`);
       return runProgram(program, args);
     });
+    for (const sheet of sheets) {
+      process.stderr.write(`  ${sheet.family}\n`);
+      records.push(
+        runProgram(program, ['--file', sheetPath(sheet), '--runs', String(options.runs)]),
+      );
+    }
     const threadCase = records.find((r) => r.family === 'framework');
     const threads =
       threadCase &&
@@ -126,6 +156,7 @@ function main() {
           'in a process of its own',
         `lightningcss ${lightningcss.version()} transform (parse and print, unminified), ` +
           `Node ${process.versions.node}`,
+        ...sheets.map(describeSheet),
         machine(loadBefore),
         '',
       ].join('\n'),

@@ -2,12 +2,14 @@
 // Checks the Debian packages a build needs, then configures and builds the
 // project with CMake and Ninja. Nothing here downloads anything but those
 // packages.
-//   node scripts/build.js [install|release|bench|asan|fuzz]
+//   node scripts/build.js [install|release|bench|asan|tsan|fuzz]
 //     install  the library and the add-on, into build/release (`npm install`)
 //     release  the same with the tests and the benchmark (`npm test`)
 //     bench    only the benchmark program of that build (`npm run bench`)
-//     asan     the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
-//              warnings as errors, into build/asan
+//     asan     the tests and the add-on with AddressSanitizer and
+//              UndefinedBehaviorSanitizer, warnings as errors, into build/asan
+//     tsan     the unit tests and the add-on with ThreadSanitizer, warnings as
+//              errors, into build/tsan
 //     fuzz     the libFuzzer target, built with clang, into build/fuzz
 const { execFileSync } = require('child_process');
 const path = require('path');
@@ -34,8 +36,15 @@ const flavours = {
       '-DCMAKE_BUILD_TYPE=Debug',
       '-DQUOR_SANITIZE=ON',
       '-DQUOR_WERROR=ON',
-      '-DQUOR_BUILD_ADDON=OFF',
     ],
+  },
+  tsan: {
+    directory: 'tsan',
+    groups: ['install', 'test'],
+    // The sanitizer slows a program down less with optimisation.
+    options: ['-DCMAKE_BUILD_TYPE=RelWithDebInfo', '-DQUOR_SANITIZE_THREAD=ON', '-DQUOR_WERROR=ON'],
+    // The threaded tests live in these two.
+    targets: ['unit_tests', 'binding'],
   },
   fuzz: {
     directory: 'fuzz',

@@ -147,6 +147,37 @@ static void test_creation_refusals(void) {
   quor_free_data_job(empty);
 }
 
+/* A text given with its length keeps the bytes after a NUL: the compile refuses the NUL where
+ * it stands, as in a file, and a leading NUL makes no empty text. Without a length the first
+ * NUL ends the text. */
+static void test_texts_with_nul_bytes(void) {
+  static const struct {
+    const char* bytes;
+    size_t length;
+    int column;
+  } cases[] = {{".a{b:c}\0.d{e:f}", 15, 8}, {"\0.a{b:c}", 8, 1}};
+  size_t i;
+  /* Not taken by the refused job. */
+  char* empty_text = heap_text("");
+  Quor_Data_Job* empty = quor_new_data_job_with_length(empty_text, 0);
+  Quor_Data_Job* cut = quor_new_data_job_with_length(heap_bytes("a{b:c}\0}", 8), 0);
+  for (i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    Quor_Data_Job* job =
+        quor_new_data_job_with_length(heap_bytes(cases[i].bytes, cases[i].length), cases[i].length);
+    CHECK(quor_run_data_job(job) == STATUS_COMPILER_ERROR);
+    CHECK_TEXT(quor_job_get_error_text(&job->job), "Invalid NUL byte");
+    CHECK(quor_job_get_error_line(&job->job) == 1);
+    CHECK(quor_job_get_error_column(&job->job) == cases[i].column);
+    quor_free_data_job(job);
+  }
+  check_internal_error(&empty->job, "Data context created with empty source string", __LINE__);
+  free(empty_text);
+  CHECK(quor_run_data_job(cut) == STATUS_OK);
+  CHECK_TEXT(quor_job_get_output_text(&cut->job), "a {\n  b: c; }\n");
+  quor_free_data_job(empty);
+  quor_free_data_job(cut);
+}
+
 static void test_run_refusals(void) {
   Quor_File_Job* without_path = quor_new_file_job("a.prux");
   Quor_File_Job* empty_path = quor_new_file_job("a.prux");
@@ -483,6 +514,7 @@ int main(int argc, char** argv) {
   test_version();
   test_defaults();
   test_creation_refusals();
+  test_texts_with_nul_bytes();
   test_run_refusals();
   test_entry_files();
   test_settings();

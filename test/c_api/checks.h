@@ -44,6 +44,17 @@ static inline char* heap_text(const char* text) {
   return copy;
 }
 
+/* A heap copy of `length` bytes, NUL bytes among them, and a closing NUL. */
+static inline char* heap_bytes(const char* bytes, size_t length) {
+  char* copy = malloc(length + 1);
+  if (copy == NULL) {
+    abort();
+  }
+  memcpy(copy, bytes, length);
+  copy[length] = '\0';
+  return copy;
+}
+
 /* Prints the closing line; the program's exit status. */
 static inline int checks_summary(void) {
   printf("%d passed, %d failed\n", passed, failed);

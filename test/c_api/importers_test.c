@@ -16,6 +16,7 @@
  * that is not `placed`. */
 typedef struct Answer {
   const char* source;
+  size_t length; /* the bytes of a source that holds NUL bytes */
   const char* absolute_path;
   const char* error;
   int placed;
@@ -67,7 +68,10 @@ static Quor_Resolved_Import_List answer(const char* path, Quor_Importer_Hook* ho
   }
   for (i = 0; i < behaviour->count; ++i) {
     const Answer* a = &behaviour->answers[i];
-    list[i] = quor_new_resolved_import(path, a->absolute_path, heap_text(a->source), NULL);
+    list[i] = quor_new_resolved_import(
+        path, a->absolute_path,
+        a->length != 0 ? heap_bytes(a->source, a->length) : heap_text(a->source), NULL);
+    list[i]->source_length = a->length;
     quor_resolved_import_set_error(list[i], a->error);
     if (a->placed) {
       list[i]->error_line = a->line;
@@ -127,6 +131,11 @@ static const Import_Case cases[] = {
      .count = 1,
      .behaviours = {{.count = 1, .answers = {{.source = "}"}}}},
      .expected = {STATUS_COMPILER_ERROR, NULL, "theme", 1, 1}},
+    {.name = "a NUL byte in a source given with its length is refused where it stands",
+     .source = "@import 'theme';",
+     .count = 1,
+     .behaviours = {{.count = 1, .answers = {{.source = "$a: 1;\0$b: 2;", .length = 13}}}},
+     .expected = {STATUS_COMPILER_ERROR, "Invalid NUL byte", "theme", 1, 7}},
     {.name = "an error at the import",
      .source = "$x: 1;\n@import 'theme';",
      .count = 1,

@@ -99,6 +99,38 @@ test('a syntax error gives the error JSON of status 1 with its position', async 
   }
 });
 
+test('a NUL byte in the input is refused at its position, as in a file', async (t) => {
+  const cases = [
+    { text: '.a{b:c}\u0000.d{e:f}', line: 1, column: 8, excerpt: '>> .a{b:c}\n   -------^\n' },
+    { text: '\u0000.a{b:c}', line: 1, column: 1, excerpt: '>> \n   ^\n' },
+    { text: 'a { b: c; }\n\u0000', line: 2, column: 1, excerpt: '>> \n   ^\n' },
+    {
+      text: 'a\n  b: c\n\u0000.d\n  e: f\n',
+      options: { indentedSyntax: true },
+      name: 'input.quor',
+      line: 3,
+      column: 1,
+      excerpt: '>> \n   ^\n',
+    },
+  ];
+  for (const entry of entryPoints) {
+    for (const c of cases) {
+      await t.test(`${entry.name}: ${JSON.stringify(c.text)}`, async () => {
+        const name = c.name ?? 'input.prux';
+        const outcome = await compileText(entry, c.text, c.options, name);
+        assert.strictEqual(outcome.succeeded, false);
+        const { status, line, column, message, formatted } = outcome.error;
+        assert.deepStrictEqual({ status, line, column, message }, { status: 1, line: c.line, column: c.column, message: 'Invalid NUL byte' });
+        // A file is shown by its path relative to the working directory.
+        const shown = entry.input === 'data' ? 'stdin' : path.relative('.', outcome.error.file);
+        const lines = formatted.split('\n');
+        assert.strictEqual(lines.slice(0, 2).join('\n'), `Error: Invalid NUL byte\n        on line ${c.line} of ${shown}`);
+        assert.strictEqual(lines.slice(2).join('\n'), c.excerpt);
+      });
+    }
+  }
+});
+
 test('the error JSON text is indented with two blanks', async (t) => {
   for (const entry of entryPoints) {
     await t.test(entry.name, async () => {

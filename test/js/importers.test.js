@@ -7,7 +7,14 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { entryPoints, compile, compileText, temporaryDirectory, settle } = require('./support/quor');
+const {
+  entryPoints,
+  compile,
+  compileText,
+  temporaryDirectory,
+  settle,
+  runScript,
+} = require('./support/quor');
 
 // The two ways an importer answers: returning its answer, or handing it to "success" later
 // (what it throws, it throws while it is called).
@@ -174,6 +181,27 @@ test('an importer receives the import path, the importing file and the bridge', 
   }
 });
 
+test('a NUL byte in an importer\'s contents is refused at its position', async (t) => {
+  const answers = [
+    { name: 'contents', answer: { contents: '.a{b:c}\n.d\u0000{e:f}' }, file: 'theme' },
+    { name: 'a file and contents', answer: { file: 'named.prux', contents: '\u0000' }, file: 'named.prux', line: 1, column: 1 },
+  ];
+  for (const mode of modes) {
+    for (const c of answers) {
+      await t.test(`${mode.name}: ${c.name}`, async () => {
+        const outcome = await compileImport(mode, { data: '@import "theme";', importer: importer(mode, () => c.answer) });
+        assert.strictEqual(outcome.succeeded, false);
+        const { status, line, column, message } = outcome.error;
+        assert.deepStrictEqual(
+          { status, line, column, message },
+          { status: 1, line: c.line ?? 2, column: c.column ?? 3, message: 'Invalid NUL byte' },
+        );
+        assert.strictEqual(path.basename(outcome.error.file), c.file);
+      });
+    }
+  }
+});
+
 test('several importers are asked in array order until one answers', async (t) => {
   for (const mode of modes) {
     await t.test(mode.name, async () => {
@@ -302,4 +330,103 @@ test('"success" without an argument falls through to the file system', async () 
   } finally {
     fs.rmSync(directory, { recursive: true, force: true });
   }
+});
+
+// Answers whose own getters act on the call while it is being read. A fault here corrupts
+// the heap or races the compile thread, so each runs in a process of its own.
+test('an answer whose getters grow it or answer again is read as it first stood', async (t) => {
+  const cases = [
+    {
+      name: 'an array that an element getter grows',
+      mode: 'renderSync',
+      importer: `() => growing()`,
+    },
+    {
+      name: 'an array that an element getter grows, answered later',
+      mode: 'render',
+      importer: `(url, prev, bridge) => setImmediate(() => bridge.success(growing()))`,
+    },
+    {
+      name: 'a getter of the answer that calls "success" again',
+      mode: 'render',
+      importer: `(url, prev, bridge) => {
+        setImmediate(() => bridge.success({
+          get contents() {
+            bridge.success({ contents: '.second { x: y; }' });
+            pause();
+            return '.first { x: y; }';
+          },
+        }));
+      }`,
+    },
+    {
+      name: 'an element getter that calls "success" again',
+      mode: 'render',
+      importer: `(url, prev, bridge) => {
+        setImmediate(() => bridge.success([{
+          get file() {
+            bridge.success([{ contents: '.second { x: y; }' }]);
+            pause();
+            return 'first';
+          },
+          contents: '.first { x: y; }',
+        }]));
+      }`,
+    },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, () => {
+      const run = runScript(`
+        // An array answer whose first element's getter pushes a thousand more.
+        function growing() {
+          const answer = [];
+          Object.defineProperty(answer, 0, {
+            enumerable: true,
+            get() {
+              for (let i = 0; i < 1000; i++) answer.push({ contents: '.pushed { x: y; }' });
+              return { contents: '.first { x: y; }' };
+            },
+          });
+          return answer;
+        }
+        // Time for a compile thread woken by a second answer to take it.
+        function pause() {
+          const until = Date.now() + 50;
+          while (Date.now() < until);
+        }
+        const result = { stats: {} };
+        const options = { data: '@import "x";\\n.after { a: b; }', indentWidth: 0, result, importer: ${c.importer} };
+        const report = () => console.log(result.css.toString());
+        if ('${c.mode}' === 'renderSync') {
+          quor.renderSync(options);
+          report();
+        } else {
+          quor.render({ ...options, success: report, error: (json) => console.log(json) });
+        }`);
+      assert.strictEqual(run.signal, null, run.stderr);
+      assert.strictEqual(run.status, 0, run.stderr);
+      assert.strictEqual(run.stdout, '.first {\nx: y; }\n\n.after {\na: b; }\n\n');
+    });
+  }
+});
+
+test('an importer array that its element getter grows keeps the importers it came with', async () => {
+  const asked = [];
+  const importers = [];
+  Object.defineProperty(importers, 0, {
+    enumerable: true,
+    get() {
+      importers.push(() => {
+        asked.push('pushed');
+        return { contents: '.pushed { a: b; }' };
+      });
+      return () => {
+        asked.push('first');
+        return undefined;
+      };
+    },
+  });
+  const outcome = await compile('renderSync', { data: '@import "x";', importer: importers });
+  assert.deepStrictEqual(asked, ['first']);
+  assert.strictEqual(outcome.error.message, 'File to import not found or unreadable: x.');
 });

@@ -289,6 +289,44 @@ test('an exception thrown by the result object fails the request', async (t) => 
   assert.throws(() => quor.renderSync({ data: 'a { b: c; }', result: throwingStats }), (e) => e === failure);
 });
 
+test('a result object that refuses a write fails the request', async (t) => {
+  const readOnly = (object, key) => Object.defineProperty(object, key, { value: 'stale', writable: false });
+  const cases = [
+    { name: 'a frozen result', result: () => Object.freeze({ stats: {} }), written: 'css' },
+    { name: 'a read-only css', result: () => readOnly({ stats: {} }, 'css'), written: 'css' },
+    { name: 'a frozen stats', result: () => ({ stats: Object.freeze({}) }), written: 'stats.includedFiles' },
+    {
+      name: 'a read-only map',
+      result: () => readOnly({ stats: {} }, 'map'),
+      options: { sourceMap: 'out.css.map', outFile: 'out.css' },
+      written: 'map',
+    },
+    {
+      name: 'a frozen result of a failed compile',
+      result: () => Object.freeze({ stats: {} }),
+      text: 'a {',
+      written: 'error',
+      synchronous: true,
+    },
+  ];
+  for (const entry of entryPoints) {
+    for (const c of cases.filter((c) => !c.synchronous || entry.synchronous)) {
+      await t.test(`${entry.name}: ${c.name}`, async () => {
+        const message = `"result.${c.written}" element cannot be written`;
+        const options = { ...c.options, result: c.result() };
+        const outcome = compileText(entry, c.text ?? 'a { b: c; }', options);
+        if (entry.synchronous) {
+          await assert.rejects(outcome, { name: 'TypeError', message });
+        } else {
+          const { calls, error } = await outcome;
+          assert.deepStrictEqual(calls, ['error']);
+          assert.deepStrictEqual(error, { status: 3, message, formatted: `Internal Error: ${message}\n` });
+        }
+      });
+    }
+  }
+});
+
 test('50 concurrent asynchronous compiles each deliver their own CSS', async () => {
   const outcomes = await Promise.all(
     Array.from({ length: 50 }, (_, i) => {

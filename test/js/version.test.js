@@ -2,7 +2,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 
-const quor = require('../..');
+const { quor } = require('./support/quor');
 
 const { version } = require('../../package.json');
 

@@ -42,9 +42,7 @@ public:
                                      Loaded_Source source, const Source_Range& position) {
     c.register_stylesheet_at(candidate, source, position);
   }
-  static Owned_Text read_source(const Context& c, std::string_view path, std::size_t& length) {
-    return c.read_source(path, length);
-  }
+  static Read_Source read_source(Context& c, std::string_view path) { return c.read_source(path); }
   static bool run_importers(Context& c, const std::string& load_path, std::string_view context_path,
                             const Source_Range& position, Import& import,
                             const std::vector<Quor_Importer_Hook*>& hooks, First_Match_Only first) {

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "ast/ast_statements.hpp"
+#include "base/print_options.hpp"
 #include "driver/context.hpp"
 #include "eval/scope.hpp"
 #include "exact_text.hpp"
 #include "fragment_parser.hpp"
-#include "output/print_options.hpp"
 #include "quor.h"
 
 namespace Quor {

@@ -29,6 +29,8 @@ public:
   Fragment_Parser& operator=(const Fragment_Parser&) = delete;
 
   Parser& get() { return parser; }
+  // The context the parser loads its imports through.
+  Context& compile_context() { return context.get(); }
   const char* begin() const { return text.begin(); }
 
 private:

@@ -11,7 +11,6 @@ class Parser_Access {
 public:
   // The parser's fields, as references (const for a const parser).
   template <class P> static auto& origin(P& p) { return p.origin; }
-  template <class P> static auto& context(P& p) { return p.context; }
   template <class P> static auto& open_blocks(P& p) { return p.open_blocks; }
   template <class P> static auto& nesting_stack(P& p) { return p.nesting_stack; }
   template <class P> static auto& current_media_block(P& p) { return p.current_media_block; }

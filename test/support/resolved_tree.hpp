@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "ast/ast_statements.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 
 namespace Quor {
 namespace Testing {

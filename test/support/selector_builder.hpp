@@ -1,4 +1,5 @@
-// Test helper: selectors from their text, until the selector parser exists.
+// Test helper: selectors from their text, read without the parser, for tests that want the exact
+// tree they write (none of the parser's additions) and no stage above the tree.
 //
 // The text is CSS selector syntax: elements, "*", "ns|name", ".class", "#id", "%placeholder",
 // "&" (a written parent reference), "[name]" or "[name op value]" with an identifier or a

@@ -214,6 +214,10 @@ struct Quor_Resolved_Import {
   char* error_message; /* owned; a record with a message fails the import */
   size_t error_line;   /* zero-based, or QUOR_POSITION_UNSET */
   size_t error_column; /* zero-based, or QUOR_POSITION_UNSET */
+  /* Bytes of `source` before its closing NUL, set by an importer whose source
+   * may hold NUL bytes (the compile refuses them with a positioned error, as in
+   * a file); 0, as a new record has it: up to the first NUL. */
+  size_t source_length;
 };
 
 /* A new record, or null when it cannot be allocated: the paths are copied (null
@@ -317,6 +321,8 @@ typedef struct Quor_Data_Job {
   Quor_Job job;
   char* source_text;      /* owned until a run takes it over */
   char* source_map_input; /* owned until a run takes it over; from the C heap */
+  size_t source_length;   /* bytes of source_text (see quor_new_data_job_with_length); 0: up to
+                             its first NUL */
 } Quor_Data_Job;
 
 /* A new job owned by the caller (release it with quor_free_file_job), or null
@@ -328,6 +334,11 @@ QUOR_API Quor_File_Job* quor_new_file_job(const char* input_path);
  * must come from the C heap; a null or empty text is refused (status 3) and then
  * not taken. */
 QUOR_API Quor_Data_Job* quor_new_data_job(char* source_text);
+/* As quor_new_data_job, for a text of `length` bytes followed by a NUL, such as
+ * one from a language whose strings may hold NUL bytes: the compile refuses a
+ * NUL inside it with a positioned "Invalid NUL byte", as in a file, instead of
+ * ending the text there. A length of 0 counts up to the first NUL. */
+QUOR_API Quor_Data_Job* quor_new_data_job_with_length(char* source_text, size_t length);
 
 /* Run the job once and return its error_status. A null job gives 1; a job with a
  * non-zero status returns it without running. A data job's source moves into the

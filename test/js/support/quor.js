@@ -6,7 +6,12 @@ const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
 
-const quor = require('../../..');
+// The module under test: the package, or the add-on that QUOR_TEST_ADDON names (the binding.node
+// of a sanitizer build).
+const modulePath = process.env.QUOR_TEST_ADDON
+  ? path.resolve(process.env.QUOR_TEST_ADDON)
+  : path.resolve(__dirname, '../../..');
+const quor = require(modulePath);
 
 // The four entry points, each with the option that carries its input.
 const entryPoints = [
@@ -80,11 +85,10 @@ function settle() {
 // status, standard output and standard error. `options` go to spawnSync (a timeout, the
 // environment).
 function runScript(script, options = {}) {
-  const modulePath = JSON.stringify(path.resolve(__dirname, '../../..'));
-  return spawnSync(process.execPath, ['-e', `const quor = require(${modulePath});\n${script}`], {
+  return spawnSync(process.execPath, ['-e', `const quor = require(${JSON.stringify(modulePath)});\n${script}`], {
     encoding: 'utf8',
     ...options,
   });
 }
 
-module.exports = { quor, entryPoints, compile, compileText, temporaryDirectory, settle, runScript };
+module.exports = { quor, modulePath, entryPoints, compile, compileText, temporaryDirectory, settle, runScript };

@@ -1,6 +1,6 @@
-// Tests of the expression, argument and parameter nodes and of the query nodes: equality,
-// hashes, value kinds, the delayed and interpolant flags, the order checks of argument and
-// parameter lists, and the parenthesis rule of supports conditions.
+// Tests of the expression, argument and parameter nodes and of the query nodes: operator
+// symbols, equality, hashes, value kinds, the delayed and interpolant flags, the order checks of
+// argument and parameter lists, and the parenthesis rule of supports conditions.
 #include "ast/ast_expressions.hpp"
 
 #include <string>
@@ -20,6 +20,16 @@ using namespace Testing;
 
 SharedImpl<Unary_Expression> unary(Unary_Operator op, Expression_Node operand) {
   return new Unary_Expression(test_span(), op, std::move(operand));
+}
+
+TEST(Expressions, SymbolOfEachOperator) {
+  const std::vector<std::string> symbols = {"&&", "||", "==", "!=", ">", ">=", "<",
+                                            "<=", "+",  "-",  "*",  "/", "%",  "[OPS]"};
+  for (int code = 0; code <= OPERATOR_COUNT; ++code) {
+    EXPECT_EQ(operator_symbol(static_cast<Binary_Operator>(code)), symbols[code]) << code;
+  }
+  EXPECT_EQ(operator_symbol(static_cast<Binary_Operator>(-1)), "invalid");
+  EXPECT_EQ(operator_symbol(static_cast<Binary_Operator>(14)), "invalid");
 }
 
 TEST(Expressions, Equality) {

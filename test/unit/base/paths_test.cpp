@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ast/exceptions.hpp"
+#include "base/operation_error.hpp"
 #include "base/paths.hpp"
 #include "repeated_text.hpp"
 

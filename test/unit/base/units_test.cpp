@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ast/exceptions.hpp"
+#include "base/operation_error.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/c_values.hpp"
 #include "context_access.hpp"
+#include "base/c_values.hpp"
 #include "driver/context.hpp"
 
 namespace Quor {

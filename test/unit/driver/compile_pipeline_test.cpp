@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/c_values.hpp"
 #include "base/paths.hpp"
-#include "driver/c_values.hpp"
 #include "quor.h"
 #include "repeated_text.hpp"
 #include "small_stack.hpp"
@@ -123,8 +123,9 @@ struct Place {
   std::int64_t column;
 };
 
-// Where `marker` first stands in `text`: zero-based line and column, columns counted in code
-// points as source maps count them. A byte-order mark at the start is no column.
+// Where `marker` first stands in `text`: zero-based line and column, columns counted in UTF-16
+// code units as source maps count them (two for a character above U+FFFF). A byte-order mark at
+// the start is no column.
 std::optional<Place> place_of(std::string_view text, std::string_view marker) {
   const std::size_t found = text.find(marker);
   if (found == std::string_view::npos) {
@@ -138,38 +139,46 @@ std::optional<Place> place_of(std::string_view text, std::string_view marker) {
       ++place.line;
       place.column = 0;
     } else if ((byte & 0xC0) != 0x80) {
-      ++place.column;
+      place.column += byte >= 0xF0 ? 2 : 1;
     }
   }
   return place;
 }
 
-// Every marker of the source is mapped from its place in the CSS back to its place in the
-// source, in file 0.
+// A text of the CSS and the text of the source it must be mapped to; most are the same text.
+struct Marker {
+  Marker(const char* both) : generated(both), original(both) {}
+  Marker(const char* generated, const char* original) : generated(generated), original(original) {}
+
+  std::string_view generated;
+  std::string_view original;
+};
+
+// Every marker is mapped from its place in the CSS back to its place in the source, in file 0,
+// by the one segment at that place.
 void expect_markers_mapped(std::string_view source, const Result& result,
-                           std::initializer_list<std::string_view> markers) {
+                           const std::vector<Marker>& markers) {
   ASSERT_TRUE(result.css && result.map) << result.error;
   const std::vector<Decoded_Segment> segments =
       decode_mappings(json_member(*result.map, "mappings"));
-  for (const std::string_view marker : markers) {
-    SCOPED_TRACE(std::string(marker));
-    const std::optional<Place> generated = place_of(*result.css, marker);
-    const std::optional<Place> original = place_of(source, marker);
+  for (const Marker& marker : markers) {
+    SCOPED_TRACE(std::string(marker.generated));
+    const std::optional<Place> generated = place_of(*result.css, marker.generated);
+    const std::optional<Place> original = place_of(source, marker.original);
     ASSERT_TRUE(generated && original);
-    bool mapped = false;
+    std::size_t mapped = 0;
     for (const Decoded_Segment& segment : segments) {
       if (segment.generated_line == generated->line &&
           segment.generated_column == generated->column) {
         EXPECT_EQ(segment.source_index, 0);
         EXPECT_EQ(segment.source_line, original->line);
         EXPECT_EQ(segment.source_column, original->column);
-        mapped = true;
-        break;
+        ++mapped;
       }
     }
-    EXPECT_TRUE(mapped) << "no mapping at " << generated->line << ":" << generated->column
-                        << " in\n"
-                        << *result.css;
+    EXPECT_EQ(mapped, 1u) << "mappings at " << generated->line << ":" << generated->column
+                          << " in\n"
+                          << *result.css;
   }
 }
 
@@ -329,6 +338,55 @@ TEST(CompilePipeline, TheMapJsonNamesTheFilesRelativeToTheMap) {
   EXPECT_EQ(result.map->find("sourcesContent"), std::string::npos);
 }
 
+// A map embedded without a map file is read against the CSS's own location: its paths are
+// relative to the output file's directory, as those of a map file beside the CSS.
+TEST(CompilePipeline, AnEmbeddedMapWithoutAMapFileNamesTheFilesRelativeToTheOutput) {
+  Temp_Directory directory;
+  const Current_Directory inside(directory.path());
+  directory.write("src/_part.prux", "d { e: f; }\n");
+  directory.write("src/main.prux", "@import \"part\";\na { b: c; }\n");
+  for (const char* map_file : {static_cast<const char*>(nullptr), "css/out.css.map"}) {
+    SCOPED_TRACE(map_file == nullptr ? "embedded only" : map_file);
+    const Result result = compile_file("src/main.prux", [&](Quor_Settings& settings) {
+      quor_settings_set_output_path(&settings, "css/out.css");
+      quor_settings_set_source_map_embed(&settings, true);
+      quor_settings_set_source_map_file(&settings, map_file);
+    });
+    ASSERT_TRUE(result.css) << result.error;
+    const std::string lead = "/*# sourceMappingURL=data:application/json;base64,";
+    const std::size_t start = result.css->find(lead) + lead.size();
+    const std::string map =
+        base64_decoded(result.css->substr(start, result.css->rfind(" */") - start));
+    EXPECT_EQ(json_member(map, "file"), "out.css");
+    EXPECT_NE(map.find("\"sources\": [\n\t\t\"../src/main.prux\",\n\t\t\"../src/_part.prux\"\n\t]"),
+              std::string::npos)
+        << map;
+  }
+}
+
+// The map shows an indented-syntax file as its author wrote it: "sourcesContent" holds the file
+// as read, and places on lines that the converter rewrote lead to their written columns.
+TEST(CompilePipeline, AnIndentedSyntaxFileIsMappedAsWritten) {
+  Temp_Directory directory;
+  const Current_Directory inside(directory.path());
+  const std::string source = "=box($pad)\n  padding: $pad\n.a\n  +box(4px)\n"
+                             "  :color red\n  @include box(\xE2\x86\x92 5px)\n";
+  directory.write("main.quor", source);
+  for (const int32_t style : sheet_styles) {
+    SCOPED_TRACE(style);
+    const Result result = compile_file("main.quor", [&](Quor_Settings& settings) {
+      with_map(style)(settings);
+      quor_settings_set_source_map_contents(&settings, true);
+    });
+    expect_markers_mapped(source, result, {".a", "padding", "4px", "color", "red", "5px"});
+    ASSERT_TRUE(result.map);
+    EXPECT_NE(result.map->find("\"sourcesContent\": [\n\t\t\"=box($pad)\\n  padding: $pad\\n"
+                               ".a\\n  +box(4px)\\n  :color red\\n"),
+              std::string::npos)
+        << *result.map;
+  }
+}
+
 TEST(CompilePipeline, SourceCommentsNameTheFileRelativeToTheCurrentDirectory) {
   Temp_Directory directory;
   const Current_Directory inside(directory.path());
@@ -359,15 +417,51 @@ TEST(CompilePipeline, TheMapJsonHonoursRootContentsAndFileUrls) {
   EXPECT_EQ(result.map->find("\"version\": 3"), result.map->find("\"version\""));
 }
 
+// Markers map back to their places in every style. A rule maps to its own selector: not to the
+// end of the block before it (which ends at the same column in the minified style), not to the
+// parent's selector that its first token comes from, and from its first column also when that is
+// a "["; an attribute selector maps from its "[", an at-rule from its keyword. Source and
+// generated columns count UTF-16 code units: a character before a token on its line is one
+// column, or two above U+FFFF, however many bytes it takes.
 TEST(CompilePipeline, MarkersMapBackToTheirSourcePlaces) {
-  const std::string source = "marker-rule {\n  marker-one: marker-value;\n}\n\n"
-                             "@media print {\n  .marker-nested   {\n"
-                             "    marker-two: 1px;   marker-three: 2px; } }\n";
-  for (const int32_t style : sheet_styles) {
-    SCOPED_TRACE(style);
-    expect_markers_mapped(source, compile_data(source, with_map(style)),
-                          {"marker-rule", "marker-one", "marker-value", ".marker-nested",
-                           "marker-two", "1px", "marker-three"});
+  struct Case {
+    const char* name;
+    std::string source;
+    std::vector<Marker> markers;
+  };
+  const Case cases[] = {
+      {"rules and declarations",
+       "marker-rule {\n  marker-one: marker-value;\n}\n\n@media print {\n  .marker-nested   {\n"
+       "    marker-two: 1px;   marker-three: 2px; } }\n",
+       {"marker-rule", "marker-one", "marker-value", ".marker-nested", "marker-two", "1px",
+        "marker-three"}},
+      {"where rules and at-rules begin",
+       ".x { top: 0; }\n.z { left: 0; }\n@mixin h { &:hover { x: y; } }\n.a { @include h; }\n"
+       "[hidden] { display: none; }\n.p > [data-x] { y: z; }\n"
+       ".s {\n  @supports (position: sticky) { top: 1px; }\n}\n"
+       ".m { @media print { bottom: 0; } }\n",
+       {".x",
+        ".z",
+        {".a:hover", "&:hover"},
+        "[hidden]",
+        "[data-x]",
+        "@supports",
+        {".s", ".s {"},
+        "1px",
+        "@media",
+        {".m", ".m {"}}},
+      {"non-ASCII text before tokens",
+       ".b { content: \"\xE2\x86\x92\"; margin: 0; }\n"
+       ".c { content: \"\xF0\x9F\x98\x80 \xC3\xA9\"; padding: 1px; }\n"
+       ".\xE2\x86\x92 .d { border: 2px; }\n",
+       {".b", "margin", ".c", "padding", "1px", ".d", "border", "2px"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const int32_t style : sheet_styles) {
+      SCOPED_TRACE(style);
+      expect_markers_mapped(c.source, compile_data(c.source, with_map(style)), c.markers);
+    }
   }
 }
 

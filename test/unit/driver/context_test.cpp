@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
+#include "base/c_values.hpp"
 #include "base/paths.hpp"
 #include "selector_builder.hpp"
 #include "temp_directory.hpp"
@@ -326,7 +326,7 @@ TEST_F(EntryFiles, AMissingEntryIsNotFoundOrUnreadable) {
 }
 
 TEST_F(EntryFiles, ASourceIsReadWithTwoClosingNulsAndConvertedWhenItsNameSaysSo) {
-  const File_Context context(settings);
+  File_Context context(settings);
   struct Case {
     const char* name;
     std::string contents;
@@ -343,24 +343,40 @@ TEST_F(EntryFiles, ASourceIsReadWithTwoClosingNulsAndConvertedWhenItsNameSaysSo)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::size_t length = 0;
-    const Owned_Text text =
-        Access::read_source(context, directory.write(c.name, c.contents), length);
-    ASSERT_TRUE(text);
-    EXPECT_EQ(std::string(text.get(), length), c.expected);
-    EXPECT_EQ(text.get()[length], '\0');
-    EXPECT_EQ(text.get()[length + 1], '\0');
+    const Read_Source read = Access::read_source(context, directory.write(c.name, c.contents));
+    ASSERT_TRUE(read.contents);
+    EXPECT_EQ(std::string(read.contents.get(), read.length), c.expected);
+    EXPECT_EQ(read.contents.get()[read.length], '\0');
+    EXPECT_EQ(read.contents.get()[read.length + 1], '\0');
+    // Without a source map nothing needs the text as written.
+    EXPECT_EQ(read.written, nullptr);
   }
-  std::size_t length = 0;
-  EXPECT_EQ(Access::read_source(context, directory.path() + "missing.prux", length), nullptr);
+  EXPECT_EQ(Access::read_source(context, directory.path() + "missing.prux").contents, nullptr);
 
   // A path of five bytes is only the extension: no file in the indented syntax.
   directory.write(".quor", "a\n  b: c\n");
   const Testing::Current_Directory inside(directory.path());
-  const File_Context here(settings);
-  const Owned_Text bare = Access::read_source(here, ".quor", length);
-  ASSERT_TRUE(bare);
-  EXPECT_EQ(std::string(bare.get(), length), "a\n  b: c\n");
+  File_Context here(settings);
+  const Read_Source bare = Access::read_source(here, ".quor");
+  ASSERT_TRUE(bare.contents);
+  EXPECT_EQ(std::string(bare.contents.get(), bare.length), "a\n  b: c\n");
+}
+
+// The source map shows what the author wrote: a converted file's text as written is kept beside
+// its conversion, with the columns of the converted lines in the written ones.
+TEST_F(EntryFiles, AConvertedSourceKeepsItsWrittenTextWhenTheCompileMapsItsSources) {
+  quor_settings_set_source_map_file(&settings, "out.css.map");
+  File_Context context(settings);
+  const std::string written = "=box($pad)\n  padding: $pad\n.a\n  +box(4px)\n";
+  const Read_Source read = Access::read_source(context, directory.write("x.quor", written));
+  ASSERT_TRUE(read.contents && read.written);
+  EXPECT_EQ(std::string(read.contents.get(), read.length),
+            "@mixin box($pad) {\n  padding: $pad; }\n.a {\n  @include box(4px); }\n");
+  EXPECT_EQ(read.written->text, written);
+  // "4px" of "  @include box(4px)" is written at column 7 of "  +box(4px)".
+  EXPECT_EQ(read.written->columns.written_column(3, 15), 7u);
+  EXPECT_EQ(Access::read_source(context, directory.write("y.prux", "a { b: c; }")).written,
+            nullptr);
 }
 
 TEST_F(ContextTest, ADataJobsEntryIsItsSourceKnownByTheInputPath) {

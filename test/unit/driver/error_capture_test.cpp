@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "ast/backtrace.hpp"
-#include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
+#include "base/c_values.hpp"
 #include "temp_directory.hpp"
 
 namespace Quor {

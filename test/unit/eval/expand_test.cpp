@@ -9,6 +9,7 @@
 #include "ast/exceptions.hpp"
 #include "ast_dump.hpp"
 #include "context_access.hpp"
+#include "expand_access.hpp"
 #include "expansion.hpp"
 #include "parse/parser.hpp"
 #include "temp_directory.hpp"
@@ -178,14 +179,16 @@ TEST(Expand, ErrorsLeaveEveryStackAsItWas) {
     Testing::Expansion expansion(sheet);
     Expand expander(expansion.context(), &expansion.root_scope());
     EXPECT_THROW(expansion.expand(expander), Exception::Base);
-    EXPECT_EQ(expander.scope_stack.size(), 2u);
-    EXPECT_EQ(expander.target_blocks.size(), 1u);
-    EXPECT_EQ(expander.control_stack.size(), 1u);
-    EXPECT_EQ(expander.enclosing_selectors.size(), 1u);
-    EXPECT_EQ(expander.enclosing_media.size(), 1u);
-    EXPECT_FALSE(expander.keyframes_mode || expander.at_root_mode || expander.saved_at_root_mode);
-    EXPECT_FALSE(expander.eval.in_comment || expander.eval.in_selector_schema ||
-                 expander.eval.re_evaluating);
+    using Access = Testing::Expand_Access;
+    EXPECT_EQ(Access::scope_stack(expander).size(), 2u);
+    EXPECT_EQ(Access::target_blocks(expander).size(), 1u);
+    EXPECT_EQ(Access::control_stack(expander).size(), 1u);
+    EXPECT_EQ(Access::enclosing_selectors(expander).size(), 1u);
+    EXPECT_EQ(Access::enclosing_media(expander).size(), 1u);
+    EXPECT_FALSE(Access::keyframes_mode(expander) || Access::at_root_mode(expander) ||
+                 Access::saved_at_root_mode(expander));
+    EXPECT_FALSE(Access::in_comment(expander) || Access::in_selector_schema(expander) ||
+                 Access::re_evaluating(expander));
     EXPECT_FALSE(expansion.context().job_settings().in_selector);
     EXPECT_EQ(expansion.context().job_settings().output_style, STYLE_DEPTH_INDENTED);
   }

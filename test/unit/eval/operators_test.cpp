@@ -56,16 +56,6 @@ std::string color_notice(const std::string& operation) {
          "https://quor-lang.org/documentation/functions/color\n\n";
 }
 
-TEST(Operators, SymbolOfEachOperator) {
-  const std::vector<std::string> symbols = {"&&", "||", "==", "!=", ">", ">=", "<",
-                                            "<=", "+",  "-",  "*",  "/", "%",  "[OPS]"};
-  for (int code = 0; code <= OPERATOR_COUNT; ++code) {
-    EXPECT_EQ(operator_symbol(static_cast<Binary_Operator>(code)), symbols[code]) << code;
-  }
-  EXPECT_EQ(operator_symbol(static_cast<Binary_Operator>(-1)), "invalid");
-  EXPECT_EQ(operator_symbol(static_cast<Binary_Operator>(14)), "invalid");
-}
-
 TEST(Operators, ModuloTakesTheSignOfTheDivisor) {
   struct Case {
     double a;

@@ -3,6 +3,7 @@
 #include "output/emitter.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "base/flag_guard.hpp"
 
 namespace Quor {
 namespace {
@@ -33,7 +36,7 @@ std::vector<Place> places_of(const Output_Text& output) {
 }
 
 Line_Column extent_of(const std::string& text) {
-  return Line_Column::of_text(text.data(), text.data() + text.size());
+  return Source_Map_Builder::generated_extent(text);
 }
 
 std::pair<std::uint32_t, std::uint32_t> pair_of(const Line_Column& place) {
@@ -411,6 +414,7 @@ TEST(Emitter, CommentsAreFoldedOntoOneLineInOneLineStyle) {
   }
 }
 
+// Generated columns count UTF-16 code units: the three bytes of "€" take one.
 TEST(Emitter, TokensAreMappedAtTheirStartAndEnd) {
   Output_Settings settings;
   Emitter emitter(&settings);
@@ -423,25 +427,63 @@ TEST(Emitter, TokensAreMappedAtTheirStartAndEnd) {
   emitter.put_token("z", range_at(3, 0, Line_Column(1, 3)));
 
   const std::vector<Place> expected = {
-      {0, 2, 2, 4}, {0, 7, 2, 9}, {0, 9, 2, 11}, {0, 11, 2, 13}, {1, 0, 3, 0}, {1, 1, 4, 3},
+      {0, 2, 2, 4}, {0, 7, 2, 9}, {0, 9, 2, 11}, {0, 10, 2, 13}, {1, 0, 3, 0}, {1, 1, 4, 3},
   };
   EXPECT_EQ(places_of(emitter.output), expected);
 }
 
-// A rule's mapping opens at the first token of its selector, before the token's own mapping.
-TEST(Emitter, MappedRangeOpensWithTheNextTokenOnly) {
-  Output_Settings settings;
+// A rule's mapping opens at the first character of its selector and stands there instead of the
+// first token's own start; where one token ends and the next begins, the next one's start stands.
+// Each generated position holds one segment.
+TEST(Emitter, MappedRangeOpensWithTheNextTextOnly) {
+  struct Case {
+    const char* name;
+    std::function<void(Emitter&)> write;
+    std::vector<Place> expected;
+  };
+  const Case cases[] = {
+      {"a token",
+       [](Emitter& e) { e.put_token("a", range_at(7, 1, Line_Column(0, 1))); },
+       {{0, 0, 7, 0}, {0, 1, 8, 0}, {0, 2, 8, 0}}},
+      {"a text before the first token",
+       [](Emitter& e) {
+         e.put_text("[");
+         e.put_token("a", range_at(7, 1, Line_Column(0, 1)));
+       },
+       {{0, 0, 7, 0}, {0, 1, 7, 1}, {0, 2, 8, 0}, {0, 3, 8, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Output_Settings settings;
+    Emitter emitter(&settings);
+    emitter.mapped_range = range_at(7, 0);
+    c.write(emitter);
+    EXPECT_FALSE(emitter.mapped_range.has_value());
+    emitter.put_token("b", range_at(8, 0));
+    EXPECT_EQ(places_of(emitter.output), c.expected);
+  }
+}
+
+// In the minified style a block's end meets the next rule's start, and a token's end the next
+// brace's start: what begins there stands. The end of a token that wrote nothing adds nothing
+// to its start.
+TEST(Emitter, WhatBeginsAtAPositionStandsOverWhatEndedThere) {
+  Output_Settings settings = settings_for(STYLE_MINIFIED);
   Emitter emitter(&settings);
-  emitter.mapped_range = range_at(7, 0);
-  emitter.put_token("a", range_at(7, 1, Line_Column(0, 1)));
-  EXPECT_FALSE(emitter.mapped_range.has_value());
-  emitter.put_token("b", range_at(8, 0));
+  const Source_Range block = range_at(0, 3, Line_Column(0, 8));
+  emitter.mapped_range = range_at(0, 0);
+  emitter.put_token(".x", range_at(0, 0, Line_Column(0, 2)));
+  emitter.open_scope(&block);
+  emitter.close_scope(&block);
+  emitter.mapped_range = range_at(5, 0);
+  emitter.put_token(".z", range_at(5, 0, Line_Column(0, 2)));
+  emitter.put_token("", range_at(6, 0, Line_Column(0, 3)));
+  EXPECT_EQ(emitter.output.text, ".x{}.z");
   EXPECT_EQ(places_of(emitter.output), (std::vector<Place>{
-                                           {0, 0, 7, 1},
-                                           {0, 0, 7, 0},
-                                           {0, 1, 7, 2},
-                                           {0, 1, 8, 0},
-                                           {0, 2, 8, 0},
+                                           {0, 0, 0, 0},
+                                           {0, 2, 0, 3},
+                                           {0, 4, 5, 0},
+                                           {0, 6, 6, 0},
                                        }));
 }
 
@@ -456,19 +498,22 @@ TEST(Emitter, ScopesMapTheirBraces) {
   EXPECT_EQ(places_of(emitter.output), (std::vector<Place>{{0, 2, 0, 2}, {0, 5, 1, 1}}));
 }
 
-// The position advances with each write, over multi-byte characters by the column rule of
-// positions, so that it always equals the extent of the whole text.
+// The position advances with each write, over multi-byte characters by their UTF-16 code units
+// (two for a character above U+FFFF), also when a character is written byte by byte, so that it
+// always equals the extent of the whole text.
 TEST(Emitter, GeneratedPositionFollowsTheText) {
   Output_Settings settings;
   Emitter emitter(&settings);
   emitter.put_text("a\xC3\xA9");
   emitter.put_char('\n');
   emitter.put_char('b');
-  emitter.put_text("\xF0\x9F\x98\x80\ncd\xE2\x82\xAC");
+  emitter.put_text("\xF0\x9F\x98\x80");
+  EXPECT_EQ(pair_of(emitter.output.source_map.generated_position()), std::make_pair(1u, 3u));
+  emitter.put_text("\ncd\xE2\x82\xAC");
   emitter.put_char('\xC3');
   emitter.put_char('\xA9');
   const Line_Column position = emitter.output.source_map.generated_position();
-  EXPECT_EQ(pair_of(position), std::make_pair(2u, 5u));
+  EXPECT_EQ(pair_of(position), std::make_pair(2u, 4u));
   EXPECT_EQ(pair_of(position), pair_of(extent_of(emitter.output.text)));
 }
 
@@ -582,26 +627,9 @@ TEST(Emitter, CopyContinuesWhereTheOriginalStood) {
   copy.put_token("b", range_at(5, 0));
   EXPECT_EQ(copy.output.text, "a;\nb");
   EXPECT_TRUE(copy.in_comma_list);
-  EXPECT_EQ(places_of(copy.output), (std::vector<Place>{{1, 0, 5, 0}, {1, 0, 4, 0}, {1, 1, 5, 0}}));
+  EXPECT_EQ(places_of(copy.output), (std::vector<Place>{{1, 0, 4, 0}, {1, 1, 5, 0}}));
   EXPECT_EQ(original.output.text, "a");
   EXPECT_TRUE(original.pending_delimiter);
-}
-
-TEST(FlagGuard, RestoresTheFlagAlsoWhenAnErrorPasses) {
-  bool flag = false;
-  {
-    Flag_Guard guard(flag);
-    flag = true;
-  }
-  EXPECT_FALSE(flag);
-  flag = true;
-  try {
-    Flag_Guard guard(flag);
-    flag = false;
-    throw std::runtime_error("x");
-  } catch (const std::runtime_error&) {
-  }
-  EXPECT_TRUE(flag);
 }
 
 } // namespace

@@ -68,7 +68,8 @@ TEST(SourceMapBuilder, StepsOverGeneratedLinesWithSemicolons) {
 }
 
 // The generated column restarts at every line while the source fields run on, also backwards
-// (a later rule may come from an earlier line or another file).
+// (a later rule may come from an earlier line or another file). Generated columns count UTF-16
+// code units ("€" and "é" one each), and of two starts at one position the later stands.
 TEST(SourceMapBuilder, MappingsDecodeToTheMarkedPlaces) {
   Source_Map_Builder builder;
   builder.mark_node_start(range_at(4, 2, 0));
@@ -83,8 +84,7 @@ TEST(SourceMapBuilder, MappingsDecodeToTheMarkedPlaces) {
   builder.mark_node_start(range_at(300, 1000, 2));
 
   const std::vector<Place> expected = {
-      {0, 0, 0, 4, 2}, {0, 1, 0, 4, 3}, {2, 0, 1, 1, 7},
-      {2, 4, 1, 3, 3}, {5, 0, 0, 0, 0}, {5, 0, 2, 300, 1000},
+      {0, 0, 0, 4, 2}, {0, 1, 0, 4, 3}, {2, 0, 1, 1, 7}, {2, 3, 1, 3, 3}, {5, 0, 2, 300, 1000},
   };
   EXPECT_EQ(places_of(builder), expected);
   EXPECT_EQ(decode_mappings(builder.encode_segments()), as_decoded(expected));
@@ -272,6 +272,41 @@ TEST(SourceMapJson, ListsFileUrlsOfTheAbsolutePaths) {
               std::string::npos)
         << json;
   }
+}
+
+std::string mappings_of(const std::string& json) {
+  const std::string lead = "\"mappings\": \"";
+  const std::size_t begin = json.find(lead) + lead.size();
+  return json.substr(begin, json.find('"', begin) - begin);
+}
+
+// Source columns are recorded as the parser counts them and written as the UTF-16 code units of
+// the source line as written: "→" is two parser columns and one code unit, "😀" three and two.
+// A converted source's columns lead back into the written lines, and "sourcesContent" holds the
+// written text.
+TEST(SourceMapJson, SourceColumnsCountUtf16CodeUnitsOfTheWrittenLines) {
+  Column_Map columns;
+  // Line 1 as "  @include box(4px)" converted from "  +box(4px)".
+  columns.add_piece(1, 2, 2, Piece_Kind::Inserted);
+  columns.add_piece(1, 11, 3, Piece_Kind::Moved);
+  const std::vector<Map_Source> sources = {
+      {"a.prux", "/a.prux", "a { b: \"\xE2\x86\x92\xF0\x9F\x98\x80\"; c: d; }"},
+      {"b.quor", "/b.quor", ".a\n  +box(4px)\n", ".a {\n  @include box(4px); }\n", &columns},
+  };
+  Source_Map_Builder builder;
+  builder.source_indexes = {0, 1};
+  builder.mark_node_start(range_at(0, 16, 0));
+  builder.advance("x");
+  builder.mark_node_start(range_at(1, 15, 1));
+  builder.advance("x");
+  builder.mark_node_start(range_at(1, 4, 1));
+  const Source_Map_Settings settings{"", Source_Urls::Relative, Source_Contents::Embed, "/"};
+  const std::string json = builder.to_json(settings, sources);
+  EXPECT_EQ(decode_mappings(mappings_of(json)),
+            as_decoded({{0, 0, 0, 0, 14}, {0, 1, 1, 1, 7}, {0, 2, 1, 1, 2}}));
+  EXPECT_NE(json.find("\t\t\".a\\n  +box(4px)\\n\"\n"), std::string::npos) << json;
+  // The builder keeps the parser's columns.
+  EXPECT_EQ(builder.mappings().front().source_column, 16u);
 }
 
 TEST(SourceMapJson, RefusesAnIndexWithoutSourceAndInvalidUtf8) {

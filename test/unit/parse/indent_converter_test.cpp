@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,91 @@ TEST(IndentConverter, ImportsQuoteEachPath) {
       {"@import // note", "@import; // note\n"},
   };
   expect_conversions(cases);
+}
+
+// The place of `marker` in `text`: line (a lone "\r" and "\r\n" end lines too) and byte column.
+std::pair<std::uint32_t, std::uint32_t> place_of(std::string_view text, std::string_view marker) {
+  const std::size_t found = text.find(marker);
+  EXPECT_NE(found, std::string_view::npos) << marker << " in " << text;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  for (std::size_t i = 0; i < found; ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n')) {
+      ++line;
+      column = 0;
+    } else if (text[i] != '\r') {
+      ++column;
+    }
+  }
+  return {line, column};
+}
+
+// Every marker, wherever the converter moved it on its line, leads back to its written column;
+// the map changes nothing of the converted text.
+TEST(IndentConverter, ColumnMapLeadsBackToTheWrittenText) {
+  struct Marked {
+    const char* input;
+    std::vector<const char*> markers;
+  };
+  const Marked cases[] = {
+      {"=box($pad: 4px)\n  padding: $pad\n", {"box", "$pad:", "4px", "padding"}},
+      {".a\n  +box(4px)\n  +mm\n", {".a", "box", "4px", "mm"}},
+      {".a\n  :color red\n  :font\n    :family x\n", {"color", "red", "font", "family", "x"}},
+      {"@import foo, bar // c\n@import 'q', url(r), ss\n", {"foo", "bar", "'q'", "url", "ss"}},
+      {"a\r\n  b: c // d\r  e: f\r\n", {"a", "b:", "c", "e:", "f"}},
+      {"\\+b\n  c: d\n", {"+b", "c:", "d"}},
+      {"/* a\n   b */\nc\n  d: e\n", {"a", "b", "c", "d:", "e"}},
+  };
+  for (const Marked& c : cases) {
+    SCOPED_TRACE(c.input);
+    Quor::Column_Map map;
+    const std::string output = Quor::convert_indented_text(c.input, map);
+    EXPECT_EQ(output, convert(c.input));
+    for (const char* marker : c.markers) {
+      SCOPED_TRACE(marker);
+      const auto [line, written] = place_of(c.input, marker);
+      const auto [converted_line, converted] = place_of(output, marker);
+      ASSERT_EQ(converted_line, line) << output;
+      EXPECT_EQ(map.written_column(line, converted), written);
+    }
+  }
+}
+
+// What the converter writes in place of written text stands at that text; what it adds after a
+// line's code, at the start of the line's text.
+TEST(IndentConverter, ColumnMapPinsTheConvertersOwnText) {
+  struct Pinned {
+    const char* input;
+    std::uint32_t line;
+    std::uint32_t converted;
+    std::uint32_t written;
+  };
+  const Pinned cases[] = {
+      // "@mixin " for "=", "@include " for "+".
+      {"=box\n  a: b\n", 0, 0, 0},
+      {"=box\n  a: b\n", 0, 6, 0},
+      {".a\n  +box\n", 1, 2, 2},
+      {".a\n  +box\n", 1, 10, 2},
+      // The ":" put behind "color" stands at the written ":".
+      {".a\n  :color red\n", 1, 7, 2},
+      // The quotes put around an import path stand at the path's ends.
+      {"@import foo, bar\n", 0, 8, 8},
+      {"@import foo, bar\n", 0, 12, 11},
+      // " {" after a selector, ";" after a declaration, " }" after a block's last line.
+      {".a\n  b: c\n", 0, 2, 0},
+      {".a\n  b: c\n", 1, 6, 2},
+      {".a\n  b: c\n", 1, 8, 2},
+      // The ";" goes before a line comment, which moves behind it.
+      {"a: b // c\nd: e\n", 0, 4, 0},
+      {"a: b // c\nd: e\n", 0, 6, 0},
+  };
+  for (const Pinned& c : cases) {
+    SCOPED_TRACE(std::string(c.input) + " @ " + std::to_string(c.line) + ":" +
+                 std::to_string(c.converted));
+    Quor::Column_Map map;
+    Quor::convert_indented_text(c.input, map);
+    EXPECT_EQ(map.written_column(c.line, c.converted), c.written);
+  }
 }
 
 TEST(IndentConverter, LineEnds) {

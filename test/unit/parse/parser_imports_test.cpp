@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "parser_access.hpp"
-
 #include "ast_dump.hpp"
 #include "context_access.hpp"
 #include "driver/context.hpp"
@@ -17,8 +15,6 @@
 
 namespace Quor {
 namespace {
-
-using Testing::Parser_Access;
 
 using Access = Testing::Context_Access;
 
@@ -84,7 +80,7 @@ TEST_F(ParserImports, PathsAreLoadedInTheOrderWritten) {
   Fragment_Parser fragment("@import 'b', 'a';\n$after: 1;");
   Parser& parser = fragment.get();
   const SharedImpl<Block> root = parser.read_document();
-  EXPECT_EQ(Access::included_file_paths(Parser_Access::context(parser)),
+  EXPECT_EQ(Access::included_file_paths(fragment.compile_context()),
             (std::vector<std::string>{path("_b.prux"), path("c.quor"), path("a.prux")}));
   ASSERT_EQ(root->length(), 3u);
   const auto* stub = exact_cast<Import_Stub>(root->at(1));
@@ -93,7 +89,7 @@ TEST_F(ParserImports, PathsAreLoadedInTheOrderWritten) {
   // The stubs stand where the import's last path was read.
   EXPECT_EQ(stub->span.point.line, 0u);
   EXPECT_EQ(stub->span.point.column, 13u);
-  EXPECT_TRUE(Access::traces(Parser_Access::context(parser)).empty());
+  EXPECT_TRUE(Access::traces(fragment.compile_context()).empty());
 }
 
 TEST_F(ParserImports, Messages) {

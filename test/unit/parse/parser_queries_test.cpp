@@ -256,10 +256,9 @@ TEST(ParserQueries, PositionsOfQueries) {
     EXPECT_EQ(range->extent.line, 0u);
     EXPECT_EQ(range->extent.column, 18u);
   }
-  // A supports rule takes the place of the last token its condition read: the blank after
-  // the ")".
+  // So is a supports rule, not at the last token its condition read.
   EXPECT_EQ(root->at(1)->span.point.line, 2u);
-  EXPECT_EQ(root->at(1)->span.point.column, 16u);
+  EXPECT_EQ(root->at(1)->span.point.column, 0u);
   // An at-root rule is placed at its keyword.
   EXPECT_EQ(root->at(2)->span.point.line, 3u);
   EXPECT_EQ(root->at(2)->span.point.column, 2u);

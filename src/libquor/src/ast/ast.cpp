@@ -4,8 +4,6 @@
 #include <new>
 #include <utility>
 
-#include "output/inspect.hpp"
-
 namespace Quor {
 
 namespace {
@@ -69,10 +67,6 @@ std::string AST_Node::to_source() const {
 
 std::string AST_Node::to_text() const {
   return to_text(Quor_Print_Options(STYLE_DEPTH_INDENTED));
-}
-
-std::string AST_Node::to_text(const Quor_Print_Options& options) const {
-  return text_form(*this, options);
 }
 
 bool AST_Node::find(const std::function<bool(AST_Node*)>& predicate) {

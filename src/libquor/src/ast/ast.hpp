@@ -18,7 +18,7 @@
 #include "base/memory.hpp"
 #include "ast/operation.hpp"
 #include "base/position.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 
 namespace Quor {
 
@@ -69,9 +69,10 @@ public:
   // such parts.
   virtual void copy_children_deep() {}
 
-  // The text forms of the node, all written by Quor::Inspect: `to_text` with options uses
-  // them; without options it writes output style 0; `to_source` style 5 and `debug_text`
-  // style 4, all at precision 5. A class that overrides `to_text` with options changes all.
+  // The text forms of the node, all written by Quor::Inspect (`to_text` with options is
+  // defined in output/inspect.cpp): `to_text` with options uses them; without options it
+  // writes output style 0; `to_source` style 5 and `debug_text` style 4, all at precision 5. A
+  // class that overrides `to_text` with options changes all.
   virtual std::string debug_text() const;
   virtual std::string to_source() const;
   virtual std::string to_text() const;

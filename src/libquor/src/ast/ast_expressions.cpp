@@ -29,6 +29,40 @@ bool same_operand(const SharedImpl<Expression>& a, const SharedImpl<Expression>&
 
 // --- Binary_Expression ----------------------------------------------------------------------
 
+std::string_view operator_symbol(Binary_Operator op) {
+  switch (op) {
+  case OPERATOR_AND:
+    return "&&";
+  case OPERATOR_OR:
+    return "||";
+  case OPERATOR_EQUAL:
+    return "==";
+  case OPERATOR_NOT_EQUAL:
+    return "!=";
+  case OPERATOR_GREATER:
+    return ">";
+  case OPERATOR_GREATER_EQUAL:
+    return ">=";
+  case OPERATOR_LESS:
+    return "<";
+  case OPERATOR_LESS_EQUAL:
+    return "<=";
+  case OPERATOR_ADD:
+    return "+";
+  case OPERATOR_SUBTRACT:
+    return "-";
+  case OPERATOR_MULTIPLY:
+    return "*";
+  case OPERATOR_DIVIDE:
+    return "/";
+  case OPERATOR_MODULO:
+    return "%";
+  case OPERATOR_COUNT:
+    return "[OPS]";
+  }
+  return "invalid";
+}
+
 Binary_Expression::Binary_Expression(const Source_Range& span, const Operator_Spec& op,
                                      SharedImpl<Expression> left, SharedImpl<Expression> right)
     : PreValue(span, Value_Kind::NONE), op_(op), left_(std::move(left)), right_(std::move(right)) {}

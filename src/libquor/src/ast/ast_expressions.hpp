@@ -22,6 +22,10 @@ struct Operator_Spec {
   bool space_after = false;
 };
 
+// The operator as written in the source: "+", "<=", ...; "[OPS]" for OPERATOR_COUNT and
+// "invalid" for any other code.
+std::string_view operator_symbol(Binary_Operator op);
+
 // Flags of a new argument or parameter.
 enum class Rest { No, Yes };
 enum class Keyword { No, Yes };

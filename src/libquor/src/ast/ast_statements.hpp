@@ -23,11 +23,11 @@
 #include "ast/ast_selectors.hpp"
 #include "ast/ast_values.hpp"
 #include "ast/backtrace.hpp"
-#include "driver/import_request.hpp"
+#include "ast/import_request.hpp"
 
 namespace Quor {
 
-class Context;
+class Compile_State;
 class Name_Scope;
 
 // Flags of new statements.
@@ -49,7 +49,7 @@ enum class Definition_Kind : int32_t {
 // backtrace list (newest entry: the call) and the selector lists of the enclosing rules. It
 // answers a new value node.
 using Builtin_Callback = Value* (*)(Name_Scope& call_scope, Name_Scope& caller_scope,
-                                    Context& context, const char* signature,
+                                    Compile_State& context, const char* signature,
                                     const Source_Range& span, const Backtraces& backtraces,
                                     const std::vector<SharedImpl<Selector_List>>& selectors);
 

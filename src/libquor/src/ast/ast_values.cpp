@@ -163,11 +163,6 @@ void Color::set_r(double value) {
   hash_cache = 0;
 }
 
-void Color::set_g(double value) {
-  green = value;
-  hash_cache = 0;
-}
-
 void Color::set_b(double value) {
   blue = value;
   hash_cache = 0;

@@ -96,7 +96,6 @@ public:
   double b() const { return blue; }
   double a() const { return alpha; }
   void set_r(double value);
-  void set_g(double value);
   void set_b(double value);
   void set_a(double value);
 

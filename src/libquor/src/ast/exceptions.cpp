@@ -4,28 +4,9 @@
 #include <utility>
 
 #include "ast/ast_values.hpp"
-#include "base/units.hpp"
 
 namespace Quor {
 namespace Exception {
-
-OperationError::OperationError(std::string message)
-    : std::runtime_error(message), message(std::move(message)) {}
-
-const char* OperationError::what() const noexcept {
-  return message.c_str();
-}
-
-std::string OperationError::error_type() const {
-  return "Error";
-}
-
-IncompatibleUnits::IncompatibleUnits(const Units& a, const Units& b)
-    : OperationError(message_for(b.unit_text(), a.unit_text())) {}
-
-std::string IncompatibleUnits::message_for(std::string_view first, std::string_view second) {
-  return "Incompatible units: '" + std::string(first) + "' and '" + std::string(second) + "'.";
-}
 
 Base::Base(const Source_Range& span, Backtraces traces, std::string message, std::string type)
     : std::runtime_error(message), message(std::move(message)), type(std::move(type)), range(span),

@@ -1,7 +1,8 @@
 // The compiler's error classes. Positioned errors (Base and its subclasses) carry the range
-// where they arose and a copy of the backtrace list. Position-less errors (OperationError and
-// its subclasses) are raised by value operations and path functions that know nothing of
-// source positions; the evaluator wraps them into a QuorValueError with a position.
+// where they arose and a copy of the backtrace list. Position-less errors (OperationError of
+// base/operation_error.hpp and its subclasses) are raised by value operations and path
+// functions that know nothing of source positions; the evaluator wraps them into a
+// QuorValueError with a position.
 #pragma once
 
 #include <stdexcept>
@@ -11,33 +12,11 @@
 #include "ast/ast_fwd.hpp"
 #include "ast/backtrace.hpp"
 #include "base/constants.hpp"
+#include "base/operation_error.hpp"
 #include "base/position.hpp"
 
 namespace Quor {
-
-class Units;
-
 namespace Exception {
-
-// Base of the position-less errors. `what()` answers this class's own message.
-class OperationError : public std::runtime_error {
-public:
-  explicit OperationError(std::string message = std::string(Constants::default_operation_message));
-  const char* what() const noexcept override;
-  virtual std::string error_type() const;
-
-protected:
-  std::string message;
-};
-
-// Units that do not convert into each other. The message names `b`'s units first: a
-// conversion passes its target as `a`, an ordering passes the right operand as `a`.
-class IncompatibleUnits : public OperationError {
-public:
-  IncompatibleUnits(const Units& a, const Units& b);
-  // The message for units written `first` and `second`, in that order.
-  static std::string message_for(std::string_view first, std::string_view second);
-};
 
 // Base of the positioned errors. `what()` answers this class's own message, which a subclass
 // may still replace in its constructor.

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "ast/exceptions.hpp"
 #include "base/characters.hpp"
+#include "base/operation_error.hpp"
 #include "base/platform.hpp"
 
 namespace Quor {

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "ast/exceptions.hpp"
+#include "base/operation_error.hpp"
 
 namespace Quor {
 namespace {

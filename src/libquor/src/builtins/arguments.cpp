@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "builtins/registration.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/scope.hpp"
 #include "parse/parser.hpp"
 

@@ -16,11 +16,11 @@
 #include "ast/ast_statements.hpp"
 #include "ast/ast_values.hpp"
 #include "ast/backtrace.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 
 namespace Quor {
 
-class Context;
+class Compile_State;
 class Name_Scope;
 
 using Selector_Stack = std::vector<SharedImpl<Selector_List>>;
@@ -30,7 +30,7 @@ using Selector_Stack = std::vector<SharedImpl<Selector_List>>;
 struct Builtin_Call {
   Name_Scope& scope;
   Name_Scope& caller_scope;
-  Context& context;
+  Compile_State& context;
   // The definition's whole signature, quoted in argument messages.
   const char* signature;
   const Source_Range& span;
@@ -45,7 +45,7 @@ using Builtin_Body = Value* (*)(const Builtin_Call& call);
 
 // The Builtin_Callback that runs `body`: the definitions store this one.
 template <Builtin_Body body>
-Value* builtin_callback(Name_Scope& call_scope, Name_Scope& caller_scope, Context& context,
+Value* builtin_callback(Name_Scope& call_scope, Name_Scope& caller_scope, Compile_State& context,
                         const char* signature, const Source_Range& span,
                         const Backtraces& backtraces, const Selector_Stack& selectors) {
   return body(

@@ -29,7 +29,7 @@ Hsl rgb_to_hsl(double r, double g, double b);
 Color* hsl_to_color(double h, double s, double l, double a, const Source_Range& span);
 // The two colours mixed, `weight` percent of the first; the channels are rounded at the
 // compile's precision, the alpha is not.
-Color* mix_colors(const Context& context, const Source_Range& span, const Color& first,
+Color* mix_colors(const Compile_State& context, const Source_Range& span, const Color& first,
                   const Color& second, double weight);
 
 // The callbacks' bodies, in a namespace of their own since they bear the functions' names.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "builtins/color_functions.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 
 namespace Quor {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "builtins/color_functions.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 
 namespace Quor {
 namespace {
@@ -58,7 +58,7 @@ String_Constant* special_pass_through(const Builtin_Call& call, std::string_view
   return css_text(call, std::move(text));
 }
 
-Color* mix_colors(const Context& context, const Source_Range& span, const Color& first,
+Color* mix_colors(const Compile_State& context, const Source_Range& span, const Color& first,
                   const Color& second, double weight) {
   const double p = weight / 100;
   const double w = 2 * p - 1;

@@ -7,7 +7,7 @@
 #include "ast/exceptions.hpp"
 #include "base/constants.hpp"
 #include "builtins/value_functions.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
 #include "parse/parser.hpp"
@@ -180,7 +180,7 @@ Value* Functions::call(const Builtin_Call& call) {
     function_call->function = function;
   }
   Expand expand(call.context, &call.caller_scope, &call.selectors);
-  return subclass_cast<Value>(expand.eval.evaluate(function_call).detach());
+  return subclass_cast<Value>(expand.evaluate(function_call.ptr()).detach());
 }
 
 Value* Functions::not_(const Builtin_Call& call) {
@@ -190,9 +190,9 @@ Value* Functions::not_(const Builtin_Call& call) {
 Value* Functions::if_(const Builtin_Call& call) {
   Expand expand(call.context, &call.caller_scope, &call.selectors);
   const SharedImpl<Expression> condition =
-      expand.eval.evaluate(get_argument<Expression>("$condition", call));
+      expand.evaluate(get_argument<Expression>("$condition", call));
   const char* branch = condition->is_falsy() ? "$if-false" : "$if-true";
-  return undelayed_value(call, expand.eval.evaluate(get_argument<Expression>(branch, call)));
+  return undelayed_value(call, expand.evaluate(get_argument<Expression>(branch, call)));
 }
 
 Value* Functions::inspect(const Builtin_Call& call) {

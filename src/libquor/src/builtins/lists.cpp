@@ -4,7 +4,7 @@
 #include <string>
 
 #include "builtins/value_functions.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/eval.hpp"
 #include "eval/operators.hpp"
 #include "eval/to_value.hpp"

@@ -10,7 +10,7 @@
 
 #include "ast/exceptions.hpp"
 #include "builtins/value_functions.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 
 namespace Quor {
 namespace {

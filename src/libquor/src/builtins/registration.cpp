@@ -9,7 +9,7 @@
 #include "builtins/color_functions.hpp"
 #include "builtins/selector_functions.hpp"
 #include "builtins/value_functions.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/scope.hpp"
 #include "parse/parser.hpp"
 
@@ -135,7 +135,8 @@ constexpr Registration other_registrations[] = {
 // parameter list is not looked at.
 template <Matchers::Matcher name_matcher>
 SharedImpl<Definition> definition_from_signature(const char* signature, const char* path,
-                                                 Builtin_Callback callback, Context& context) {
+                                                 Builtin_Callback callback,
+                                                 Compile_State& context) {
   const Source_Range span(path, nullptr, Source_Point::none);
   Parser parser = Parser::over_text(signature, context, context.backtraces(), nullptr, span);
   std::string name;
@@ -155,12 +156,12 @@ void store_definition(Name_Scope& root, const std::string& key, SharedImpl<Defin
 } // namespace
 
 SharedImpl<Definition> new_builtin_definition(const char* signature, Builtin_Callback callback,
-                                              Context& context) {
+                                              Compile_State& context) {
   return definition_from_signature<Matchers::identifier>(signature, builtin_path, callback,
                                                          context);
 }
 
-SharedImpl<Definition> new_c_function_definition(Quor_Function_Hook& hook, Context& context) {
+SharedImpl<Definition> new_c_function_definition(Quor_Function_Hook& hook, Compile_State& context) {
   SharedImpl<Definition> definition = definition_from_signature<Matchers::c_function_name>(
       hook.signature, c_function_path, nullptr, context);
   definition->c_function = &hook;
@@ -172,15 +173,15 @@ std::string_view signature_function_name(std::string_view signature) {
   return signature.substr(0, signature.find('('));
 }
 
-void install_builtin(Context& context, const char* signature, Builtin_Callback callback,
+void install_builtin(Compile_State& context, const char* signature, Builtin_Callback callback,
                      Name_Scope& root) {
   SharedImpl<Definition> definition = new_builtin_definition(signature, callback, context);
   const std::string key = function_key(definition->name);
   store_definition(root, key, std::move(definition));
 }
 
-void install_builtin_overload(Context& context, const char* signature, Builtin_Callback callback,
-                              std::size_t arity, Name_Scope& root) {
+void install_builtin_overload(Compile_State& context, const char* signature,
+                              Builtin_Callback callback, std::size_t arity, Name_Scope& root) {
   SharedImpl<Definition> definition = new_builtin_definition(signature, callback, context);
   const std::string key = function_key(definition->name) + std::to_string(arity);
   store_definition(root, key, std::move(definition));
@@ -192,7 +193,7 @@ void install_overload_stub(const char* name, Name_Scope& root) {
                  new Definition(span, nullptr, name, {}, nullptr, Overload_Stub::Yes));
 }
 
-void install_builtins(Context& context, Name_Scope& root) {
+void install_builtins(Compile_State& context, Name_Scope& root) {
   install_builtin(context, "rgb($red, $green, $blue)", &builtin_callback<Functions::rgb>, root);
   install_overload_stub("rgba", root);
   install_builtin_overload(context, "rgba($red, $green, $blue, $alpha)",

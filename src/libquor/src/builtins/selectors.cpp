@@ -5,7 +5,7 @@
 #include "ast/exceptions.hpp"
 #include "ast/extension_index.hpp"
 #include "builtins/selector_functions.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/parent_resolution.hpp"
 #include "eval/to_value.hpp"
 #include "extend/extend.hpp"

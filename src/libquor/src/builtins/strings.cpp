@@ -9,7 +9,7 @@
 #include "base/utf8_text.hpp"
 #include "builtins/registration.hpp"
 #include "builtins/value_functions.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 
 namespace Quor {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/c_values.hpp"
 #include "base/version.h"
-#include "driver/c_values.hpp"
 #include "driver/context.hpp"
 #include "driver/error_capture.hpp"
 
@@ -229,6 +229,10 @@ Quor_File_Job* quor_new_file_job(const char* input_path) {
 }
 
 Quor_Data_Job* quor_new_data_job(char* source_text) {
+  return quor_new_data_job_with_length(source_text, 0);
+}
+
+Quor_Data_Job* quor_new_data_job_with_length(char* source_text, size_t length) {
   auto* job =
       Quor::allocate_job<Quor_Data_Job>(QUOR_DATA_JOB, "Error allocating memory for data context");
   if (job == nullptr) {
@@ -238,10 +242,11 @@ Quor_Data_Job* quor_new_data_job(char* source_text) {
     if (source_text == nullptr) {
       throw std::runtime_error("Data context created without a source string");
     }
-    if (*source_text == '\0') {
+    if (length == 0 && *source_text == '\0') {
       throw std::runtime_error("Data context created with empty source string");
     }
     job->source_text = source_text;
+    job->source_length = length;
   } catch (...) {
     Quor::capture_error_status_guarded(&job->job);
   }
@@ -281,8 +286,8 @@ int32_t quor_run_data_job(Quor_Data_Job* data_job) {
     if (data_job->source_text == nullptr) {
       throw std::runtime_error("Data context has no source string");
     }
-    auto context = std::make_unique<Quor::Data_Context>(job->settings, data_job->source_text,
-                                                        data_job->source_map_input);
+    auto context = std::make_unique<Quor::Data_Context>(
+        job->settings, data_job->source_text, data_job->source_map_input, data_job->source_length);
     // The context owns the texts from here on.
     data_job->source_text = nullptr;
     data_job->source_map_input = nullptr;

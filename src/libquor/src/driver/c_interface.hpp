@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "base/memory.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 #include "quor.h"
 
 namespace Quor {

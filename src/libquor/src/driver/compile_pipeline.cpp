@@ -8,10 +8,9 @@
 
 #include "ast/ast_statements.hpp"
 #include "base/base64.hpp"
+#include "base/c_values.hpp"
 #include "base/paths.hpp"
-#include "base/scoped_push.hpp"
 #include "builtins/registration.hpp"
-#include "driver/c_values.hpp"
 #include "eval/check_nesting.hpp"
 #include "eval/cssize.hpp"
 #include "eval/expand.hpp"
@@ -36,8 +35,13 @@ std::string Context::source_map_json() const {
   sources.reserve(resources.size());
   for (std::size_t i = 0; i < resources.size(); ++i) {
     const Loaded_Source& source = resources[i];
-    sources.push_back({source_map_links[i], included_file_paths[i],
-                       std::string_view(source.contents, source.length)});
+    const std::string_view parsed(source.contents, source.length);
+    if (source.written != nullptr) {
+      sources.push_back({source_map_links[i], included_file_paths[i], source.written->text, parsed,
+                         &source.written->columns});
+    } else {
+      sources.push_back({source_map_links[i], included_file_paths[i], parsed});
+    }
   }
   Source_Map_Settings map_settings;
   map_settings.root = source_map_root;
@@ -100,13 +104,11 @@ SharedImpl<Block> Context::compile() {
   root = cssize.restructure_entry(*root);
   if (!extension_index.empty()) {
     Extend extend(extension_index);
-    extend.traces = &expand.traces;
-    // A compound evaluated as inside a rule whose selectors are `enclosing`.
+    // The expander's backtrace list is the compile's.
+    extend.traces = &traces;
     extend.evaluate_compound = [&expand](const SharedImpl<Compound_Selector>& compound,
                                          const SharedImpl<Selector_List>& enclosing) {
-      Scoped_Push<SharedImpl<Selector_List>> rule(expand.enclosing_selectors, enclosing);
-      return SharedImpl<Compound_Selector>(
-          static_cast<Compound_Selector*>(compound->accept(&expand.eval)));
+      return expand.evaluate_compound(compound, enclosing);
     };
     root->accept(&extend);
   }

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/c_values.hpp"
 #include "driver/c_interface.hpp"
-#include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
 #include "base/constants.hpp"
 #include "driver/file_access.hpp"
@@ -160,7 +160,7 @@ Context::Context(Quor_Settings& settings)
       source_map_root(normalize_path(text_or_empty(settings.source_map_root))),
       output_options(output_settings(settings)), writer(std::make_unique<Output>(&output_options)) {
   output_options.record_mappings = settings.source_map_embed || !source_map_file.empty();
-  writer->output.source_map.file = make_relative_path(output_path, source_map_file, cwd);
+  writer->output.source_map.file = make_relative_path(output_path, source_map_base(), cwd);
   gather_include_paths(settings.include_path);
   for (const Quor_Path_Node* node = settings.include_path_list; node != nullptr;
        node = node->next) {
@@ -217,7 +217,7 @@ void Context::register_stylesheet(const Import_Candidate& candidate, Loaded_Sour
   }
   writer->output.source_map.source_indexes.push_back(index);
   included_file_paths.push_back(absolute_path);
-  source_map_links.push_back(make_relative_path(absolute_path, source_map_file, cwd));
+  source_map_links.push_back(make_relative_path(absolute_path, source_map_base(), cwd));
 
   reserve_one_more(import_stack);
   import_stack.push_back(new_import_record(candidate.request.import_path, absolute_path, source));
@@ -246,16 +246,15 @@ void Context::register_stylesheet_at(const Import_Candidate& candidate, Loaded_S
   traces.pop_back();
 }
 
-Context::Expanding_Import::Expanding_Import(Context& context, const Import_Candidate& candidate)
-    : stack(context.import_stack) {
-  reserve_one_more(stack);
-  stack.push_back(quor_new_resolved_import(candidate.request.import_path.c_str(),
-                                           candidate.absolute_path.c_str(), nullptr, nullptr));
+void Context::push_expanding_import(const Import_Candidate& candidate) {
+  reserve_one_more(import_stack);
+  import_stack.push_back(quor_new_resolved_import(
+      candidate.request.import_path.c_str(), candidate.absolute_path.c_str(), nullptr, nullptr));
 }
 
-Context::Expanding_Import::~Expanding_Import() {
-  quor_free_resolved_import(stack.back());
-  stack.pop_back();
+void Context::pop_expanding_import() {
+  quor_free_resolved_import(import_stack.back());
+  import_stack.pop_back();
 }
 
 Quor_Print_Options Context::print_options() const {
@@ -271,18 +270,36 @@ const char* Context::keep_text(std::string_view text) {
   return kept_texts.back();
 }
 
-Owned_Text Context::read_source(std::string_view path, std::size_t& length) const {
+Read_Source Context::read_source(std::string_view path) {
+  Read_Source source;
   const std::optional<std::string> contents = read_file(path, cwd);
   if (!contents) {
-    return nullptr;
+    return source;
   }
   if (is_indented_syntax_path(path)) {
-    const std::string converted = convert_indented_text(*contents);
-    length = converted.size();
-    return Owned_Text(quor_copy_source_text(converted));
+    const std::string converted = convert_indented_source(*contents, source.written);
+    source.length = converted.size();
+    source.contents.reset(quor_copy_source_text(converted));
+    return source;
   }
-  length = contents->size();
-  return Owned_Text(quor_copy_source_text(*contents));
+  source.length = contents->size();
+  source.contents.reset(quor_copy_source_text(*contents));
+  return source;
+}
+
+std::string Context::convert_indented_source(std::string_view text,
+                                             const Written_Source*& written) {
+  written = nullptr;
+  if (!output_options.record_mappings) {
+    return convert_indented_text(text);
+  }
+  reserve_one_more(written_sources);
+  auto kept = std::make_unique<Written_Source>();
+  kept->text = text;
+  std::string converted = convert_indented_text(text, kept->columns);
+  written = kept.get();
+  written_sources.push_back(std::move(kept));
+  return converted;
 }
 
 void Context::gather_include_paths(const char* text) {
@@ -327,29 +344,30 @@ SharedImpl<Block> File_Context::parse() {
     return {};
   }
   std::string found = make_absolute_path(input_path, cwd, cwd);
-  std::size_t length = 0;
-  Owned_Text contents = read_source(found, length);
-  for (auto include = include_paths.begin(); !contents && include != include_paths.end();
+  Read_Source read = read_source(found);
+  for (auto include = include_paths.begin(); !read.contents && include != include_paths.end();
        ++include) {
     found = make_absolute_path(input_path, *include, cwd);
-    contents = read_source(found, length);
+    read = read_source(found);
   }
-  if (!contents) {
+  if (!read.contents) {
     throw std::runtime_error("File to read not found or unreadable: " + input_path);
   }
   entry_path = found;
 
-  const Loaded_Source source(contents.get(), length, nullptr);
+  const Loaded_Source source(read.contents.get(), read.length, nullptr);
   // This record stays at the bottom of the stack for the rest of the run.
   reserve_one_more(import_stack);
   import_stack.push_back(new_import_record(input_path, entry_path, source));
   const Import_Candidate entry{Import_Request(input_path, "."), entry_path};
-  register_stylesheet(entry, Loaded_Source(contents.release(), length, nullptr));
+  register_stylesheet(entry, read.release());
   return compile();
 }
 
-Data_Context::Data_Context(Quor_Settings& settings, char* source_text, char* source_map)
-    : Context(settings), source_text(source_text), source_map(source_map) {}
+Data_Context::Data_Context(Quor_Settings& settings, char* source_text, char* source_map,
+                           std::size_t source_length)
+    : Context(settings), source_text(source_text), source_map(source_map),
+      source_length(source_length) {}
 
 Data_Context::~Data_Context() {
   std::free(source_text);
@@ -360,15 +378,20 @@ SharedImpl<Block> Data_Context::parse() {
   if (source_text == nullptr) {
     return {};
   }
+  if (source_length == 0) {
+    source_length = std::strlen(source_text);
+  }
+  const Written_Source* written = nullptr;
   if (settings.indented_syntax) {
-    char* converted = quor_copy_string(convert_indented_text(source_text));
+    const std::string converted =
+        convert_indented_source(std::string_view(source_text, source_length), written);
     std::free(source_text);
-    source_text = converted;
+    source_text = quor_copy_source_text(converted);
+    source_length = converted.size();
   }
   entry_path = input_path.empty() ? "stdin" : input_path;
 
-  // The job's text is a C text: its first NUL ends it.
-  const Loaded_Source source(source_text, std::strlen(source_text), source_map);
+  const Loaded_Source source(source_text, source_length, source_map, written);
   const Import_Candidate entry{Import_Request(input_path, "."), input_path};
   const char* absolute_entry = keep_text(make_absolute_path(entry_path, ".", cwd));
   reserve_one_more(import_stack);

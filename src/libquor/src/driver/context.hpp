@@ -3,9 +3,9 @@
 //
 // It holds everything a compile needs beyond the syntax tree: the settings of the job, the
 // include and plugin paths, the hooks, the loaded sources and their parsed sheets, the import
-// stack with its loop check, the backtrace list and the included files. The parser, the
-// expander, the evaluator and the built-ins receive it and go through its named operations;
-// its state is its own (tests reach it through test/support/context_access.hpp).
+// stack with its loop check, the backtrace list and the included files. The parser sees it as
+// the Import_Loader of its imports, the evaluation stages and the built-ins as their
+// Compile_State; its state is its own (tests reach it through test/support/context_access.hpp).
 //
 // Ownership: the context owns its loaded sources, its kept texts, the import records on its
 // stack, its parsed sheets and its plugin registry. The hooks in its lists belong to the job
@@ -23,12 +23,14 @@
 
 #include "ast/backtrace.hpp"
 #include "ast/extension_index.hpp"
+#include "ast/import_request.hpp"
+#include "base/column_map.hpp"
 #include "base/heap_text.hpp"
-#include "driver/import_request.hpp"
-#include "driver/plugins.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
+#include "driver/plugins.hpp"
+#include "eval/compile_state.hpp"
 #include "quor.h"
 
 namespace Quor {
@@ -37,17 +39,40 @@ class Block;
 class Import;
 class Output;
 
+// An indented-syntax source as it was written, kept beside the brace-syntax text it was converted
+// to so that the source map can point into what the author wrote.
+struct Written_Source {
+  std::string text;
+  // Where the columns of each converted line stand in the written line.
+  Column_Map columns;
+};
+
 // One loaded source text and the source map that came with it (null when none), both heap
 // texts released with free. The record itself owns nothing: whoever holds the texts says so.
 struct Loaded_Source {
   // The length is the text's own, which a NUL byte inside it does not end: the parser refuses
   // such a byte instead of stopping there, and recognises byte-order marks that hold NULs.
-  Loaded_Source(char* contents, std::size_t length, char* source_map)
-      : contents(contents), length(length), source_map(source_map) {}
+  Loaded_Source(char* contents, std::size_t length, char* source_map,
+                const Written_Source* written = nullptr)
+      : contents(contents), length(length), source_map(source_map), written(written) {}
 
   char* contents;
   std::size_t length;
   char* source_map;
+  // For a converted source whose compile maps its sources: the text as written, which the
+  // context keeps. Null otherwise.
+  const Written_Source* written;
+};
+
+// A source file as read for parsing.
+struct Read_Source {
+  // Null when the file cannot be read.
+  Owned_Text contents;
+  std::size_t length = 0;
+  const Written_Source* written = nullptr;
+
+  // The record of the texts, which the caller owns from now on.
+  Loaded_Source release() { return Loaded_Source(contents.release(), length, nullptr, written); }
 };
 
 // A loaded source and its parsed root block.
@@ -66,7 +91,7 @@ namespace Testing {
 class Context_Access;
 }
 
-class Context {
+class Context : public Compile_State {
 public:
   // Throws Exception::OperationError "cwd gone missing" when the current directory is unknown.
   explicit Context(Quor_Settings& settings);
@@ -99,65 +124,41 @@ public:
   void add_function_hook(Quor_Function_Hook* hook);
   // The run whose hooks are called with it; not owned.
   void attach_run(Quor_Run_State* run) { run_state = run; }
-  Quor_Run_State* run() const { return run_state; }
+  Quor_Run_State* run() const override { return run_state; }
   // The absolute path of the newest source on the import stack: the one whose imports are
   // being resolved. Null when the stack is empty.
   const char* importing_path() const;
 
-  // ---- What the stages read and extend ---------------------------------------------------
+  // ---- What the stages read and extend (see Compile_State) ------------------------------
 
-  const Quor_Settings& job_settings() const { return settings; }
-  // The job's output style, precision and selector flag: how values print in the compile.
-  Quor_Print_Options print_options() const;
-  // The current directory at construction, '/'-separated, with a trailing '/'.
-  const std::string& working_directory() const { return cwd; }
-  // The function hooks in their order.
-  const std::vector<Quor_Function_Hook*>& functions() const { return function_hooks; }
-  // The backtrace list of the compile: the importing positions while imports are parsed.
-  Backtraces& backtraces() { return traces; }
-  // The "@extend" requests that the expansion collects; the extension stage applies them.
-  Extension_Index& extensions() { return extension_index; }
-  // A copy of `text` that lives as long as the context, for positions to point into.
-  const char* keep_text(std::string_view text);
-  // Keeps `node` alive until the compile ends, for raw pointers of the expanded tree.
-  void retain(SharedPtr node) { retained_nodes.push_back(std::move(node)); }
-  // The parsed tree of a registered source; empty once the entry is expanded.
-  const SharedImpl<Block>& parsed_sheet(const std::string& absolute_path) const {
+  const Quor_Settings& job_settings() const override { return settings; }
+  Quor_Print_Options print_options() const override;
+  const std::string& working_directory() const override { return cwd; }
+  Backtraces& backtraces() override { return traces; }
+  Extension_Index& extensions() override { return extension_index; }
+  const char* keep_text(std::string_view text) override;
+  void retain(SharedPtr node) override { retained_nodes.push_back(std::move(node)); }
+  const SharedImpl<Block>& parsed_sheet(const std::string& absolute_path) const override {
     return sheets.at(absolute_path).root;
   }
 
-  // The record of an imported sheet on the import stack while the sheet is expanded; popped
-  // and freed when the expansion ends, also through an error.
-  class Expanding_Import {
-  public:
-    Expanding_Import(Context& context, const Import_Candidate& candidate);
-    ~Expanding_Import();
-    Expanding_Import(const Expanding_Import&) = delete;
-    Expanding_Import& operator=(const Expanding_Import&) = delete;
-
-  private:
-    std::vector<Quor_Resolved_Import*>& stack;
-  };
-
   // ---- Import resolution -------------------------------------------------------------------
   //
-  // Every "@import" argument is resolved while its source is parsed: each file found is read,
-  // registered and parsed before the importing parse goes on. Plain CSS imports go to the
-  // Import node's URL list, loaded sources to its candidate list. Failures are
-  // Exception::InvalidSyntax, raised with a backtrace entry for the importing position.
+  // Every "@import" argument is resolved while its source is parsed (see Import_Loader).
 
-  // One quoted path (quotes kept) of an "@import" at `position` in `importing_file`, read by a
-  // parser at `nesting_depth`: offered to the importer hooks, the first that answers taking
-  // it, else kept as plain CSS or found on the file system (see process_import). What it loads
-  // is parsed as nested that deep, since its statements stand in place of the import.
+  // Offered to the importer hooks, the first that answers taking it, else kept as plain CSS or
+  // found on the file system (see process_import).
   void import(Import& import, std::string_view quoted_path, std::string_view importing_file,
-              const Source_Range& position, std::uint32_t nesting_depth);
-  // Asks every header hook for the entry and puts what they answer at the top of `root`: one
-  // Import node for plain CSS imports, then one Import_Stub per loaded source.
-  void run_headers(Block& root, std::string_view context_path, const Source_Range& position);
+              const Source_Range& position, std::uint32_t nesting_depth) override;
+  // Asks every header hook for the entry.
+  void run_headers(Block& root, std::string_view context_path,
+                   const Source_Range& position) override;
 
 private:
   friend class Testing::Context_Access;
+
+  void push_expanding_import(const Import_Candidate& candidate) override;
+  void pop_expanding_import() override;
 
   // The same with the importing position on the backtrace list while the source is parsed;
   // when the registration fails the position stays there, for the error's backtrace.
@@ -170,6 +171,11 @@ private:
   void load_plugins();
   // The source-map JSON of the registered sources.
   std::string source_map_json() const;
+  // The file that the paths in the source map are relative to: the map file, or the output file
+  // when the map is only embedded in the CSS, since a reader then resolves them against the CSS.
+  const std::string& source_map_base() const {
+    return source_map_file.empty() ? output_path : source_map_file;
+  }
   // Frees the parsed trees, which nothing reads once the entry is expanded: the expanded tree
   // holds what it shares with them, and the parsed trees would otherwise stay for the whole
   // run as the biggest part of its memory.
@@ -204,9 +210,12 @@ protected:
   // beyond the import depth limit.
   void register_stylesheet(const Import_Candidate& candidate, Loaded_Source source);
   // The source file at `path` as a heap text closed by two NUL bytes, converted from the
-  // indented syntax when its name says so (see is_indented_syntax_path); its length, NUL bytes
-  // inside it counted, goes to `length`. Null when the file cannot be read.
-  Owned_Text read_source(std::string_view path, std::size_t& length) const;
+  // indented syntax when its name says so (see is_indented_syntax_path), with its length, NUL
+  // bytes inside it counted.
+  Read_Source read_source(std::string_view path);
+  // The brace-syntax form of an indented-syntax text. When the compile maps its sources, the
+  // text as written is kept for the map and `written` names it; otherwise `written` is null.
+  std::string convert_indented_source(std::string_view text, const Written_Source*& written);
 
   const std::string cwd;
   Quor_Settings& settings;
@@ -229,11 +238,12 @@ private:
   // The hooks of the modules in the plugin directories, added to the lists below before the
   // job's.
   Plugin_Registry plugins;
-  // TODO: the callee stack joins these members with the evaluator.
   Extension_Index extension_index;
 
   // Copies of texts that positions point to (heap texts released with free).
   std::vector<char*> kept_texts;
+  // The written forms of the converted sources, for the source map.
+  std::vector<std::unique_ptr<Written_Source>> written_sources;
   // Nodes that raw pointers of the expanded tree refer to (the media blocks that rules record
   // as their enclosing ones), kept until the compile ends.
   std::vector<SharedPtr> retained_nodes;
@@ -243,7 +253,7 @@ private:
   Quor_Run_State* run_state = nullptr;
   // The absolute path of every registered source, in registration order.
   std::vector<std::string> included_file_paths;
-  // For every registered source, its path relative to the source-map file.
+  // For every registered source, its path relative to `source_map_base`.
   std::vector<std::string> source_map_links;
   std::vector<std::string> plugin_paths;
   // By descending priority; equal priorities in the order they were added.
@@ -278,7 +288,10 @@ public:
 class Data_Context : public Context {
 public:
   // Takes over `source_text` and `source_map` (heap texts, the map may be null) once built.
-  Data_Context(Quor_Settings& settings, char* source_text, char* source_map);
+  // The text has `source_length` bytes before its closing NUL, NUL bytes inside it included,
+  // which the parser then refuses; 0 stands for a text that ends at its first NUL.
+  Data_Context(Quor_Settings& settings, char* source_text, char* source_map,
+               std::size_t source_length = 0);
   ~Data_Context() override;
   SharedImpl<Block> parse() override;
 
@@ -286,6 +299,7 @@ private:
   // Owned until registered as a resource.
   char* source_text;
   char* source_map;
+  std::size_t source_length;
 };
 
 } // namespace Quor

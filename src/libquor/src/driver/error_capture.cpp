@@ -10,8 +10,8 @@
 #include <utf8.h>
 
 #include "ast/backtrace.hpp"
-#include "driver/c_values.hpp"
 #include "ast/exceptions.hpp"
+#include "base/c_values.hpp"
 #include "base/json.hpp"
 #include "base/paths.hpp"
 #include "base/utf8_text.hpp"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/import_request.hpp"
+#include "ast/import_request.hpp"
 
 namespace Quor {
 

@@ -13,7 +13,7 @@
 #include "ast/ast_statements.hpp"
 #include "ast/ast_values.hpp"
 #include "ast/backtrace.hpp"
-#include "driver/c_values.hpp"
+#include "base/c_values.hpp"
 #include "driver/file_access.hpp"
 #include "parse/token_matchers.hpp"
 #include "base/paths.hpp"
@@ -62,19 +62,22 @@ std::string ambiguity_message(const Import_Request& request,
 struct Taken_Texts {
   Owned_Text source;
   Owned_Text source_map;
+  std::size_t source_length;
 
   explicit Taken_Texts(Quor_Resolved_Import& record)
       : source(std::exchange(record.source, nullptr)),
-        source_map(std::exchange(record.source_map, nullptr)) {}
+        source_map(std::exchange(record.source_map, nullptr)),
+        source_length(source ? record.source_length : 0) {}
 
   bool any() const { return source || source_map; }
-  // An importer's source is a C text: its first NUL ends it. A source map that came without
-  // its source is registered with an empty text, since a parse needs one.
+  // An importer's source ends at its first NUL unless the importer gave its length. A source
+  // map that came without its source is registered with an empty text, since a parse needs
+  // one.
   Loaded_Source release() {
     if (!source) {
       source.reset(quor_copy_c_string(""));
     }
-    const std::size_t length = std::strlen(source.get());
+    const std::size_t length = source_length != 0 ? source_length : std::strlen(source.get());
     return Loaded_Source(source.release(), length, source_map.release());
   }
 };
@@ -173,9 +176,8 @@ Import_Candidate Context::resolve_and_load(const Import_Request& request,
     if (importer_hooks.empty() && sheets.count(found.absolute_path) != 0) {
       return found;
     }
-    std::size_t length = 0;
-    if (Owned_Text contents = read_source(found.absolute_path, length)) {
-      register_stylesheet_at(found, Loaded_Source(contents.release(), length, nullptr), position);
+    if (Read_Source read = read_source(found.absolute_path); read.contents) {
+      register_stylesheet_at(found, read.release(), position);
       return found;
     }
   }

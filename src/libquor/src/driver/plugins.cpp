@@ -11,9 +11,9 @@
 
 #include <utf8.h>
 
+#include "base/c_values.hpp"
 #include "base/platform.hpp"
 #include "base/version.h"
-#include "driver/c_values.hpp"
 
 namespace Quor {
 namespace {

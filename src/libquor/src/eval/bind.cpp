@@ -48,7 +48,7 @@ public:
   Binder(std::string_view kind, const std::string& name, const Parameters& parameters,
          const Arguments& arguments, Name_Scope& target, Eval& eval)
       : kind(kind), name(name), parameters(parameters), arguments(arguments), target(target),
-        eval(eval), traces(eval.traces) {
+        eval(eval), traces(eval.backtraces()) {
     args.reserve(arguments.length());
     for (const SharedImpl<Argument>& argument : arguments.elements()) {
       SharedImpl<Expression> value = quoted_as_needed(argument->value());

@@ -18,16 +18,17 @@ constexpr double largest_exact_integer = 9007199254740992.0;
 SharedImpl<Number> number_bound(Eval& eval, const SharedImpl<Expression>& bound) {
   SharedImpl<Expression> value = eval.evaluate(bound);
   if (value->value_kind != Value_Kind::NUMBER) {
-    eval.traces.emplace_back(value->span);
-    throw Exception::TypeMismatch(eval.traces, *value, "integer");
+    eval.backtraces().emplace_back(value->span);
+    throw Exception::TypeMismatch(eval.backtraces(), *value, "integer");
   }
   return SharedImpl<Number>(static_cast<Number*>(value.ptr()));
 }
 
 void check_countable(Eval& eval, const Number& bound) {
   if (!std::isfinite(bound.value()) || std::fabs(bound.value()) > largest_exact_integer) {
-    raise_syntax_error_traced(
-        eval.traces, "@for bounds must be finite numbers no larger than 2^53 in size.", bound.span);
+    raise_syntax_error_traced(eval.backtraces(),
+                              "@for bounds must be finite numbers no larger than 2^53 in size.",
+                              bound.span);
   }
 }
 
@@ -53,7 +54,7 @@ For_Passes for_passes(Eval& eval, const For& loop, Units_Named_First first) {
   if (lower_unit != upper_unit) {
     const bool lower_first = first == Units_Named_First::Lower;
     raise_syntax_error_traced(
-        eval.traces,
+        eval.backtraces(),
         Exception::IncompatibleUnits::message_for(lower_first ? lower_unit : upper_unit,
                                                   lower_first ? upper_unit : lower_unit),
         lower->span);

@@ -8,7 +8,7 @@
 
 #include "ast/statement_cast.hpp"
 #include "base/scoped_push.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 
 namespace Quor {
 
@@ -47,7 +47,7 @@ SharedImpl<Has_Block> copy_with_block(const Has_Block& statement, SharedImpl<Blo
 
 } // namespace
 
-Cssize::Cssize(Context& context) : context(context), backtraces(context.backtraces()) {}
+Cssize::Cssize(Compile_State& context) : context(context), backtraces(context.backtraces()) {}
 
 Statement* Cssize::enclosing() const {
   if (!enclosing_stack.empty()) {

@@ -23,13 +23,13 @@
 
 namespace Quor {
 
-class Context;
+class Compile_State;
 
 class Cssize : public Operation_CRTP<Statement*, Cssize> {
 public:
   // The context outlives the pass; its backtrace list shows the trace wrappers being unwrapped
   // and its print options give the text of media types.
-  explicit Cssize(Context& context);
+  explicit Cssize(Compile_State& context);
 
   using Operation_CRTP<Statement*, Cssize>::operator();
 
@@ -78,7 +78,7 @@ private:
   // statements stay, inside copies of `parent` when one is given.
   SharedImpl<Block> unwrap_bubbles(const Block& children, const Has_Block* parent);
 
-  Context& context;
+  Compile_State& context;
   Backtraces& backtraces;
   // The expanded root while `restructure_entry` runs, else null.
   Block* entry_block = nullptr;

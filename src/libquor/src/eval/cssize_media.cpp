@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 
 namespace Quor {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
-#include "driver/c_values.hpp"
-#include "driver/context.hpp"
+#include "base/flag_guard.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
 #include "parse/parser.hpp"
@@ -71,7 +71,13 @@ SharedImpl<Expression> Eval::evaluate(Expression* expression) {
   return SharedImpl<Expression>(expression->accept(this));
 }
 
-SharedImpl<AST_Node> read_evaluated_text(Context& context, Backtraces& traces,
+SharedImpl<Expression> Eval::evaluate_comment_text(const SharedImpl<Expression>& text) {
+  Flag_Guard comment_guard(in_comment);
+  in_comment = true;
+  return evaluate(text);
+}
+
+SharedImpl<AST_Node> read_evaluated_text(Compile_State& context, Backtraces& traces,
                                          std::string_view text, const Source_Range& span,
                                          const std::function<SharedImpl<AST_Node>(Parser&)>& read) {
   const char* kept = context.keep_text(text);

@@ -23,14 +23,18 @@
 #include "ast/ast_statements.hpp"
 #include "ast/backtrace.hpp"
 #include "ast/operation.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 
 namespace Quor {
 
-class Context;
+class Compile_State;
 class Expand;
 class Name_Scope;
 class Parser;
+
+namespace Testing {
+class Expand_Access;
+}
 
 class Eval : public Operation_CRTP<Expression*, Eval> {
 public:
@@ -96,6 +100,8 @@ public:
   // The evaluation of `expression`, in a handle; null gives null.
   SharedImpl<Expression> evaluate(const SharedImpl<Expression>& expression);
   SharedImpl<Expression> evaluate(Expression* expression);
+  // The evaluation of a comment's text, whose line breaks are kept.
+  SharedImpl<Expression> evaluate_comment_text(const SharedImpl<Expression>& text);
 
   // The scope that names are read from and written to: the top of the owner's scope stack.
   Name_Scope& scope() const;
@@ -109,8 +115,14 @@ public:
   void interpolate_text(std::string& text, const SharedImpl<Expression>& value, bool into_quotes,
                         bool was_interpolant);
 
+  // The backtrace list of the compile, which the calls and the errors of evaluation extend.
+  Backtraces& backtraces() const { return traces; }
+
+private:
+  friend class Testing::Expand_Access;
+
   Expand& owner;
-  Context& context;
+  Compile_State& context;
   Backtraces& traces;
   // Set while the operands of a comparison are evaluated: stored values are then evaluated
   // afresh, and not written back.
@@ -126,7 +138,6 @@ public:
   SharedImpl<Boolean> true_value;
   SharedImpl<Boolean> false_value;
 
-private:
   // eval_control.cpp: hands the evaluated `message` of `statement` to the custom C function
   // `name` ("@warn", "@error", "@debug") when the scope chain holds one, and answers whether it
   // did. A "@error" function that answers an error value fails the compile with it.
@@ -153,7 +164,7 @@ SharedImpl<Expression> undelayed(const SharedImpl<Expression>& expression, bool 
 // parser over a copy of it, which the compile context keeps until the compile ends: the nodes
 // read from it point into it. A syntax error of the text is raised again at `span`, where the
 // text came from, so that its message quotes the source line.
-SharedImpl<AST_Node> read_evaluated_text(Context& context, Backtraces& traces,
+SharedImpl<AST_Node> read_evaluated_text(Compile_State& context, Backtraces& traces,
                                          std::string_view text, const Source_Range& span,
                                          const std::function<SharedImpl<AST_Node>(Parser&)>& read);
 

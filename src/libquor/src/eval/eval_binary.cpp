@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "ast/exceptions.hpp"
+#include "base/flag_guard.hpp"
 #include "eval/eval.hpp"
 #include "eval/operators.hpp"
 #include "eval/to_value.hpp"
-#include "output/emitter.hpp"
 #include "parse/token_matchers.hpp"
 #include "parse/parser.hpp"
 
@@ -289,7 +289,7 @@ SharedImpl<Expression> Eval::evaluate_binary(Binary_Expression& expression,
       if (spec.space_before) {
         text += ' ';
       }
-      text += Operators::operator_symbol(op);
+      text += operator_symbol(op);
       if (spec.space_after) {
         text += ' ';
       }

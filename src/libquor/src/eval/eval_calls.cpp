@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/scoped_push.hpp"
-#include "driver/c_conversion.hpp"
-#include "driver/context.hpp"
 #include "eval/bind.hpp"
+#include "eval/c_conversion.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/eval.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
+#include "base/flag_guard.hpp"
 #include "base/paths.hpp"
 #include "base/scoped_push.hpp"
 #include "base/utilities.hpp"
-#include "driver/c_conversion.hpp"
-#include "driver/context.hpp"
+#include "eval/c_conversion.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/control.hpp"
 #include "eval/eval.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
-#include "output/emitter.hpp"
 
 namespace Quor {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/flag_guard.hpp"
 #include "base/scoped_push.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/eval.hpp"
 #include "eval/expand.hpp"
-#include "output/emitter.hpp"
 #include "parse/parser.hpp"
 
 namespace Quor {

@@ -8,7 +8,7 @@
 
 #include "ast/exceptions.hpp"
 #include "base/scoped_push.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/scope.hpp"
 
 namespace Quor {
@@ -25,7 +25,7 @@ constexpr std::ptrdiff_t call_stack_budget = 7 * 512 * 1024;
 
 } // namespace
 
-Expand::Expand(Context& context, Name_Scope* scope, const Selector_Stack* selectors)
+Expand::Expand(Compile_State& context, Name_Scope* scope, const Selector_Stack* selectors)
     : context(context), traces(context.backtraces()),
       eval(*this), scope_stack{nullptr, scope}, target_blocks{nullptr}, control_stack(1),
       enclosing_selectors(selectors != nullptr ? *selectors : Selector_Stack(1)),
@@ -83,6 +83,10 @@ SharedImpl<Block> Expand::expand_entry(Block& root) {
   return result;
 }
 
+SharedImpl<Expression> Expand::evaluate(Expression* expression) {
+  return eval.evaluate(expression);
+}
+
 Statement* Expand::operator()(Assignment* assignment) {
   assignment->accept(&eval);
   return nullptr;
@@ -109,7 +113,7 @@ Statement* Expand::operator()(Import_Stub* import) {
                               "mixins.",
                               import->span);
   }
-  const Context::Expanding_Import record(context, import->candidate);
+  const Compile_State::Expanding_Import record(context, import->candidate);
   // The imported statements are expanded in the current scope: an import at the top level
   // makes the sheet's variables, mixins and functions global.
   SharedImpl<Block> block(new Block(import->span, 0, Root::No));

@@ -15,7 +15,8 @@
 // whether normally or through an error.
 //
 // Handlers: expand.cpp (the class, blocks, assignments, imports), expand_statements.cpp
-// (rules, at-rules, declarations and comments), expand_extensions.cpp ("@extend").
+// (rules, at-rules, declarations and comments), expand_extensions.cpp ("@extend", and the
+// compounds that the extension stage evaluates).
 #pragma once
 
 #include <cstdint>
@@ -28,15 +29,19 @@
 
 namespace Quor {
 
-class Context;
+class Compile_State;
 class Name_Scope;
+
+namespace Testing {
+class Expand_Access;
+}
 
 class Expand : public Operation_CRTP<Statement*, Expand> {
 public:
   // `scope` is the scope the root block's own scope is opened in: the compile's root scope,
   // or a caller's current scope. `selectors` is the caller's selector stack; none gives a
   // stack of one null entry.
-  Expand(Context& context, Name_Scope* scope, const Selector_Stack* selectors = nullptr);
+  Expand(Compile_State& context, Name_Scope* scope, const Selector_Stack* selectors = nullptr);
   Expand(const Expand&) = delete;
   Expand& operator=(const Expand&) = delete;
 
@@ -76,18 +81,30 @@ public:
   // expand_extensions.cpp
   Statement* operator()(Extension* extension) override;
 
-  // Expands the statements of `block` into the current target block. The statement count is
-  // taken once: a statement added meanwhile is not visited.
-  void expand_children(Block& block);
-
   // The Block operation on the entry sheet's root, which is expanded once and read by nothing
   // after: each of its statements is released as soon as it is expanded, so that the parsed
   // tree shrinks while the expanded one grows instead of both being whole at the end.
   SharedImpl<Block> expand_entry(Block& root);
 
+  // The value of `expression` in the current scope, within the enclosing selectors; null gives
+  // null.
+  SharedImpl<Expression> evaluate(Expression* expression);
+  // `compound` evaluated as inside a rule whose selectors are `enclosing`.
+  SharedImpl<Compound_Selector> evaluate_compound(const SharedImpl<Compound_Selector>& compound,
+                                                  const SharedImpl<Selector_List>& enclosing);
+
   // Classes that never stand in a parsed tree as statements: keyframe rules, traces and
   // bubbles (made by the expander and the restructuring pass), and every expression.
   [[noreturn]] Statement* unhandled(AST_Node* node);
+
+private:
+  // The evaluator works on its owner's scope and selector stacks.
+  friend class Eval;
+  friend class Testing::Expand_Access;
+
+  // Expands the statements of `block` into the current target block. The statement count is
+  // taken once: a statement added meanwhile is not visited.
+  void expand_children(Block& block);
 
   // Whether the nested calls have used up the stack that a compile may take, which the call
   // and mixin depth limits then enforce early: a level can cost several kilobytes when its
@@ -97,7 +114,7 @@ public:
   // The scope that the current statement reads and writes names in.
   Name_Scope* current_scope() const { return scope_stack.back(); }
 
-  Context& context;
+  Compile_State& context;
   Backtraces& traces;
   Eval eval;
   // The mixin calls being expanded.
@@ -118,7 +135,6 @@ public:
   // The media blocks being expanded, innermost last; not owned.
   std::vector<Media_Block*> enclosing_media;
 
-private:
   // Where the stack stood when the expander was made.
   const char* stack_origin;
   // The entry's root block while `expand_entry` runs, else null.

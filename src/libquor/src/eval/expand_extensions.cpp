@@ -1,12 +1,13 @@
 // "@extend" in the expander: the target is checked and evaluated, and every pair of a target
 // compound and a selector of the enclosing rule goes into the compile's extension index, which
 // the extension stage applies once the tree is restructured. The statement leaves no node.
+// The extension stage evaluates the compounds it makes here too.
 #include <string>
 
 #include "ast/exceptions.hpp"
 #include "ast/extension_index.hpp"
 #include "base/scoped_push.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/expand.hpp"
 
 namespace Quor {
@@ -92,6 +93,13 @@ void Expand::register_extensions(const Selector_List& target, const Selector_Lis
                           compound});
     }
   }
+}
+
+SharedImpl<Compound_Selector>
+Expand::evaluate_compound(const SharedImpl<Compound_Selector>& compound,
+                          const SharedImpl<Selector_List>& enclosing) {
+  Scoped_Push<SharedImpl<Selector_List>> rule(enclosing_selectors, enclosing);
+  return SharedImpl<Compound_Selector>(static_cast<Compound_Selector*>(compound->accept(&eval)));
 }
 
 } // namespace Quor

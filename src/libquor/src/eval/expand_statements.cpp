@@ -5,11 +5,11 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
+#include "base/flag_guard.hpp"
 #include "base/scoped_push.hpp"
-#include "driver/context.hpp"
+#include "eval/compile_state.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
-#include "output/emitter.hpp"
 #include "parse/parser.hpp"
 
 namespace Quor {
@@ -199,12 +199,7 @@ Statement* Expand::operator()(Comment* comment) {
   if (context.job_settings().output_style == STYLE_MINIFIED && !comment->is_important) {
     return nullptr;
   }
-  SharedImpl<Expression> text;
-  {
-    Flag_Guard comment_guard(eval.in_comment);
-    eval.in_comment = true;
-    text = eval.evaluate(comment->text);
-  }
+  const SharedImpl<Expression> text = eval.evaluate_comment_text(comment->text);
   return new Comment(comment->span, SharedImpl<String>(subclass_cast<String>(text.ptr())),
                      comment->is_important ? Important::Yes : Important::No);
 }

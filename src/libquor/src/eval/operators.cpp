@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "ast/ast_expressions.hpp"
 #include "ast/ast_values.hpp"
 #include "ast/backtrace.hpp"
 #include "ast/exceptions.hpp"
@@ -104,40 +105,6 @@ void requote_for_text_operation(std::string& text, const Expression& operand, Bi
 }
 
 } // namespace
-
-std::string_view operator_symbol(Binary_Operator op) {
-  switch (op) {
-  case OPERATOR_AND:
-    return "&&";
-  case OPERATOR_OR:
-    return "||";
-  case OPERATOR_EQUAL:
-    return "==";
-  case OPERATOR_NOT_EQUAL:
-    return "!=";
-  case OPERATOR_GREATER:
-    return ">";
-  case OPERATOR_GREATER_EQUAL:
-    return ">=";
-  case OPERATOR_LESS:
-    return "<";
-  case OPERATOR_LESS_EQUAL:
-    return "<=";
-  case OPERATOR_ADD:
-    return "+";
-  case OPERATOR_SUBTRACT:
-    return "-";
-  case OPERATOR_MULTIPLY:
-    return "*";
-  case OPERATOR_DIVIDE:
-    return "/";
-  case OPERATOR_MODULO:
-    return "%";
-  case OPERATOR_COUNT:
-    return "[OPS]";
-  }
-  return "invalid";
-}
 
 double op_add(double a, double b) {
   return a + b;

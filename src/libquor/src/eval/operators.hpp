@@ -13,14 +13,10 @@
 #include "ast/ast_fwd.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 
 namespace Quor {
 namespace Operators {
-
-// The operator as written in the source: "+", "<=", ...; "[OPS]" for OPERATOR_COUNT and
-// "invalid" for any other code.
-std::string_view operator_symbol(Binary_Operator op);
 
 // The plain IEEE operations.
 double op_add(double a, double b);

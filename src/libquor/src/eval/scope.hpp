@@ -47,7 +47,6 @@ public:
   Name_Scope& operator=(const Name_Scope&) = delete;
 
   Name_Scope* parent() const { return parent_; }
-  bool is_shadow() const { return shadow_; }
   // The scope has a parent and a grandparent: it is neither the root nor the global scope.
   bool lies_below_global() const { return parent_ != nullptr && parent_->parent_ != nullptr; }
 

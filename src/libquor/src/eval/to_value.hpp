@@ -7,7 +7,7 @@
 
 #include "ast/ast_statements.hpp"
 #include "ast/operation.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 
 namespace Quor {
 

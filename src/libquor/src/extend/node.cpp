@@ -248,14 +248,6 @@ void nodes_to_selectors(const Node& collection, std::vector<SharedImpl<Complex_S
   }
 }
 
-Node selectors_to_nodes(const std::vector<SharedImpl<Complex_Selector>>& selectors) {
-  Node result = Node::make_collection();
-  for (const SharedImpl<Complex_Selector>& selector : selectors) {
-    result.collection()->push_back(selector_to_node(selector));
-  }
-  return result;
-}
-
 Node dedupe_selector_nodes(const Node& collection) {
   const Node::Collection& children = children_of(collection);
   std::unordered_set<const Complex_Selector*, Step_Hash, Step_Equal> met;

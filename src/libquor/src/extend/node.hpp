@@ -105,8 +105,6 @@ SharedImpl<Complex_Selector> node_to_selector(const Node& node);
 
 // Appends `node_to_selector` of every child of `collection`, in order.
 void nodes_to_selectors(const Node& collection, std::vector<SharedImpl<Complex_Selector>>& out);
-// A collection of `selector_to_node` of every selector, in order.
-Node selectors_to_nodes(const std::vector<SharedImpl<Complex_Selector>>& selectors);
 
 // A new collection without repeated selector nodes: each survives at its last occurrence;
 // every other node stays.

@@ -81,6 +81,12 @@ void Emitter::flush_pending() {
 
 void Emitter::put_text(std::string_view text) {
   flush_pending();
+  // A rule's mapping opens where the text of its selector begins, also when that is a "[" or a
+  // combinator written before any token.
+  if (mapped_range) {
+    mark_start(*mapped_range);
+    mapped_range.reset();
+  }
   write(text);
 }
 
@@ -92,10 +98,6 @@ void Emitter::put_char(char byte) {
 void Emitter::put_token(std::string_view text, const Source_Range& range) {
   flush_pending();
   mark_start(range);
-  if (mapped_range) {
-    mark_start(*mapped_range);
-    mapped_range.reset();
-  }
   put_text(text);
   mark_end(range);
 }
@@ -242,16 +244,14 @@ void Emitter::end_statement() {
 
 void Emitter::insert_front_buffer(const Output_Text& front) {
   if (options->record_mappings) {
-    output.source_map.prepend(
-        front.source_map,
-        Line_Column::of_text(front.text.data(), front.text.data() + front.text.size()));
+    output.source_map.prepend(front.source_map, Source_Map_Builder::generated_extent(front.text));
   }
   output.text.insert(0, front.text);
 }
 
 void Emitter::insert_front_text(std::string_view text) {
   if (options->record_mappings && text != Constants::byte_order_mark) {
-    output.source_map.shift_by(Line_Column::of_text(text.data(), text.data() + text.size()));
+    output.source_map.shift_by(Source_Map_Builder::generated_extent(text));
   }
   output.text.insert(0, text);
 }

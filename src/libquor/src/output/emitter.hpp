@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "base/position.hpp"
-#include "output/print_options.hpp"
+#include "base/print_options.hpp"
 #include "output/source_map.hpp"
 
 namespace Quor {
@@ -23,20 +23,6 @@ namespace Quor {
 struct Output_Text {
   std::string text;
   Source_Map_Builder source_map;
-};
-
-// Restores a bool flag to the value it had when the guard was made, when the scope ends by return
-// or by an exception.
-class Flag_Guard {
-public:
-  explicit Flag_Guard(bool& flag) : flag(flag), saved(flag) {}
-  ~Flag_Guard() { flag = saved; }
-  Flag_Guard(const Flag_Guard&) = delete;
-  Flag_Guard& operator=(const Flag_Guard&) = delete;
-
-private:
-  bool& flag;
-  const bool saved;
 };
 
 class Emitter {
@@ -57,8 +43,8 @@ public:
   std::uint32_t pending_linefeeds = 0;
   // A ";" waits to be written.
   bool pending_delimiter = false;
-  // A range whose start mapping is made just before the next token's own, then cleared: a rule's
-  // mapping opens at its selector's first token.
+  // A range whose start mapping is made where the next text is written, then cleared: a rule's
+  // mapping opens at its selector's first character, and stands over the first token's own.
   std::optional<Source_Range> mapped_range;
 
   // Printing-state flags, set by the writers around the constructs they write.
@@ -82,12 +68,11 @@ public:
   // Writes what the last statement left scheduled, as a style sheet ends: no blank, no ";"
   // after the last rule of a minified sheet, at most one line break.
   void flush_final_pending();
-  // Flushes, then appends. Inside a comment in the one-line style the text is folded onto one
-  // line first.
+  // Flushes, then appends (after the mapped range's start mapping, if one is set). Inside a
+  // comment in the one-line style the text is folded onto one line first.
   void put_text(std::string_view text);
   void put_char(char byte);
-  // Flushes, then writes the text between a mapping to the range's start and one to its end
-  // (after the mapped range's start mapping, if one is set).
+  // Flushes, then writes the text between a mapping to the range's start and one to its end.
   void put_token(std::string_view text, const Source_Range& range);
   // Map the current generated position to the range's start or end, when the settings ask for
   // mappings.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ast/colors.hpp"
-#include "eval/operators.hpp"
+#include "base/flag_guard.hpp"
 #include "base/utilities.hpp"
 
 namespace Quor {
@@ -189,7 +189,7 @@ void write_operator(Inspect& writer, const Binary_Expression& expression, Interp
   if (always_spaced || source_spaced(expression.op().space_before)) {
     writer.put_text(" ");
   }
-  writer.put_text(Operators::operator_symbol(expression.op().kind));
+  writer.put_text(operator_symbol(expression.op().kind));
   if (always_spaced || source_spaced(expression.op().space_after)) {
     writer.put_text(" ");
   }
@@ -199,14 +199,16 @@ void write_operator(Inspect& writer, const Binary_Expression& expression, Interp
 
 Inspect::Inspect(const Emitter& emitter) : Emitter(emitter) {}
 
-std::string text_form(const AST_Node& node, const Quor_Print_Options& options) {
+// The node base's text form lives beside the writer it runs, so that the tree does not depend
+// on the output stage.
+std::string AST_Node::to_text(const Quor_Print_Options& options) const {
   // Texts are most of what interpolation converts, and a fresh writer puts nothing around
   // their token: no writer is needed for them.
-  if (const String_Quoted* quoted = exact_cast<const String_Quoted>(&node)) {
+  if (const String_Quoted* quoted = exact_cast<const String_Quoted>(this)) {
     return quoted->quote_mark != 0 ? quote_text(quoted->value(), quoted->quote_mark)
                                    : quoted->value();
   }
-  if (const String_Constant* string = exact_cast<const String_Constant>(&node)) {
+  if (const String_Constant* string = exact_cast<const String_Constant>(this)) {
     return string->value();
   }
   Output_Settings settings;
@@ -218,7 +220,7 @@ std::string text_form(const AST_Node& node, const Quor_Print_Options& options) {
   // Text forms are written as inside a declaration, so nested lists need no parentheses.
   writer.in_declaration = true;
   // The visitors take nodes that are not const; the writer changes none of them.
-  const_cast<AST_Node&>(node).accept(&writer);
+  const_cast<AST_Node*>(this)->accept(&writer);
   return std::move(writer.output.text);
 }
 

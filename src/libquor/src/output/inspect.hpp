@@ -115,8 +115,4 @@ private:
   bool is_source_singleton(const List& list) const;
 };
 
-// The text form of a node in `options`, as a fresh writer started inside a declaration writes
-// it: what AST_Node::to_text gives.
-std::string text_form(const AST_Node& node, const Quor_Print_Options& options);
-
 } // namespace Quor

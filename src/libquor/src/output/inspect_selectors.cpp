@@ -3,6 +3,7 @@
 #include "output/inspect.hpp"
 
 #include "ast/ast_selectors.hpp"
+#include "base/flag_guard.hpp"
 
 namespace Quor {
 
@@ -202,8 +203,11 @@ void Inspect::operator()(Pseudo_Selector* selector) {
 }
 
 void Inspect::operator()(Attribute_Selector* selector) {
-  put_text("[");
+  // The selector's mapping covers its "[", so that a rule whose selector begins with one is
+  // mapped from its first column.
+  flush_pending();
   mark_start(selector->span);
+  put_text("[");
   put_token(selector->qualified_name(), selector->span);
   if (!selector->matcher().empty()) {
     put_text(selector->matcher());

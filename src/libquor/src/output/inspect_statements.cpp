@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/flag_guard.hpp"
+
 namespace Quor {
 
 namespace {
@@ -296,9 +298,8 @@ void Inspect::operator()(Declaration* declaration) {
     declaration->property->accept(this);
   }
   put_colon();
-  // TODO: write a selector value through Quor::Listize, as a comma list of space lists, once
-  // the evaluation subsystem provides it; until then the selector writes itself, which gives
-  // the same text inside a declaration.
+  // A selector value writes itself: inside a declaration that gives the text that its
+  // Quor::Listize form, a comma list of space lists, would give, without building the list.
   if (!is_empty_value_of_nested_properties(*declaration)) {
     declaration->value->accept(this);
   }

@@ -8,6 +8,7 @@
 #include "ast/exceptions.hpp"
 #include "base/characters.hpp"
 #include "base/constants.hpp"
+#include "base/flag_guard.hpp"
 #include "base/paths.hpp"
 #include "base/utilities.hpp"
 #include "output/has_output.hpp"

@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "base/base64.hpp"
 #include "base/json.hpp"
 #include "base/paths.hpp"
+#include "output/source_columns.hpp"
 
 namespace Quor {
 namespace {
@@ -63,27 +65,98 @@ void fill_contents(Json_Item* array, const std::vector<std::uint32_t>& indexes,
   }
 }
 
+// The segments with their source columns in UTF-16 code units of the written lines. The columns
+// of a source are worked out only when a segment names it.
+std::vector<Map_Segment> with_utf16_source_columns(const std::vector<Map_Segment>& segments,
+                                                   const std::vector<Map_Source>& sources) {
+  std::vector<std::optional<Source_Columns>> columns(sources.size());
+  std::vector<Map_Segment> result = segments;
+  for (Map_Segment& segment : result) {
+    std::optional<Source_Columns>& source = columns.at(segment.source_index);
+    if (!source) {
+      const Map_Source& listed = sources[segment.source_index];
+      source.emplace(listed.contents, listed.columns ? listed.parsed : listed.contents,
+                     listed.columns);
+    }
+    segment.source_column = source->column_of(segment.source_line, segment.source_column);
+  }
+  return result;
+}
+
+std::string encode_mappings(const std::vector<Map_Segment>& segments) {
+  std::string text;
+  std::uint32_t previous_line = 0;
+  std::uint32_t previous_column = 0;
+  std::uint32_t previous_index = 0;
+  std::uint32_t previous_source_line = 0;
+  std::uint32_t previous_source_column = 0;
+  bool first = true;
+  for (const Map_Segment& segment : segments) {
+    // Generated columns count from the start of each line; everything else runs on.
+    if (segment.generated_line > previous_line) {
+      text.append(segment.generated_line - previous_line, ';');
+      previous_line = segment.generated_line;
+      previous_column = 0;
+    } else if (!first) {
+      text += ',';
+    }
+    first = false;
+    append_delta(text, segment.generated_column, previous_column);
+    append_delta(text, segment.source_index, previous_index);
+    append_delta(text, segment.source_line, previous_source_line);
+    append_delta(text, segment.source_column, previous_source_column);
+  }
+  return text;
+}
+
 } // namespace
 
+Line_Column Source_Map_Builder::generated_extent(std::string_view text) {
+  Line_Column extent;
+  for (const char byte : text) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code == '\n') {
+      ++extent.line;
+      extent.column = 0;
+    } else if (code >= 0xF0) {
+      // Four UTF-8 bytes are a character above U+FFFF: a surrogate pair.
+      extent.column += 2;
+    } else if (code < 0x80 || code >= 0xC0) {
+      ++extent.column;
+    }
+  }
+  return extent;
+}
+
 void Source_Map_Builder::advance(std::string_view text) {
-  position.advance_offset(text.data(), text.data() + text.size());
+  position = position + generated_extent(text);
 }
 
 void Source_Map_Builder::mark_node_start(const Source_Range& range) {
-  add_mapping(range.point);
+  add_mapping(range.point, Mark::Start);
 }
 
 void Source_Map_Builder::mark_node_end(const Source_Range& range) {
   Source_Point end = range.point;
   end += range.extent;
-  add_mapping(end);
+  add_mapping(end, Mark::End);
 }
 
-void Source_Map_Builder::add_mapping(const Source_Point& source) {
+void Source_Map_Builder::add_mapping(const Source_Point& source, Mark mark) {
   if (source.file == Source_Point::none) {
     return;
   }
-  segments.push_back({source.line, source.column, source.file, position.line, position.column});
+  const Map_Segment segment{source.line, source.column, source.file, position.line,
+                            position.column};
+  // Marks are made at the advancing position, so only the last segment can share it.
+  if (!segments.empty() && segments.back().generated_line == position.line &&
+      segments.back().generated_column == position.column) {
+    if (mark == Mark::Start) {
+      segments.back() = segment;
+    }
+    return;
+  }
+  segments.push_back(segment);
 }
 
 void Source_Map_Builder::shift_by(const Line_Column& offset) {
@@ -113,29 +186,7 @@ void Source_Map_Builder::prepend(const Source_Map_Builder& front, const Line_Col
 }
 
 std::string Source_Map_Builder::encode_segments() const {
-  std::string text;
-  std::uint32_t previous_line = 0;
-  std::uint32_t previous_column = 0;
-  std::uint32_t previous_index = 0;
-  std::uint32_t previous_source_line = 0;
-  std::uint32_t previous_source_column = 0;
-  bool first = true;
-  for (const Map_Segment& segment : segments) {
-    // Generated columns count from the start of each line; everything else runs on.
-    if (segment.generated_line > previous_line) {
-      text.append(segment.generated_line - previous_line, ';');
-      previous_line = segment.generated_line;
-      previous_column = 0;
-    } else if (!first) {
-      text += ',';
-    }
-    first = false;
-    append_delta(text, segment.generated_column, previous_column);
-    append_delta(text, segment.source_index, previous_index);
-    append_delta(text, segment.source_line, previous_source_line);
-    append_delta(text, segment.source_column, previous_source_column);
-  }
-  return text;
+  return encode_mappings(segments);
 }
 
 std::string Source_Map_Builder::to_json(const Source_Map_Settings& settings,
@@ -155,7 +206,8 @@ std::string Source_Map_Builder::to_json(const Source_Map_Settings& settings,
     fill_contents(contents, source_indexes, sources);
   }
   json_add_member(map.get(), "names", json_new_array());
-  json_add_member(map.get(), "mappings", json_string(encode_segments()));
+  json_add_member(map.get(), "mappings",
+                  json_string(encode_mappings(with_utf16_source_columns(segments, sources))));
 
   char* text = json_to_text(map.get(), "\t");
   const std::string result(text);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -211,31 +212,15 @@ std::size_t import_item_end(std::string_view line, std::size_t begin, std::size_
   return comma == none ? end : comma;
 }
 
-// Appends one "@import" item, put between double quotes unless it is already a quoted text or a
-// url(); the white space around it stays where it was.
-void append_import_item(std::string& output, std::string_view item) {
-  const std::size_t first = find_non_whitespace(item);
-  if (first == none) {
-    output += item;
-    return;
-  }
-  const std::size_t last = find_last_non_whitespace(item, item.size());
-  const std::string_view path = item.substr(first, last + 1 - first);
-  if (starts_with_at(path, 0, "url(") || path.front() == '"' || path.front() == '\'') {
-    output += item;
-    return;
-  }
-  output.append(item.substr(0, first)).append(1, '"').append(path).append(1, '"');
-  output.append(item.substr(last + 1));
-}
-
 // The state carried from line to line, and the conversion of one line.
 class Indent_Converter {
 public:
   static constexpr std::string_view opening_brace = " {";
   static constexpr std::string_view closing_brace = " }";
 
-  explicit Indent_Converter(std::string& output) : output(output) {}
+  // With `columns`, the converter notes there where the columns of each converted line stand in
+  // the written line.
+  Indent_Converter(std::string& output, Column_Map* columns) : output(output), columns(columns) {}
 
   // Appends the brace form of one line (given without its line end) to the output. What the
   // line ends with (";", " {}", " {" or " }") is only known from the next line, so the line's
@@ -252,16 +237,24 @@ private:
   void close_previous_line();
   void close_blocks(std::size_t indentation);
   void rewrite_line(std::size_t start);
+  void replace_shorthand(std::size_t start, std::string_view keyword);
   void rewrite_old_property(std::size_t start);
+  void move_colon_behind(std::size_t start, std::size_t end);
   void rewrite_import(std::size_t start);
+  void append_import_item(std::string& quoted, std::size_t begin, std::size_t end);
   void classify_line(std::size_t start);
   void open_block(std::size_t indentation);
   void continue_line_comment(std::size_t indentation);
   void start_comment(Comment_Kind opener, Comment_Kind continued);
   void flush_line();
   void note_line_end();
+  void note_piece(std::size_t converted, std::size_t written, Piece_Kind kind);
 
   std::string& output;
+  Column_Map* columns;
+  // The zero-based number of the line being converted, the same in the written and the converted
+  // text.
+  std::uint32_t line_number = 0;
   bool is_selector = false;
   bool ends_with_comma = false;
   bool has_content = false;
@@ -284,6 +277,7 @@ void Indent_Converter::convert_indented_line(std::string_view source_line) {
   const std::size_t start = at_end ? 0 : find_non_whitespace(line);
   if (start == none) {
     pending += '\n';
+    ++line_number;
     return;
   }
   const std::size_t indentation = start;
@@ -311,7 +305,12 @@ void Indent_Converter::convert_indented_line(std::string_view source_line) {
   }
   start_comment(opener, continued);
   flush_line();
+  if (!at_end) {
+    // The line's code is written now; the next line decides what follows it.
+    note_piece(line.size(), start, Piece_Kind::Inserted);
+  }
   note_line_end();
+  ++line_number;
 }
 
 void Indent_Converter::finish() {
@@ -351,14 +350,21 @@ void Indent_Converter::rewrite_line(std::size_t start) {
   if (first == ':' && !(has_next && line[start + 1] == ':')) {
     rewrite_old_property(start);
   } else if (first == '=') {
-    line.replace(start, 1, "@mixin ");
+    replace_shorthand(start, "@mixin ");
   } else if (first == '+' && has_next && !is_blank_or_tab(line[start + 1])) {
-    line.replace(start, 1, "@include ");
+    replace_shorthand(start, "@include ");
   } else if (first == '@' && starts_with_at(line, start, import_keyword)) {
     rewrite_import(start);
   } else {
     classify_line(start);
   }
+}
+
+// The one-byte shorthand at `start` ("=" or "+") becomes its directive keyword.
+void Indent_Converter::replace_shorthand(std::size_t start, std::string_view keyword) {
+  line.replace(start, 1, keyword);
+  note_piece(start, start, Piece_Kind::Inserted);
+  note_piece(start + keyword.size(), start + 1, Piece_Kind::Moved);
 }
 
 // The old property form ":name value" becomes "name: value", and a lone ":name" the head
@@ -368,7 +374,7 @@ void Indent_Converter::rewrite_old_property(std::size_t start) {
   is_selector = true;
   const std::size_t word_end = find_whitespace(line, start);
   if (word_end == none) {
-    std::rotate(line.begin() + start, line.begin() + start + 1, line.end());
+    move_colon_behind(start, line.size());
     return;
   }
   const std::size_t value = find_non_whitespace(line, word_end);
@@ -376,10 +382,18 @@ void Indent_Converter::rewrite_old_property(std::size_t start) {
   if (line[value] == ':' || is_css_pseudo_class(word)) {
     return;
   }
-  std::rotate(line.begin() + start, line.begin() + start + 1, line.begin() + word_end);
+  move_colon_behind(start, word_end);
   // Only a bare ":" as the word leaves the line without a ":" after the name.
   const std::size_t name = line.find_first_not_of(':', start);
   is_selector = line.find(':', name) == none;
+}
+
+// The ":" at `start` moves behind the name that ends at `end`.
+void Indent_Converter::move_colon_behind(std::size_t start, std::size_t end) {
+  std::rotate(line.begin() + start, line.begin() + start + 1, line.begin() + end);
+  note_piece(start, start + 1, Piece_Kind::Moved);
+  note_piece(end - 1, start, Piece_Kind::Inserted);
+  note_piece(end, end, Piece_Kind::Moved);
 }
 
 void Indent_Converter::rewrite_import(std::size_t start) {
@@ -395,7 +409,7 @@ void Indent_Converter::rewrite_import(std::size_t start) {
   std::size_t item = argument;
   for (;;) {
     const std::size_t item_end = import_item_end(line, item, end);
-    append_import_item(quoted, std::string_view(line).substr(item, item_end - item));
+    append_import_item(quoted, item, item_end);
     if (item_end == end) {
       break;
     }
@@ -404,6 +418,32 @@ void Indent_Converter::rewrite_import(std::size_t start) {
   }
   quoted.append(line, end);
   line.swap(quoted);
+}
+
+// Appends the "@import" item of the line from `begin` to `end`, put between double quotes unless
+// it is already a quoted text or a url(); the white space around it stays where it was.
+void Indent_Converter::append_import_item(std::string& quoted, std::size_t begin, std::size_t end) {
+  const std::string_view item = std::string_view(line).substr(begin, end - begin);
+  const std::size_t first = find_non_whitespace(item);
+  if (first == none) {
+    quoted += item;
+    return;
+  }
+  const std::size_t last = find_last_non_whitespace(item, item.size());
+  const std::string_view path = item.substr(first, last + 1 - first);
+  if (starts_with_at(path, 0, "url(") || path.front() == '"' || path.front() == '\'') {
+    quoted += item;
+    return;
+  }
+  quoted.append(item.substr(0, first));
+  note_piece(quoted.size(), begin + first, Piece_Kind::Inserted);
+  quoted += '"';
+  note_piece(quoted.size(), begin + first, Piece_Kind::Moved);
+  quoted.append(path);
+  note_piece(quoted.size(), begin + last + 1, Piece_Kind::Inserted);
+  quoted += '"';
+  note_piece(quoted.size(), begin + last + 1, Piece_Kind::Moved);
+  quoted.append(item.substr(last + 1));
 }
 
 // Any other line is a selector unless it is a statement directive or a declaration, whose first
@@ -466,6 +506,13 @@ void Indent_Converter::flush_line() {
   output += line;
 }
 
+void Indent_Converter::note_piece(std::size_t converted, std::size_t written, Piece_Kind kind) {
+  if (columns != nullptr) {
+    columns->add_piece(line_number, static_cast<std::uint32_t>(converted),
+                       static_cast<std::uint32_t>(written), kind);
+  }
+}
+
 void Indent_Converter::note_line_end() {
   const std::size_t last = find_last_non_whitespace(line, line.size());
   if (last == none) {
@@ -478,13 +525,11 @@ void Indent_Converter::note_line_end() {
   }
 }
 
-} // namespace
-
-std::string convert_indented_text(std::string_view text) {
+std::string convert_text(std::string_view text, Column_Map* columns) {
   std::string output;
   // Braces and semicolons add a little to the source's size.
   output.reserve(text.size() + text.size() / 8 + 16);
-  Indent_Converter converter(output);
+  Indent_Converter converter(output, columns);
   std::size_t position = 0;
   std::string_view line;
   while (read_line(text, position, line)) {
@@ -492,6 +537,16 @@ std::string convert_indented_text(std::string_view text) {
   }
   converter.finish();
   return output;
+}
+
+} // namespace
+
+std::string convert_indented_text(std::string_view text) {
+  return convert_text(text, nullptr);
+}
+
+std::string convert_indented_text(std::string_view text, Column_Map& columns) {
+  return convert_text(text, &columns);
 }
 
 bool is_indented_syntax_path(std::string_view path) {

@@ -8,11 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "base/column_map.hpp"
+
 namespace Quor {
 
 // The brace-syntax form of `text`, a whole indented-syntax source; NUL bytes the source held stay
 // in it.
 std::string convert_indented_text(std::string_view text);
+// The same, and where the columns of each converted line stand in the written line: what the
+// converter put in place of written text ("@include " for "+") stands at that text, what it adds
+// after a line's code (";", " {", " }") at the start of the line's text.
+std::string convert_indented_text(std::string_view text, Column_Map& columns);
 
 // Whether a file read at `path` is in the indented syntax, and so converted as it is read: the
 // path is longer than five bytes and ends in ".quor" in any letter case.

@@ -8,11 +8,11 @@
 
 #include <utf8.h>
 
-#include "driver/context.hpp"
 #include "ast/exceptions.hpp"
 #include "base/constants.hpp"
 #include "base/utf8_text.hpp"
 #include "base/utilities.hpp"
+#include "parse/import_loader.hpp"
 
 namespace Quor {
 
@@ -139,17 +139,17 @@ SharedImpl<Block> new_root_block(const Source_Range& span) {
 
 } // namespace
 
-Parser::Parser(Context& context, const Source_Range& span, const Backtraces& backtraces)
-    : origin(span), context(context), point_before(span.point), point_after(span.point), span(span),
+Parser::Parser(Import_Loader& loader, const Source_Range& span, const Backtraces& backtraces)
+    : origin(span), loader(loader), point_before(span.point), point_after(span.point), span(span),
       backtraces(backtraces) {
   nesting_stack.push_back(Nesting_Kind::Document);
 }
 
-Parser Parser::over_text(std::string_view text, Context& context, const Backtraces& backtraces,
+Parser Parser::over_text(std::string_view text, Import_Loader& loader, const Backtraces& backtraces,
                          const char* source, const Source_Range& span) {
   Source_Range start = span;
   start.extent = Line_Column();
-  Parser parser(context, start, backtraces);
+  Parser parser(loader, start, backtraces);
   parser.source = source != nullptr ? source : text.data();
   parser.position = text.data();
   parser.end = text.data() + text.size();
@@ -157,9 +157,9 @@ Parser Parser::over_text(std::string_view text, Context& context, const Backtrac
   return parser;
 }
 
-Parser Parser::over_range(const Lexeme& lexeme, Context& context, const Backtraces& backtraces,
+Parser Parser::over_range(const Lexeme& lexeme, Import_Loader& loader, const Backtraces& backtraces,
                           const char* source, const Source_Range& span) {
-  Parser parser(context, span, backtraces);
+  Parser parser(loader, span, backtraces);
   parser.source = source != nullptr ? source : lexeme.begin;
   parser.position = lexeme.begin != nullptr ? lexeme.begin : source;
   parser.end = lexeme.end != nullptr ? lexeme.end : parser.position + std::strlen(parser.position);
@@ -171,7 +171,7 @@ SharedImpl<Block> Parser::read_document(Header_Imports headers) {
   check_encoding();
   SharedImpl<Block> root = new_root_block(span);
   if (headers == Header_Imports::Yes) {
-    context.run_headers(*root, origin.path == nullptr ? "" : origin.path, span);
+    loader.run_headers(*root, origin.path == nullptr ? "" : origin.path, span);
   }
   open_blocks.push_back(root);
   read_statements(Root::Yes);

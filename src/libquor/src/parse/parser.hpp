@@ -30,7 +30,7 @@
 
 namespace Quor {
 
-class Context;
+class Import_Loader;
 
 namespace Testing {
 class Parser_Access;
@@ -98,8 +98,9 @@ public:
 
   // A parser with no text yet, at `span`: both points start at the span's point and the
   // document kind is pushed. The backtrace list is the caller's, who keeps it alive and
-  // unchanged while the parser is in use; every error raised carries a copy of it.
-  Parser(Context& context, const Source_Range& span, const Backtraces& backtraces);
+  // unchanged while the parser is in use; every error raised carries a copy of it. The imports
+  // it reads go to `loader`.
+  Parser(Import_Loader& loader, const Source_Range& span, const Backtraces& backtraces);
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
   Parser(Parser&&) = default;
@@ -108,13 +109,15 @@ public:
   // its end, so a NUL inside it is seen by the document checks instead of ending the text
   // unnoticed. `source` is the start of the whole source text when the text is a part of it
   // (null: the text itself); `span` places the text, with its extent reset.
-  static Parser over_text(std::string_view text, Context& context, const Backtraces& backtraces,
-                          const char* source, const Source_Range& span);
+  static Parser over_text(std::string_view text, Import_Loader& loader,
+                          const Backtraces& backtraces, const char* source,
+                          const Source_Range& span);
   // A parser over the bytes of `lexeme` (from its begin, or from `source` when the lexeme is
   // empty, up to its end, or up to the NUL when it has none); `span` is kept as given. It has
   // no open block: it reads expressions, not statements.
-  static Parser over_range(const Lexeme& lexeme, Context& context, const Backtraces& backtraces,
-                           const char* source, const Source_Range& span);
+  static Parser over_range(const Lexeme& lexeme, Import_Loader& loader,
+                           const Backtraces& backtraces, const char* source,
+                           const Source_Range& span);
 
   // The token layer. Only `lex` and `lex_after_comments` consume text; a failed one, every
   // peek and every token start leave the state as it was. No token may end beyond `end`.
@@ -217,7 +220,7 @@ public:
   // A selector list read from `text`, whose byte at text.size() must be a NUL, by a parser of
   // its own (see over_text) with Chroot::No. Text that the list leaves unread, other than
   // spacing and comments, is a syntax error.
-  static SharedImpl<Selector_List> read_selector(std::string_view text, Context& context,
+  static SharedImpl<Selector_List> read_selector(std::string_view text, Import_Loader& loader,
                                                  const Backtraces& backtraces,
                                                  const Source_Range& span,
                                                  const char* source = nullptr);
@@ -458,24 +461,18 @@ public:
 
   // ---- The parser's state, as the readers' helpers see it ---------------------------------
 
-  // The range the creator gave, never moved; its path is the file name of the text.
-  const Source_Range& text_origin() const { return origin; }
-  Context& compile_context() const { return context; }
-  // The start of the source text, the read position, and one past the last byte to read.
-  const char* source_start() const { return source; }
+  // The read position, and one past the last byte to read.
   const char* read_position() const { return position; }
   const char* text_end() const { return end; }
-  // The last token read, its range, and the place just after it.
+  // The last token read and its range.
   const Lexeme& last_token() const { return last_lexeme; }
   const Source_Range& token_span() const { return span; }
-  const Source_Point& read_point() const { return point_after; }
   // The innermost open block, and the kind of body being read.
   Block& innermost_block() const { return *open_blocks.back(); }
   Nesting_Kind innermost_body() const { return nesting_stack.back(); }
   // The "@media" rule whose block is being read, or null; not owned.
   Media_Block* media_block() const { return current_media_block; }
   std::uint32_t depth() const { return nesting_depth; }
-  const Backtraces& backtrace_list() const { return backtraces; }
 
   // Holds a body kind on the nesting stack while a body is read; a failed reading leaves the
   // parser to be discarded, so the kind need not outlive an error.
@@ -584,7 +581,7 @@ private:
   // imports name as the importing file.
   const Source_Range origin;
   // Imports, header imports and custom importers go through it; not owned.
-  Context& context;
+  Import_Loader& loader;
   // The blocks being filled, innermost last.
   std::vector<SharedImpl<Block>> open_blocks;
   std::vector<Nesting_Kind> nesting_stack;

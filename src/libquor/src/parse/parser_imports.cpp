@@ -9,7 +9,7 @@
 #include "ast/ast_expressions.hpp"
 #include "ast/ast_statements.hpp"
 #include "ast/ast_values.hpp"
-#include "driver/context.hpp"
+#include "parse/import_loader.hpp"
 
 namespace Quor {
 
@@ -52,7 +52,7 @@ SharedImpl<Import> Parser::read_import() {
     if (entry.url_call) {
       import->urls.emplace_back(std::move(entry.url_call));
     } else {
-      context.import(*import, entry.quoted_path, importing_file, span, nesting_depth);
+      loader.import(*import, entry.quoted_path, importing_file, span, nesting_depth);
     }
   }
   return import;

@@ -116,11 +116,13 @@ SharedImpl<Media_Query_Expression> Parser::read_media_expression() {
 // --- Supports conditions ---------------------------------------------------------------------
 
 SharedImpl<Supports_Block> Parser::read_supports() {
+  // The rule stands where its keyword does, like every other at-rule.
+  const Source_Range keyword = span;
   SharedImpl<Supports_Condition> condition = read_supports_condition();
   if (!condition) {
     error_with_context("Invalid CSS", " after ", missing_supports_condition, Trim::No);
   }
-  SharedImpl<Supports_Block> supports(new Supports_Block(span, condition, {}));
+  SharedImpl<Supports_Block> supports(new Supports_Block(keyword, condition, {}));
   supports->set_block(read_braced_block(Root::No));
   return supports;
 }

@@ -391,10 +391,10 @@ bool Parser::peek_newline() const {
   return line_ends && peek_after_comments<Matchers::open_brace>() == nullptr;
 }
 
-SharedImpl<Selector_List> Parser::read_selector(std::string_view text, Context& context,
+SharedImpl<Selector_List> Parser::read_selector(std::string_view text, Import_Loader& loader,
                                                 const Backtraces& backtraces,
                                                 const Source_Range& span, const char* source) {
-  Parser parser = over_text(text, context, backtraces, source, span);
+  Parser parser = over_text(text, loader, backtraces, source, span);
   return parser.read_whole_selector_list(Chroot::No);
 }
 

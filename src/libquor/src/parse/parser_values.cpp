@@ -288,7 +288,7 @@ SharedImpl<Expression> Parser::read_literal_value() {
 
 SharedImpl<Expression> Parser::read_interpolation(const char* begin, const char* range_end,
                                                   const Source_Point& at, Keep_Delayed keep) {
-  Parser inner = over_range(Lexeme{begin, begin, range_end}, context, backtraces, source,
+  Parser inner = over_range(Lexeme{begin, begin, range_end}, loader, backtraces, source,
                             Source_Range(origin.path, source, at, Line_Column()));
   inner.nesting_depth = nesting_depth;
   // The inside stands where the interpolation stands: a content-exists() call in it sees

@@ -1,5 +1,5 @@
 // Import requests: the normalised paths and the importing source's directory.
-#include "driver/import_request.hpp"
+#include "ast/import_request.hpp"
 
 #include "base/paths.hpp"
 

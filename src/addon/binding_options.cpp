@@ -111,7 +111,9 @@ bool read_importers(const Options_Reader& read, quor_context_wrapper& record) {
     importers.push_back(importer);
   } else if (importer->IsArray()) {
     v8::Local<v8::Array> array = importer.As<v8::Array>();
-    for (uint32_t i = 0; i < array->Length(); ++i) {
+    // Read once: an element's getter may grow the array without end.
+    const uint32_t length = array->Length();
+    for (uint32_t i = 0; i < length; ++i) {
       v8::Local<v8::Value> element;
       if (!Nan::Get(array, i).ToLocal(&element)) {
         return false;

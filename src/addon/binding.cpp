@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "binding_options.hpp"
 #include "binding_request.hpp"
 #include "binding_results.hpp"
 #include "compile_thread.hpp"
+#include "environment_state.hpp"
 #include "quor.h"
 #include "value_wrappers/value_wrapper.hpp"
 
@@ -24,13 +26,15 @@ std::unique_ptr<quor_context_wrapper> new_request(v8::Local<v8::Object> options,
   const bool data = kind == Request_Kind::Data;
   v8::Local<v8::Value> value;
   C_Text text;
+  std::size_t length = 0;
   if (!Nan::Get(options, js_name(data ? "data" : "file")).ToLocal(&value) ||
-      !js_string_copy(value, text)) {
+      !js_string_copy(value, text, &length)) {
     return nullptr;
   }
   // A missing or empty text still makes a job, which reports it when it runs.
   if (data) {
-    Quor_Data_Job* job = quor_new_data_job(text.get());
+    // With its length, so that the compile refuses a NUL byte in it instead of ending there.
+    Quor_Data_Job* job = quor_new_data_job_with_length(text.get(), length);
     if (job != nullptr) {
       // The job takes over a source it accepts only.
       if (job->source_text == text.get()) {
@@ -97,6 +101,28 @@ v8::Local<v8::String> deliver_result(quor_context_wrapper& record) {
   return delivered ? json : add_on_error_json(exception_message(failure.Exception()));
 }
 
+// The asynchronous requests still compiling in this environment. When the environment ends (a
+// worker stops) before they do, their compiles are stopped and their records freed without a
+// callback: no JavaScript runs any more.
+class Running_Requests {
+public:
+  Running_Requests() = default;
+  ~Running_Requests() {
+    for (quor_context_wrapper* record : records_) {
+      record->compile_thread->stop();
+      delete record;
+    }
+  }
+  Running_Requests(const Running_Requests&) = delete;
+  Running_Requests& operator=(const Running_Requests&) = delete;
+
+  void add(quor_context_wrapper* record) { records_.insert(record); }
+  void remove(quor_context_wrapper* record) { records_.erase(record); }
+
+private:
+  std::unordered_set<quor_context_wrapper*> records_;
+};
+
 void compile_work(void* record) {
   run_job(*static_cast<quor_context_wrapper*>(record));
 }
@@ -104,6 +130,7 @@ void compile_work(void* record) {
 void on_render_done(void* data) {
   Nan::HandleScope scope;
   std::unique_ptr<quor_context_wrapper> record(static_cast<quor_context_wrapper*>(data));
+  environment_state<Running_Requests>().remove(record.get());
   const v8::Local<v8::String> error_json = deliver_result(*record);
   Nan::TryCatch callback_failure;
   if (error_json.IsEmpty()) {
@@ -146,8 +173,9 @@ void render_async(const Nan::FunctionCallbackInfo<v8::Value>& info, Request_Kind
     report_not_started(*record, status);
     return;
   }
-  // From here the record belongs to its compile thread until on_render_done.
-  record.release();
+  // From here the record belongs to its compile thread until on_render_done, or to the
+  // environment's cleanup.
+  environment_state<Running_Requests>().add(record.release());
 }
 
 NAN_METHOD(render) {
@@ -188,5 +216,6 @@ NAN_MODULE_INIT(register_module_exports) {
 
 } // namespace
 
-// Registered with the module version of the Node.js that builds the add-on.
-NODE_MODULE(binding, register_module_exports)
+// Registered with the module version of the Node.js that builds the add-on, for every
+// environment that loads it: the main thread's and each worker's.
+NAN_MODULE_WORKER_ENABLED(binding, register_module_exports)

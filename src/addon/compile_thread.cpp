@@ -3,8 +3,6 @@
 
 #include <utility>
 
-#include "callback_bridge.hpp"
-
 namespace {
 
 // As much as the host gives the threads of its pool: the compiler's depth limits are set for it.
@@ -24,9 +22,7 @@ Compile_Thread::Compile_Thread(uv_loop_t* loop) : handle_(new uv_async_t) {
 }
 
 Compile_Thread::~Compile_Thread() {
-  if (started_) {
-    uv_thread_join(&thread_);
-  }
+  stop();
   if (status_ == 0) {
     uv_close(reinterpret_cast<uv_handle_t*>(handle_), free_handle);
   } else {
@@ -57,16 +53,22 @@ void Compile_Thread::run(void* self) {
   uv_async_send(thread.handle_);
 }
 
-void Compile_Thread::call_on_main_thread(Callback_Bridge& bridge) {
+bool Compile_Thread::call_on_main_thread(Call call, void* data) {
   uv_mutex_lock(&mutex_);
-  pending_call_ = &bridge;
-  // Cleared before the call is handed over, so that an answer is never lost to the wait.
-  answered_ = false;
-  uv_async_send(handle_);
-  while (!answered_) {
-    uv_cond_wait(&answered_condition_, &mutex_);
+  bool answered = false;
+  if (!stopped_) {
+    pending_call_ = call;
+    pending_data_ = data;
+    // Cleared before the call is handed over, so that an answer is never lost to the wait.
+    answered_ = false;
+    uv_async_send(handle_);
+    while (!answered_ && !stopped_) {
+      uv_cond_wait(&answered_condition_, &mutex_);
+    }
+    answered = answered_;
   }
   uv_mutex_unlock(&mutex_);
+  return answered;
 }
 
 void Compile_Thread::answer() {
@@ -76,16 +78,29 @@ void Compile_Thread::answer() {
   uv_mutex_unlock(&mutex_);
 }
 
+void Compile_Thread::stop() {
+  uv_mutex_lock(&mutex_);
+  stopped_ = true;
+  pending_call_ = nullptr;
+  uv_cond_signal(&answered_condition_);
+  uv_mutex_unlock(&mutex_);
+  if (started_) {
+    uv_thread_join(&thread_);
+    started_ = false;
+  }
+}
+
 void Compile_Thread::on_signal(uv_async_t* handle) {
   Compile_Thread& thread = *static_cast<Compile_Thread*>(handle->data);
   uv_mutex_lock(&thread.mutex_);
-  Callback_Bridge* call = std::exchange(thread.pending_call_, nullptr);
+  const Call call = std::exchange(thread.pending_call_, nullptr);
+  void* const call_data = thread.pending_data_;
   const bool finished = thread.finished_;
   uv_mutex_unlock(&thread.mutex_);
   // The loop merges signals: one may bring a call, the end of the compile, or neither (when
   // an earlier signal brought both).
   if (call != nullptr) {
-    call->dispatch();
+    call(call_data);
   }
   if (finished) {
     uv_thread_join(&thread.thread_);

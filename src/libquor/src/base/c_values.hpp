@@ -1,7 +1,7 @@
 // The plain C records of the C interface seen from inside the library: the release of single
-// value records and of hook lists, shared by the job interface, the error capture and the plugin
-// loader. The records themselves and their exported functions are declared in quor.h; heap copies
-// of texts are base/heap_text.hpp's.
+// value records and of hook lists, shared by the job interface, the error capture, the plugin
+// loader and the evaluator's calls of C functions. The records themselves and their exported
+// functions are declared in quor.h; heap copies of texts are base/heap_text.hpp's.
 #pragma once
 
 #include "base/heap_text.hpp"

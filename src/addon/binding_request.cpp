@@ -47,19 +47,25 @@ bool allocate_text(std::size_t length, C_Text& text) {
   return true;
 }
 
-bool js_string_copy(v8::Local<v8::Value> value, C_Text& copy) {
+bool js_string_copy(v8::Local<v8::Value> value, C_Text& copy, std::size_t* length) {
   copy.reset();
+  if (length != nullptr) {
+    *length = 0;
+  }
   if (value.IsEmpty() || !value->IsString()) {
     return true;
   }
   v8::Isolate* isolate = v8::Isolate::GetCurrent();
   v8::Local<v8::String> text = value.As<v8::String>();
-  const std::size_t length = text->Utf8Length(isolate);
-  if (!allocate_text(length, copy)) {
+  const std::size_t bytes = text->Utf8Length(isolate);
+  if (!allocate_text(bytes, copy)) {
     return false;
   }
-  text->WriteUtf8(isolate, copy.get(), static_cast<int>(length + 1), nullptr,
+  text->WriteUtf8(isolate, copy.get(), static_cast<int>(bytes + 1), nullptr,
                   v8::String::REPLACE_INVALID_UTF8);
+  if (length != nullptr) {
+    *length = bytes;
+  }
   return true;
 }
 

@@ -6,9 +6,10 @@
 // `Compile_Thread`: a call then passes to the main thread, the JavaScript function is called
 // with a bridge object (as its receiver and as its last argument), and the compile waits until
 // "success"(value) is called on that object. Every call gets a bridge object of its own, which
-// stops answering once its call has its answer, so a second "success", or one after the
-// request has ended, reaches nothing. Whatever goes wrong on the JavaScript side (a throwing
-// function, a value that does not convert) answers the compile with an error carrying the
+// stops answering as soon as its answer is being made, so a second "success" (even one made by
+// a getter of the first answer), or one after the request has ended, reaches nothing. Whatever
+// goes wrong on the JavaScript side (a throwing function, a value that does not convert, an
+// environment that ends before it answers) answers the compile with an error carrying the
 // message, so the compile always goes on.
 //
 // The request record owns its bridges; the hooks of its job hold them as cookies.
@@ -34,10 +35,6 @@ public:
   Callback_Bridge(const Callback_Bridge&) = delete;
   Callback_Bridge& operator=(const Callback_Bridge&) = delete;
 
-  // On the main thread: calls the JavaScript function for the call in progress, with the
-  // converted arguments and a new bridge object.
-  void dispatch();
-
 protected:
   // Makes the call from the compiling thread and returns when its answer is stored.
   void call();
@@ -51,12 +48,18 @@ private:
   // Stores an error answer with the message.
   virtual void answer_error(const std::string& message) = 0;
 
+  // On the main thread: calls the JavaScript function for the call in progress, with the
+  // converted arguments and a new bridge object.
+  void dispatch();
+  // `dispatch` of the bridge `bridge`, the form the compile thread calls.
+  static void dispatch_call(void* bridge);
+
   static NAN_METHOD(success);
   // Stores the answer of `value` (from "success", or returned in a synchronous call).
   void take_answer(v8::Local<v8::Value> value);
-  // Ends the call in progress: its bridge object answers no more and an asynchronous compile
-  // goes on.
-  void finish_call();
+  // Ends the call in progress with the answer that `store`() stores: its bridge object answers
+  // no more and an asynchronous compile goes on.
+  template <class Store> void finish_call(Store store);
 
   Nan::Global<v8::Value> callback_;
   Compile_Thread* thread_;

@@ -1,5 +1,5 @@
 // Tests of import requests: normalised paths and the importing source's directory.
-#include "driver/import_request.hpp"
+#include "ast/import_request.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // C values, function and importer hooks and resolved imports.
-#include "driver/c_values.hpp"
+#include "base/c_values.hpp"
 
 #include <cstdlib>
 

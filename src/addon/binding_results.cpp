@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "environment_state.hpp"
+
 namespace {
 
 bool buffer_copy(const char* what, const char* text, v8::Local<v8::Object>& buffer) {
@@ -17,13 +19,59 @@ bool buffer_copy(const char* what, const char* text, v8::Local<v8::Object>& buff
   return node::Buffer::Copy(v8::Isolate::GetCurrent(), text, length).ToLocal(&buffer);
 }
 
+// The language's own property write, Reflect.set, taken at the environment's first write. The
+// host's Set answers true for a write that the object refused without throwing (a frozen
+// object, a read-only property, a getter without a setter); Reflect.set answers false, and
+// runs setters as the host's does.
+struct Reflect_Set {
+  Reflect_Set() {
+    v8::Local<v8::Value> reflect;
+    v8::Local<v8::Value> set;
+    if (Nan::Get(Nan::GetCurrentContext()->Global(), js_name("Reflect")).ToLocal(&reflect) &&
+        reflect->IsObject() && Nan::Get(reflect.As<v8::Object>(), js_name("set")).ToLocal(&set) &&
+        set->IsFunction()) {
+      function.Reset(set.As<v8::Function>());
+    }
+  }
+
+  Nan::Global<v8::Function> function;
+};
+
+// Writes `key` of the result object (`path` names it in the message). A write the object refuses
+// is a TypeError: the caller would otherwise take the request for delivered.
+bool set_result_property(v8::Local<v8::Object> object, v8::Local<v8::Value> key,
+                         v8::Local<v8::Value> value, const char* path) {
+  const Nan::Global<v8::Function>& set = environment_state<Reflect_Set>().function;
+  if (set.IsEmpty()) {
+    Nan::ThrowTypeError("Reflect.set is not available to write the result");
+    return false;
+  }
+  v8::Local<v8::Value> arguments[] = {object, key, value};
+  v8::Local<v8::Value> written;
+  if (!Nan::Call(Nan::New(set), Nan::GetCurrentContext()->Global(), 3, arguments)
+           .ToLocal(&written)) {
+    return false;
+  }
+  if (!written->IsTrue()) {
+    Nan::ThrowTypeError(("\"result." + std::string(path) + "\" element cannot be written").c_str());
+    return false;
+  }
+  return true;
+}
+
+bool set_result_property(v8::Local<v8::Object> object, const char* key,
+                         v8::Local<v8::Value> value) {
+  return set_result_property(object, js_name(key), value, key);
+}
+
 // The job's included files in its order; a data job's own source is none of them.
 bool included_files_array(const Quor_Job* job, v8::Local<v8::Array>& array) {
   array = Nan::New<v8::Array>();
   char** files = quor_job_get_included_files(job);
   for (uint32_t i = 0; files != nullptr && files[i] != nullptr; ++i) {
     v8::Local<v8::String> path;
-    if (!new_js_string(files[i], path) || Nan::Set(array, i, path).IsNothing()) {
+    if (!new_js_string(files[i], path) ||
+        !set_result_property(array, Nan::New(i), path, "stats.includedFiles")) {
       return false;
     }
   }
@@ -36,7 +84,7 @@ bool write_failure(const quor_context_wrapper& record, v8::Local<v8::Object> res
     return true;
   }
   v8::Local<v8::String> json;
-  return job_error_json(record.job(), json) && Nan::Set(result, js_name("error"), json).IsJust();
+  return job_error_json(record.job(), json) && set_result_property(result, "error", json);
 }
 
 bool write_success(const quor_context_wrapper& record, v8::Local<v8::Object> result) {
@@ -59,9 +107,10 @@ bool write_success(const quor_context_wrapper& record, v8::Local<v8::Object> res
     return false;
   }
   // A successful compile without a source map leaves "map" as the caller had it.
-  return Nan::Set(result, js_name("css"), css).IsJust() &&
-         Nan::Set(stats.As<v8::Object>(), js_name("includedFiles"), included_files).IsJust() &&
-         (map_text == nullptr || Nan::Set(result, js_name("map"), map).IsJust());
+  return set_result_property(result, "css", css) &&
+         set_result_property(stats.As<v8::Object>(), js_name("includedFiles"), included_files,
+                             "stats.includedFiles") &&
+         (map_text == nullptr || set_result_property(result, "map", map));
 }
 
 } // namespace

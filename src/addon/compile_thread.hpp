@@ -4,22 +4,22 @@
 // pool: a compile waits while a JavaScript custom function or importer answers it, and that
 // JavaScript may itself wait for the pool (a file read through fs.promises, a lookup). With
 // compiles holding every thread of the pool, such an answer would never come. The only waits
-// here are the compile thread's, for the main thread; the main thread never waits.
+// here are the compile thread's, for the main thread; the main thread waits for a compile only
+// when its environment ends (`stop`).
 #pragma once
 
 #include <uv.h>
-
-class Callback_Bridge;
 
 class Compile_Thread {
 public:
   using Work = void (*)(void* data);
   using Done = void (*)(void* data);
+  using Call = void (*)(void* data);
 
   // Sets up the line to the main thread on `loop`; the thread starts with `start`. While the
   // object lives, its handle keeps the loop running. Main thread only.
   explicit Compile_Thread(uv_loop_t* loop);
-  // Waits for a started thread to end; the handle is closed and freed by the loop.
+  // Stops a thread still running (`stop`); the handle is closed and freed by the loop.
   ~Compile_Thread();
   Compile_Thread(const Compile_Thread&) = delete;
   Compile_Thread& operator=(const Compile_Thread&) = delete;
@@ -31,11 +31,16 @@ public:
   // this object. 0, or the error that kept the thread from starting.
   int start(Work work, Done done, void* data);
 
-  // From the compile thread: runs the bridge's call on the main thread and waits until the
-  // call is answered (`answer`). One call at a time, as the compile thread waits.
-  void call_on_main_thread(Callback_Bridge& bridge);
+  // From the compile thread: runs `call`(data) on the main thread and waits until the call is
+  // answered (`answer`). One call at a time, as the compile thread waits. False when the thread
+  // was stopped: the call did not run, or its answer will never come.
+  bool call_on_main_thread(Call call, void* data);
   // From the main thread: the answer of the call in progress is stored; wake the compile.
   void answer();
+
+  // From the main thread, when its environment ends: the call in progress and every later one
+  // fail at once, and this waits for the work to end; `done` is never run.
+  void stop();
 
 private:
   static void run(void* self);
@@ -48,10 +53,12 @@ private:
   Work work_ = nullptr;
   Done done_ = nullptr;
   void* data_ = nullptr;
-  // Guards the three fields below it.
+  // Guards the fields below it.
   uv_mutex_t mutex_;
   uv_cond_t answered_condition_;
-  Callback_Bridge* pending_call_ = nullptr;
+  Call pending_call_ = nullptr;
+  void* pending_data_ = nullptr;
   bool answered_ = false;
   bool finished_ = false;
+  bool stopped_ = false;
 };

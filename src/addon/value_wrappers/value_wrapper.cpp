@@ -1,9 +1,9 @@
 // The value wrapper classes: what they share, the conversions both ways and the "types" export.
 #include "value_wrappers/value_wrapper.hpp"
 
-#include <node.h>
-
 #include <vector>
+
+#include "environment_state.hpp"
 
 namespace {
 
@@ -12,93 +12,100 @@ const Wrapper_Class* const classes[] = {&number_class, &string_class, &color_cla
                                         &list_class,   &map_class,    &null_class,  &error_class};
 constexpr std::size_t class_count = sizeof classes / sizeof classes[0];
 
+// The address an External argument carries in a binding call.
+const char binding_marker = 0;
+
 // What the classes keep for the life of the host's environment: each class's template (which
 // tells its objects apart from any other) and constructor by tag, and the singletons.
 struct Class_Handles {
-  Nan::Persistent<v8::FunctionTemplate> class_template;
-  Nan::Persistent<v8::Function> constructor;
+  Nan::Global<v8::FunctionTemplate> class_template;
+  Nan::Global<v8::Function> constructor;
 };
 
-struct Registry {
+class Registry {
+public:
+  Registry();
+  ~Registry();
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
   Class_Handles by_tag[VALUE_TAG_ERROR + 1];
   Value_Wrapper* false_singleton = nullptr;
   Value_Wrapper* true_singleton = nullptr;
   Value_Wrapper* null_singleton = nullptr;
+
+private:
+  void make_class(const Wrapper_Class& wrapper_class);
+  Value_Wrapper* new_singleton(Owned_Value value);
 };
 
-// Made when the module loads and released by the environment's cleanup, while the host can
-// still release handles: never by a static destructor, which would run after the host is gone.
-Registry* registry = nullptr;
+// The environment's classes, made when the module loads there.
+Registry& registry() {
+  return environment_state<Registry>();
+}
 
-// The address an External argument carries in a binding call.
-const char binding_marker = 0;
-
-void release_registry(void*) {
-  delete registry->false_singleton;
-  delete registry->true_singleton;
-  delete registry->null_singleton;
-  for (Class_Handles& handles : registry->by_tag) {
-    handles.class_template.Reset();
-    handles.constructor.Reset();
-  }
-  delete registry;
-  registry = nullptr;
+v8::Local<v8::Function> constructor(const Registry& registry, Quor_Value_Tag tag) {
+  return Nan::New(registry.by_tag[tag].constructor);
 }
 
 v8::Local<v8::Function> constructor(Quor_Value_Tag tag) {
-  return Nan::New(registry->by_tag[tag].constructor);
+  return constructor(registry(), tag);
 }
 
 // A new object of the class of `tag` with no value bound yet. Empty with an exception pending.
-Nan::MaybeLocal<v8::Object> new_unbound_object(Quor_Value_Tag tag) {
+Nan::MaybeLocal<v8::Object> new_unbound_object(const Registry& registry, Quor_Value_Tag tag) {
   v8::Local<v8::Value> marker[] = {Nan::New<v8::External>(const_cast<char*>(&binding_marker))};
-  return Nan::NewInstance(constructor(tag), 1, marker);
+  return Nan::NewInstance(constructor(registry, tag), 1, marker);
 }
 
 // A new wrapper of `value` bound to a new object of its class.
 Nan::MaybeLocal<v8::Object> new_wrapper_object(Owned_Value value) {
   const Quor_Value_Tag tag = value->tag;
   v8::Local<v8::Object> object;
-  if (!new_unbound_object(tag).ToLocal(&object)) {
+  if (!new_unbound_object(registry(), tag).ToLocal(&object)) {
     return {};
   }
   (new Value_Wrapper(std::move(value)))->bind(object);
   return object;
 }
 
-// A singleton: its value bound to an object of its class that is never collected.
-Value_Wrapper* new_singleton(Owned_Value value) {
-  v8::Local<v8::Object> object = new_unbound_object(value->tag).ToLocalChecked();
-  Value_Wrapper* wrapper = new Value_Wrapper(std::move(value));
-  wrapper->bind(object);
-  wrapper->keep();
-  return wrapper;
+Registry::Registry() {
+  for (const Wrapper_Class* wrapper_class : classes) {
+    make_class(*wrapper_class);
+  }
+  false_singleton = new_singleton(Owned_Value(quor_new_boolean(false)));
+  true_singleton = new_singleton(Owned_Value(quor_new_boolean(true)));
+  null_singleton = new_singleton(Owned_Value(quor_new_null()));
+  v8::Local<v8::Function> boolean = constructor(*this, VALUE_TAG_BOOLEAN);
+  Nan::Set(boolean, js_name("FALSE"), false_singleton->handle());
+  Nan::Set(boolean, js_name("TRUE"), true_singleton->handle());
+  Nan::Set(constructor(*this, VALUE_TAG_NULL), js_name("NULL"), null_singleton->handle());
 }
 
-void make_class(const Wrapper_Class& wrapper_class) {
+Registry::~Registry() {
+  delete false_singleton;
+  delete true_singleton;
+  delete null_singleton;
+}
+
+void Registry::make_class(const Wrapper_Class& wrapper_class) {
   v8::Local<v8::FunctionTemplate> class_template =
       Nan::New<v8::FunctionTemplate>(wrapper_class.constructor);
   class_template->SetClassName(js_name(wrapper_class.name));
   class_template->InstanceTemplate()->SetInternalFieldCount(1);
   wrapper_class.add_methods(class_template);
-  Class_Handles& handles = registry->by_tag[wrapper_class.tag];
+  Class_Handles& handles = by_tag[wrapper_class.tag];
   handles.class_template.Reset(class_template);
   handles.constructor.Reset(Nan::GetFunction(class_template).ToLocalChecked());
 }
 
-void make_registry() {
-  registry = new Registry;
-  node::AddEnvironmentCleanupHook(v8::Isolate::GetCurrent(), release_registry, nullptr);
-  for (const Wrapper_Class* wrapper_class : classes) {
-    make_class(*wrapper_class);
-  }
-  registry->false_singleton = new_singleton(Owned_Value(quor_new_boolean(false)));
-  registry->true_singleton = new_singleton(Owned_Value(quor_new_boolean(true)));
-  registry->null_singleton = new_singleton(Owned_Value(quor_new_null()));
-  v8::Local<v8::Function> boolean = constructor(VALUE_TAG_BOOLEAN);
-  Nan::Set(boolean, js_name("FALSE"), boolean_singleton(false));
-  Nan::Set(boolean, js_name("TRUE"), boolean_singleton(true));
-  Nan::Set(constructor(VALUE_TAG_NULL), js_name("NULL"), null_singleton());
+// A singleton: its value bound to an object of its class that is never collected.
+Value_Wrapper* Registry::new_singleton(Owned_Value value) {
+  v8::Local<v8::Object> object = new_unbound_object(*this, value->tag).ToLocalChecked();
+  Value_Wrapper* wrapper = new Value_Wrapper(std::move(value));
+  wrapper->bind(object);
+  wrapper->keep();
+  return wrapper;
 }
 
 } // namespace
@@ -135,8 +142,9 @@ const Quor_Value* unwrap_value_wrapper(v8::Local<v8::Value> value) {
   if (!value->IsObject()) {
     return nullptr;
   }
+  const Registry& classes_here = registry();
   for (const Wrapper_Class* wrapper_class : classes) {
-    if (Nan::New(registry->by_tag[wrapper_class->tag].class_template)->HasInstance(value)) {
+    if (Nan::New(classes_here.by_tag[wrapper_class->tag].class_template)->HasInstance(value)) {
       const Value_Wrapper* wrapper = Nan::ObjectWrap::Unwrap<Value_Wrapper>(value.As<v8::Object>());
       return wrapper != nullptr ? &wrapper->value() : nullptr;
     }
@@ -145,9 +153,6 @@ const Quor_Value* unwrap_value_wrapper(v8::Local<v8::Value> value) {
 }
 
 v8::Local<v8::Object> register_types() {
-  if (registry == nullptr) {
-    make_registry();
-  }
   v8::Local<v8::Object> types = Nan::New<v8::Object>();
   // Each under its class name without the leading "Quor".
   for (const Wrapper_Class* wrapper_class : classes) {
@@ -184,11 +189,12 @@ bool is_binding_call(const Nan::FunctionCallbackInfo<v8::Value>& info) {
 }
 
 v8::Local<v8::Object> boolean_singleton(bool value) {
-  return (value ? registry->true_singleton : registry->false_singleton)->handle();
+  const Registry& singletons = registry();
+  return (value ? singletons.true_singleton : singletons.false_singleton)->handle();
 }
 
 v8::Local<v8::Object> null_singleton() {
-  return registry->null_singleton->handle();
+  return registry().null_singleton->handle();
 }
 
 Quor_Value* receiver_value(const Nan::FunctionCallbackInfo<v8::Value>& info) {

@@ -1,12 +1,12 @@
 // Conversion between tree values and C values, and the release of a C function's result.
-#include "driver/c_conversion.hpp"
+#include "eval/c_conversion.hpp"
 
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "ast/ast_expressions.hpp"
-#include "driver/c_values.hpp"
+#include "base/c_values.hpp"
 
 namespace Quor {
 namespace {

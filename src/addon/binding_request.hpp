@@ -67,8 +67,10 @@ v8::Local<v8::String> js_name(const char* name);
 bool allocate_text(std::size_t length, C_Text& text);
 
 // Sets `copy` to a C-heap UTF-8 copy of a JavaScript string, or to null for an empty handle or
-// any value that is not a string. False when the copy cannot be allocated, with an Error pending.
-bool js_string_copy(v8::Local<v8::Value> value, C_Text& copy);
+// any value that is not a string, and `*length` (when given) to its bytes before the closing
+// NUL: a JavaScript string may hold NUL bytes, which then do not end the copy. False when the
+// copy cannot be allocated, with an Error pending.
+bool js_string_copy(v8::Local<v8::Value> value, C_Text& copy, std::size_t* length = nullptr);
 
 // Sets `string` to a JavaScript string of a UTF-8 text. False when the text is longer than a
 // JavaScript string may be, with a RangeError pending.

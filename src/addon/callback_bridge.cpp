@@ -9,18 +9,9 @@
 
 #include "binding_request.hpp"
 #include "compile_thread.hpp"
+#include "environment_state.hpp"
 
 namespace {
-
-// The constructor of the bridge objects, made at the first bridge and released by the
-// environment's cleanup, while the host can still release handles.
-Nan::Persistent<v8::FunctionTemplate>* bridge_class = nullptr;
-
-void release_bridge_class(void*) {
-  bridge_class->Reset();
-  delete bridge_class;
-  bridge_class = nullptr;
-}
 
 // A bridge object that JavaScript makes itself answers nothing.
 NAN_METHOD(new_bridge_object) {
@@ -29,17 +20,22 @@ NAN_METHOD(new_bridge_object) {
   }
 }
 
+// The class of the bridge objects, made at the environment's first call.
+struct Bridge_Class {
+  Nan::Global<v8::Function> constructor;
+};
+
 v8::Local<v8::Function> bridge_constructor(Nan::FunctionCallback success) {
-  if (bridge_class == nullptr) {
+  Bridge_Class& bridge_class = environment_state<Bridge_Class>();
+  if (bridge_class.constructor.IsEmpty()) {
     v8::Local<v8::FunctionTemplate> class_template =
         Nan::New<v8::FunctionTemplate>(new_bridge_object);
     class_template->SetClassName(js_name("CallbackBridge"));
     class_template->InstanceTemplate()->SetInternalFieldCount(1);
     Nan::SetPrototypeMethod(class_template, "success", success);
-    bridge_class = new Nan::Persistent<v8::FunctionTemplate>(class_template);
-    node::AddEnvironmentCleanupHook(v8::Isolate::GetCurrent(), release_bridge_class, nullptr);
+    bridge_class.constructor.Reset(Nan::GetFunction(class_template).ToLocalChecked());
   }
-  return Nan::GetFunction(Nan::New(*bridge_class)).ToLocalChecked();
+  return Nan::New(bridge_class.constructor);
 }
 
 // The message of whatever the JavaScript side threw.
@@ -93,17 +89,20 @@ Quor_Resolved_Import* import_entry(v8::Local<v8::Object> object) {
   }
   C_Text path;
   C_Text source;
+  std::size_t source_length = 0;
   C_Text source_map;
-  if (!js_string_copy(file, path) || !js_string_copy(contents, source) ||
+  if (!js_string_copy(file, path) || !js_string_copy(contents, source, &source_length) ||
       !js_string_copy(map, source_map)) {
     return nullptr;
   }
   Quor_Resolved_Import* record =
       quor_new_resolved_import(path.get(), path.get(), source.get(), source_map.get());
-  // The record took over the source and the map.
+  // The record took over the source and the map. With the source's length, the compile
+  // refuses a NUL byte in it instead of ending there.
   if (record != nullptr) {
     source.release();
     source_map.release();
+    record->source_length = source_length;
   }
   return record;
 }
@@ -117,6 +116,26 @@ Quor_Resolved_Import* array_entry(v8::Local<v8::Value> element) {
     return error_record(exception_message(element).c_str());
   }
   return import_entry(element.As<v8::Object>());
+}
+
+// The records of an importer's array answer. Its length is read once: an element's getter may
+// grow the array, and the list holds the elements the answer came with. False when a getter
+// threw; `list` is empty then, as it is when a record cannot be allocated.
+bool array_answer(v8::Local<v8::Array> array, Owned_Import_List& list) {
+  const uint32_t length = array->Length();
+  list = new_import_list(length);
+  for (uint32_t i = 0; list && i < length; ++i) {
+    v8::Local<v8::Value> element;
+    if (!Nan::Get(array, i).ToLocal(&element)) {
+      list.reset();
+      return false;
+    }
+    list[i] = array_entry(element);
+    if (list[i] == nullptr) {
+      list.reset();
+    }
+  }
+  return true;
 }
 
 } // namespace
@@ -140,8 +159,26 @@ Callback_Bridge::~Callback_Bridge() {
 void Callback_Bridge::call() {
   if (thread_ == nullptr) {
     dispatch();
-  } else {
-    thread_->call_on_main_thread(*this);
+  } else if (!thread_->call_on_main_thread(dispatch_call, this)) {
+    // The main thread's environment is ending (a worker stops): nothing will answer.
+    answer_error("The JavaScript environment of the compile has ended");
+  }
+}
+
+void Callback_Bridge::dispatch_call(void* bridge) {
+  static_cast<Callback_Bridge*>(bridge)->dispatch();
+}
+
+template <class Store> void Callback_Bridge::finish_call(Store store) {
+  // Detached before the answer is made: making it may run JavaScript (the answer's getters),
+  // which then finds no call to answer a second time, and the compile wakes to one answer.
+  if (!call_object_.IsEmpty()) {
+    Nan::SetInternalFieldPointer(Nan::New(call_object_), 0, nullptr);
+    call_object_.Reset();
+  }
+  store();
+  if (thread_ != nullptr) {
+    thread_->answer();
   }
 }
 
@@ -152,14 +189,13 @@ void Callback_Bridge::dispatch() {
   v8::Local<v8::Object> bridge_object;
   if (!to_js_arguments(values) ||
       !Nan::NewInstance(bridge_constructor(success)).ToLocal(&bridge_object)) {
-    answer_error(failure_message(failure));
-    finish_call();
+    const std::string message = failure_message(failure);
+    finish_call([&] { answer_error(message); });
     return;
   }
   v8::Local<v8::Value> callback = Nan::New(callback_);
   if (!callback->IsFunction()) {
-    answer_error("The callback is not a function");
-    finish_call();
+    finish_call([&] { answer_error("The callback is not a function"); });
     return;
   }
   Nan::SetInternalFieldPointer(bridge_object, 0, this);
@@ -180,11 +216,10 @@ void Callback_Bridge::dispatch() {
     return;
   }
   if (!called) {
-    answer_error(failure_message(failure));
-    finish_call();
+    const std::string message = failure_message(failure);
+    finish_call([&] { answer_error(message); });
   } else if (thread_ == nullptr) {
-    take_answer(returned);
-    finish_call();
+    finish_call([&] { take_answer(returned); });
   }
   // Otherwise "success" answers later.
 }
@@ -195,8 +230,8 @@ NAN_METHOD(Callback_Bridge::success) {
   if (bridge == nullptr || bridge->thread_ == nullptr) {
     return;
   }
-  bridge->take_answer(info.Length() > 0 ? info[0] : Nan::Undefined().As<v8::Value>());
-  bridge->finish_call();
+  v8::Local<v8::Value> value = info.Length() > 0 ? info[0] : Nan::Undefined().As<v8::Value>();
+  bridge->finish_call([&] { bridge->take_answer(value); });
 }
 
 void Callback_Bridge::take_answer(v8::Local<v8::Value> value) {
@@ -204,16 +239,6 @@ void Callback_Bridge::take_answer(v8::Local<v8::Value> value) {
   to_native_result(value);
   if (failure.HasCaught()) {
     answer_error(failure_message(failure));
-  }
-}
-
-void Callback_Bridge::finish_call() {
-  if (!call_object_.IsEmpty()) {
-    Nan::SetInternalFieldPointer(Nan::New(call_object_), 0, nullptr);
-    call_object_.Reset();
-  }
-  if (thread_ != nullptr) {
-    thread_->answer();
   }
 }
 
@@ -280,37 +305,31 @@ bool Importer_Bridge::to_js_arguments(std::vector<v8::Local<v8::Value>>& values)
 }
 
 void Importer_Bridge::to_native_result(v8::Local<v8::Value> value) {
-  answer_.reset();
+  // Anything but an object leaves the import to the next importer and the file system.
+  if (!value->IsObject()) {
+    return;
+  }
+  // Converted in full before it is published: converting runs the answer's getters.
+  Owned_Import_List answer;
   if (value->IsArray()) {
-    v8::Local<v8::Array> array = value.As<v8::Array>();
-    Owned_Import_List list = new_import_list(array->Length());
-    if (!list) {
-      answer_error("Out of memory.");
+    if (!array_answer(value.As<v8::Array>(), answer)) {
       return;
     }
-    for (uint32_t i = 0; i < array->Length(); ++i) {
-      v8::Local<v8::Value> element;
-      if (!Nan::Get(array, i).ToLocal(&element)) {
-        return;
-      }
-      list[i] = array_entry(element);
-      if (list[i] == nullptr) {
-        answer_error("Out of memory.");
-        return;
-      }
+  } else {
+    answer = new_import_list(1);
+    if (answer) {
+      answer[0] = value->IsNativeError() ? error_record(exception_message(value).c_str())
+                                         : import_entry(value.As<v8::Object>());
     }
-    answer_ = std::move(list);
-  } else if (value->IsObject()) {
-    answer_ = new_import_list(1);
-    if (answer_) {
-      answer_[0] = value->IsNativeError() ? error_record(exception_message(value).c_str())
-                                          : import_entry(value.As<v8::Object>());
-    }
-    if (!answer_ || answer_[0] == nullptr) {
-      answer_error("Out of memory.");
+    if (answer && answer[0] == nullptr) {
+      answer.reset();
     }
   }
-  // Anything else leaves the import to the next importer and the file system.
+  if (!answer) {
+    answer_error("Out of memory.");
+    return;
+  }
+  answer_ = std::move(answer);
 }
 
 void Importer_Bridge::answer_error(const std::string& message) {
