@@ -469,6 +469,46 @@ static void test_values(void) {
   quor_free_value(NULL);
 }
 
+/* A value nested far deeper than a call stack holds frames is copied and freed: list in map in
+ * list, a million levels. */
+static void test_deep_values(void) {
+  const int depth = 1000000;
+  Quor_Value* value = quor_new_number(7, "px");
+  Quor_Value* copy;
+  const Quor_Value* inner;
+  int level;
+  for (level = 0; level < depth; ++level) {
+    Quor_Value* outer;
+    if (level % 2 == 0) {
+      outer = quor_new_list(2, SEPARATOR_COMMA, false);
+      outer->list.items[0] = quor_new_null();
+      outer->list.items[1] = value;
+    } else {
+      outer = quor_new_map(1);
+      outer->map.pairs[0].key = value;
+      outer->map.pairs[0].value = quor_new_string("v");
+    }
+    value = outer;
+  }
+  copy = quor_copy_value(value);
+  quor_free_value(value);
+  inner = copy;
+  for (level = depth - 1; level >= 0; --level) {
+    if (level % 2 == 0) {
+      CHECK(inner->tag == VALUE_TAG_LIST && inner->list.length == 2);
+      CHECK(inner->list.items[0]->tag == VALUE_TAG_NULL);
+      inner = inner->list.items[1];
+    } else {
+      CHECK(inner->tag == VALUE_TAG_MAP && inner->map.length == 1);
+      CHECK_TEXT(inner->map.pairs[0].value->string.value, "v");
+      inner = inner->map.pairs[0].key;
+    }
+  }
+  CHECK(inner->tag == VALUE_TAG_NUMBER && inner->number.value == 7);
+  CHECK_TEXT(inner->number.unit, "px");
+  quor_free_value(copy);
+}
+
 static void test_resolved_imports(void) {
   const char* import_path = "theme";
   char* source = heap_text("a { b: c; }");
@@ -519,6 +559,7 @@ int main(int argc, char** argv) {
   test_entry_files();
   test_settings();
   test_values();
+  test_deep_values();
   test_resolved_imports();
   return checks_summary();
 }

@@ -267,8 +267,36 @@ static void test_which_importers_are_asked(void) {
   quor_free_data_job(job);
 }
 
+/* Every record of an answer contributes its own source, whether it names a path or not; those
+ * without one are known by the import path, numbered unless they come first. */
+static void test_every_record_counts(void) {
+  const Behaviour behaviours[1] = {{.count = 3,
+                                    .answers = {{.source = ".a0 { x: y; }"},
+                                                {.source = ".a1 { x: y; }", .absolute_path = "/a"},
+                                                {.source = ".a2 { x: y; }"}}}};
+  /* Included files are listed in byte order. */
+  const char* const expected_files[] = {"/a", "theme", "theme:3", NULL};
+  Importer importers[1];
+  Quor_Data_Job* job = quor_new_data_job(heap_text("@import 'theme';"));
+  char** included;
+  size_t i;
+  quor_settings_set_importer_hooks(&job->job.settings, hook_list(importers, behaviours, 1));
+  check(quor_run_data_job(job) == 0, "compiles", __LINE__);
+  check_text(quor_job_get_output_text(&job->job),
+             ".a0 {\n  x: y; }\n\n.a1 {\n  x: y; }\n\n.a2 {\n  x: y; }\n", "output", __LINE__);
+  included = quor_job_get_included_files(&job->job);
+  for (i = 0; i < sizeof expected_files / sizeof expected_files[0]; ++i) {
+    check_text(included[i], expected_files[i], "included file", __LINE__);
+    if (included[i] == NULL) {
+      break;
+    }
+  }
+  quor_free_data_job(job);
+}
+
 int main(void) {
   test_import_answers();
   test_which_importers_are_asked();
+  test_every_record_counts();
   return checks_summary();
 }

@@ -237,7 +237,8 @@ QUOR_API void quor_free_resolved_import_list(Quor_Resolved_Import_List list);
 /* Compile jobs, their settings and results.                                */
 
 /* The output styles. 0 to 3 are the style-sheet styles a job may set; 4 and 5
- * only serve the text forms of values, in messages and in source-like form. */
+ * only serve the text forms of values, in messages and in source-like form. A
+ * job set to any style but 0 to 3 compiles in style 0. */
 typedef enum Quor_Output_Style {
   STYLE_DEPTH_INDENTED = 0,
   STYLE_BLOCK = 1,
@@ -342,7 +343,14 @@ QUOR_API Quor_Data_Job* quor_new_data_job_with_length(char* source_text, size_t 
 
 /* Run the job once and return its error_status. A null job gives 1; a job with a
  * non-zero status returns it without running. A data job's source moves into the
- * run, so a second run fails. */
+ * run, so a second run fails.
+ *
+ * A run takes up to 4 MB of the calling thread's stack (8 MB in a build with
+ * AddressSanitizer), so run jobs on threads that have that much: the limits on
+ * nesting (written and computed values nest at most 1024 levels), on nested
+ * calls (1024 function calls, 501 mixin calls) and a guard on the stack used by
+ * nested calls end deeper input with an error before. A 1000-deep recursion of
+ * a plain function takes about 1.5 MB of it. */
 QUOR_API int32_t quor_run_file_job(Quor_File_Job* job);
 QUOR_API int32_t quor_run_data_job(Quor_Data_Job* job);
 

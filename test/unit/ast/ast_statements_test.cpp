@@ -2,6 +2,7 @@
 // the at-root exclusion tests, copies and freeing of large trees.
 #include "ast/ast_statements.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ast_builders.hpp"
+#include "base/constants.hpp"
 #include "small_stack.hpp"
 #include "statement_builders.hpp"
 
@@ -424,13 +426,14 @@ TEST(Release, LongAndDeepTreesAreFreedWithoutDeepRecursion) {
   release(bubbles);
   EXPECT_EQ(destroyed, 1);
 
-  // Values: lists inside lists, a long flat list, and maps keyed by maps.
-  Expression_Node lists = counted();
-  for (int i = 0; i < 2 * count; ++i) {
-    lists = list(SEPARATOR_SPACE, {lists});
+  // Values: the deepest they nest, maps of lists, and a long flat list.
+  Expression_Node deepest = counted();
+  constexpr std::size_t levels = Constants::value_nesting_limit / 2;
+  for (std::size_t i = 0; i < levels; ++i) {
+    deepest = map({{counted(), list(SEPARATOR_SPACE, {deepest})}});
   }
-  release(lists);
-  EXPECT_EQ(destroyed, 1);
+  release(deepest);
+  EXPECT_EQ(destroyed, static_cast<int>(levels) + 1);
 
   SharedImpl<List> flat_list = list(SEPARATOR_COMMA, {});
   for (int i = 0; i < count; ++i) {
@@ -438,13 +441,6 @@ TEST(Release, LongAndDeepTreesAreFreedWithoutDeepRecursion) {
   }
   release(flat_list);
   EXPECT_EQ(destroyed, count);
-
-  Expression_Node keys = counted();
-  for (int i = 0; i < count; ++i) {
-    keys = map({{keys, counted()}});
-  }
-  release(keys);
-  EXPECT_EQ(destroyed, count + 1);
 }
 
 } // namespace

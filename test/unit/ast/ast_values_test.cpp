@@ -3,6 +3,8 @@
 #include "ast/ast_values.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "ast_builders.hpp"
 #include "ast/ast_expressions.hpp"
 #include "ast/exceptions.hpp"
+#include "base/constants.hpp"
 #include "base/hashing.hpp"
 
 namespace Quor {
@@ -366,6 +369,55 @@ TEST(Values, ColoursAreMadeFromTheKeywordTables) {
   EXPECT_EQ(c->a(), 1);
   EXPECT_EQ(c->written_form, "Red");
   EXPECT_TRUE(*c == *color(255, 0, 0));
+}
+
+TEST(Values, ListsAndMapsNestUpToTheLimitAndNoDeeper) {
+  const std::string refusal = "Values are nested too deeply: more than " +
+                              std::to_string(Constants::value_nesting_limit) + " levels";
+  struct Case {
+    const char* name;
+    std::function<Expression_Node(Expression_Node)> wrap;
+  };
+  const Case cases[] = {
+      {"a list element", [](Expression_Node inner) { return list(SEPARATOR_SPACE, {inner}); }},
+      {"a map key",
+       [](Expression_Node inner) {
+         return map({{inner, number(1)}});
+       }},
+      {"a map value",
+       [](Expression_Node inner) {
+         return map({{number(1), inner}});
+       }},
+      {"a named argument in an argument list",
+       [](Expression_Node inner) {
+         SharedImpl<List> arglist(
+             new List(inner->span, 1, SEPARATOR_COMMA, Arglist::Yes, Bracketed::No));
+         arglist->append(argument(inner, "$a"));
+         return arglist;
+       }},
+      {"a map merged into an empty one",
+       [](Expression_Node inner) {
+         SharedImpl<Map> merged = map({});
+         merged->merge(*map({{number(1), inner}}));
+         return merged;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Expression_Node nested = number(0);
+    EXPECT_EQ(nested->nesting, 0);
+    while (nested->nesting < Constants::value_nesting_limit) {
+      const std::uint16_t inner = nested->nesting;
+      nested = c.wrap(nested);
+      ASSERT_EQ(nested->nesting, inner + 1);
+    }
+    try {
+      c.wrap(nested);
+      ADD_FAILURE() << "one level more was taken";
+    } catch (const Exception::InvalidSyntax& error) {
+      EXPECT_EQ(error.what(), refusal);
+    }
+  }
 }
 
 } // namespace

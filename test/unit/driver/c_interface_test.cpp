@@ -247,5 +247,26 @@ TEST(OutputSettings, TheWriterGetsACopyOfTheJobsSettings) {
   quor_free_file_job(job);
 }
 
+// Styles 4 and 5 serve the text forms of values; a compile does not write them.
+TEST(OutputSettings, AStyleThatIsNoStyleSheetStyleCompilesAsStyle0) {
+  const char* const source =
+      "@media screen { .a { b: c; } } .x { y: (1,); z: rgba(255, 0, 0, 1); }";
+  const auto compiled = [&](int32_t style) {
+    Quor_Data_Job* job = quor_new_data_job(quor_copy_c_string(source));
+    quor_settings_set_output_style(&job->job.settings, style);
+    EXPECT_EQ(quor_run_data_job(job), STATUS_OK);
+    std::string text = job->job.output_text != nullptr ? job->job.output_text : "";
+    quor_free_data_job(job);
+    return text;
+  };
+  const std::string style_0 = compiled(STYLE_DEPTH_INDENTED);
+  EXPECT_EQ(style_0, "@media screen {\n  .a {\n    b: c; } }\n\n.x {\n  y: 1;\n  z: red; }\n");
+  for (const int32_t style : {int32_t{STYLE_DEBUG}, int32_t{STYLE_SOURCE}, int32_t{6}, int32_t{99},
+                              int32_t{-1}, INT32_MIN}) {
+    SCOPED_TRACE(style);
+    EXPECT_EQ(compiled(style), style_0);
+  }
+}
+
 } // namespace
 } // namespace Quor

@@ -305,6 +305,12 @@ TEST(CompilePipeline, TheMapFileIsLinkedRelativeToTheOutputFile) {
       {"out.css", "map/out.css.map", "/*# sourceMappingURL=map/out.css.map */"},
       {"css/out.css", "maps/out.css.map", "/*# sourceMappingURL=../maps/out.css.map */"},
       {"css/out.css", "css/out.css.map", "/*# sourceMappingURL=out.css.map */"},
+      // The link is a URL, whose "*" cannot end the comment.
+      {"out.css", "x*/ .evil{color:red} /*.map",
+       "/*# sourceMappingURL=x%2A/%20.evil%7Bcolor:red%7D%20/%2A.map */"},
+      {"x*/out.css", "x*/out.css.map", "/*# sourceMappingURL=out.css.map */"},
+      {"out.css", "100%/caf\xC3\xA9 #1?.map",
+       "/*# sourceMappingURL=100%25/caf%C3%A9%20%231%3F.map */"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.map_file);
@@ -396,6 +402,18 @@ TEST(CompilePipeline, SourceCommentsNameTheFileRelativeToTheCurrentDirectory) {
   });
   EXPECT_EQ(result.css, "/* line 1, src/in.prux */\na {\n  b: c; }\n\n"
                         "/* line 3, src/in.prux */\nd {\n  e: f; }\n")
+      << result.error;
+}
+
+TEST(CompilePipeline, AFileNameCannotEndItsSourceComment) {
+  Temp_Directory directory;
+  const Current_Directory inside(directory.path());
+  directory.write("x*/ .evil{color:red} /*/in.prux", "a { b: c; }\n");
+  const Result result =
+      compile_file("x*/ .evil{color:red} /*/in.prux", [](Quor_Settings& settings) {
+        quor_settings_set_source_comments(&settings, true);
+      });
+  EXPECT_EQ(result.css, "/* line 1, x*\\/ .evil{color:red} /*\\/in.prux */\na {\n  b: c; }\n")
       << result.error;
 }
 

@@ -4,11 +4,19 @@
 #include "driver/plugins.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "temp_directory.hpp"
@@ -136,6 +144,45 @@ TEST(PluginScan, InvalidUtf8IsReportedAndLeftOut) {
   const Scan path = scan(registry, directory.make_directory("\xfe"));
   EXPECT_EQ(path.loaded, 0);
   EXPECT_EQ(path.messages, "plugin path contains invalid utf8\n");
+}
+
+TEST(PluginScan, EntriesThatAreNoRegularFilesAreSkippedUnopened) {
+  const Testing::Temp_Directory directory;
+  const std::string fifo = directory.path() + "fifo.so";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  directory.make_directory("directory.so");
+  // A link to a module is followed and the module loaded.
+  std::filesystem::create_symlink(plugin_root + "/mixed/version-only.so",
+                                  directory.path() + "link.so");
+
+  // Opening the FIFO would wait for a writer: the watchdog plays one when the scan takes too
+  // long, so that a scan that opens it fails the test instead of hanging it.
+  std::mutex mutex;
+  std::condition_variable scanned;
+  bool done = false;
+  bool writer_needed = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!scanned.wait_for(lock, std::chrono::seconds(3), [&] { return done; })) {
+      writer_needed = true;
+      const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) {
+        close(writer);
+      }
+    }
+  });
+  Plugin_Registry registry;
+  const Scan result = scan(registry, directory.path());
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+  }
+  scanned.notify_one();
+  watchdog.join();
+
+  EXPECT_FALSE(writer_needed);
+  EXPECT_EQ(result.loaded, 1);
+  EXPECT_EQ(result.messages, "");
 }
 
 TEST(PluginModule, AFileThatIsNoSharedLibraryIsReported) {

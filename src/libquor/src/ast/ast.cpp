@@ -4,6 +4,9 @@
 #include <new>
 #include <utility>
 
+#include "ast/backtrace.hpp"
+#include "base/constants.hpp"
+
 namespace Quor {
 
 namespace {
@@ -76,6 +79,16 @@ bool AST_Node::find(const std::function<bool(AST_Node*)>& predicate) {
 bool Expression::operator==(const Expression& other) const {
   (void)other;
   return false;
+}
+
+void Expression::nest_around(const Expression& inner) {
+  if (inner.nesting < nesting) {
+    return;
+  }
+  if (inner.nesting >= Constants::value_nesting_limit) {
+    raise_nesting_too_deep(span);
+  }
+  nesting = static_cast<std::uint16_t>(inner.nesting + 1);
 }
 
 } // namespace Quor

@@ -81,6 +81,9 @@ void Hashed::merge(const Hashed& other) {
     if (&other != this) {
       table = other.table;
       key_order = other.key_order;
+      for (const auto& pair : table) {
+        on_added(pair.first, pair.second);
+      }
     }
     return;
   }

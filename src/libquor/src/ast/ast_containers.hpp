@@ -85,6 +85,7 @@ public:
   explicit Hashed(std::size_t reserve = 0);
   virtual ~Hashed();
 
+  // Runs after every pair that `insert` or `merge` added or replaced.
   virtual void on_added(const SharedImpl<Expression>& key, const SharedImpl<Expression>& value);
 
   // A new key goes to the end of the key order; an existing key keeps its place and its

@@ -218,6 +218,9 @@ Argument::Argument(const Source_Range& span, SharedImpl<Expression> value, std::
     : Expression(span, Value_Kind::NONE), is_rest_argument(rest == Rest::Yes),
       is_keyword_argument(keyword == Keyword::Yes), value_(std::move(value)),
       name_(std::move(name)) {
+  if (value_) {
+    nesting = value_->nesting;
+  }
   if (!name_.empty() && is_rest_argument) {
     raise_syntax_error("variable-length argument may not be passed by name", span);
   }

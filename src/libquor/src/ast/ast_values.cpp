@@ -326,8 +326,8 @@ bool List::operator==(const Expression& other) const {
 }
 
 void List::on_added(const SharedImpl<Expression>& element) {
-  (void)element;
   is_expanded = false;
+  nest_around(*element);
 }
 
 std::size_t List::size() const {
@@ -397,9 +397,13 @@ bool Map::operator==(const Expression& other) const {
 }
 
 void Map::on_added(const SharedImpl<Expression>& key, const SharedImpl<Expression>& value) {
-  (void)key;
-  (void)value;
   is_expanded = false;
+  if (key) {
+    nest_around(*key);
+  }
+  if (value) {
+    nest_around(*value);
+  }
 }
 
 SharedImpl<List> Map::as_pair_list(const Source_Range& span) const {

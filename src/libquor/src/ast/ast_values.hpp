@@ -246,7 +246,8 @@ public:
   // A list, or a list of a derived class, with the same separator, brackets and pairwise
   // equal elements; the argument-list flags are not compared.
   bool operator==(const Expression& other) const override;
-  // Adding an element makes the list unexpanded again.
+  // Adding an element makes the list unexpanded again; an element that would nest the list
+  // too deeply throws (`Expression::nest_around`).
   void on_added(const SharedImpl<Expression>& element) override;
 
   // The number of elements; for an argument list, the number of positional arguments (those
@@ -285,7 +286,8 @@ public:
   uint32_t hash() const override;
   // Exactly a Map with the same keys, each holding an equal value; key order does not matter.
   bool operator==(const Expression& other) const override;
-  // Adding a pair makes the map unexpanded again.
+  // Adding a pair makes the map unexpanded again; a key or value that would nest the map too
+  // deeply throws (`Expression::nest_around`).
   void on_added(const SharedImpl<Expression>& key, const SharedImpl<Expression>& value) override;
 
   // A new comma list of two-element space lists (key, value), in key order.

@@ -2,6 +2,7 @@
 #include "ast/backtrace.hpp"
 
 #include "ast/exceptions.hpp"
+#include "base/constants.hpp"
 #include "base/paths.hpp"
 
 namespace Quor {
@@ -112,6 +113,15 @@ void raise_syntax_error(std::string message, const Source_Range& span) {
 void raise_syntax_error_traced(Backtraces& traces, std::string message, const Source_Range& span) {
   traces.emplace_back(span);
   throw Exception::InvalidSyntax(span, traces, std::move(message));
+}
+
+void raise_nesting_too_deep(const Source_Range& span, Backtraces* traces) {
+  std::string message = std::string(Constants::value_nesting_message) + ": more than " +
+                        std::to_string(Constants::value_nesting_limit) + " levels";
+  if (traces != nullptr) {
+    raise_syntax_error_traced(*traces, std::move(message), span);
+  }
+  raise_syntax_error(std::move(message), span);
 }
 
 } // namespace Quor

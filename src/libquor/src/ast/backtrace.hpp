@@ -71,4 +71,8 @@ void print_binding_deprecation(std::string_view message, const Source_Range& spa
 [[noreturn]] void raise_syntax_error_traced(Backtraces& traces, std::string message,
                                             const Source_Range& span);
 
+// Throws Exception::InvalidSyntax at `span` for a value that would nest deeper than
+// `Constants::value_nesting_limit`; with `traces`, as `raise_syntax_error_traced` does.
+[[noreturn]] void raise_nesting_too_deep(const Source_Range& span, Backtraces* traces = nullptr);
+
 } // namespace Quor

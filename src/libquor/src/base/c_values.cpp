@@ -2,6 +2,8 @@
 #include "base/c_values.hpp"
 
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 namespace Quor {
 namespace {
@@ -37,27 +39,64 @@ Quor_Value* new_message_value(Quor_Value_Tag tag, const char* message) {
   return value;
 }
 
-Quor_Value* copy_list(const Quor_List_Value& list) {
-  Quor_Value* copy = quor_new_list(list.length, list.separator, list.bracketed);
-  if (copy == nullptr) {
-    return nullptr;
+// A copy of the record alone: a list or map gets as many empty slots as `value` holds values.
+// Null when it cannot be made.
+Quor_Value* copy_record(const Quor_Value& value) {
+  switch (value.tag) {
+  case VALUE_TAG_BOOLEAN:
+    return quor_new_boolean(value.boolean.value);
+  case VALUE_TAG_NUMBER:
+    return quor_new_number(value.number.value, value.number.unit);
+  case VALUE_TAG_COLOR:
+    return quor_new_color(value.color.r, value.color.g, value.color.b, value.color.a);
+  case VALUE_TAG_STRING:
+    return new_string_value(value.string.value, value.string.quoted);
+  case VALUE_TAG_LIST:
+    return quor_new_list(value.list.length, value.list.separator, value.list.bracketed);
+  case VALUE_TAG_MAP:
+    return quor_new_map(value.map.length);
+  case VALUE_TAG_NULL:
+    return quor_new_null();
+  case VALUE_TAG_ERROR:
+    return quor_new_error(value.error.message);
+  case VALUE_TAG_WARNING:
+    return quor_new_warning(value.warning.message);
   }
-  for (std::size_t i = 0; i < list.length; ++i) {
-    copy->list.items[i] = quor_copy_value(list.items[i]);
-  }
-  return copy;
+  return nullptr;
 }
 
-Quor_Value* copy_map(const Quor_Map_Value& map) {
-  Quor_Value* copy = quor_new_map(map.length);
-  if (copy == nullptr) {
-    return nullptr;
+// The number of values that a record holds: the items of a list, the keys and values of a map.
+std::size_t slot_count(const Quor_Value& value) {
+  if (value.tag == VALUE_TAG_LIST) {
+    return value.list.length;
   }
-  for (std::size_t i = 0; i < map.length; ++i) {
-    copy->map.pairs[i].key = quor_copy_value(map.pairs[i].key);
-    copy->map.pairs[i].value = quor_copy_value(map.pairs[i].value);
+  return value.tag == VALUE_TAG_MAP ? 2 * value.map.length : 0;
+}
+
+// The slot of the held value `index`, below `slot_count`; a map's pairs give key, value, key...
+template <class Record> decltype(auto) slot(Record& value, std::size_t index) {
+  if (value.tag == VALUE_TAG_LIST) {
+    return (value.list.items[index]);
   }
-  return copy;
+  auto& pair = value.map.pairs[index / 2];
+  return index % 2 == 0 ? (pair.key) : (pair.value);
+}
+
+// Queues the values that `value` holds for the loop of `quor_free_value`. One that finds no
+// room in the queue is freed at once, one level deeper on the call stack.
+void queue_held_values(Quor_Value& value, std::vector<Quor_Value*>& queue) noexcept {
+  const std::size_t count = slot_count(value);
+  for (std::size_t i = 0; i < count; ++i) {
+    Quor_Value* held = slot(value, i);
+    if (held == nullptr) {
+      continue;
+    }
+    try {
+      queue.push_back(held);
+    } catch (const std::bad_alloc&) {
+      quor_free_value(held);
+    }
+  }
 }
 
 } // namespace
@@ -205,48 +244,51 @@ Quor_Value* quor_new_warning(const char* message) {
   return Quor::new_message_value(VALUE_TAG_WARNING, message);
 }
 
+// A value nests as deep as its maker likes, so its records wait in a queue rather than on the
+// call stack, while they are freed and while they are copied.
 void quor_free_value(Quor_Value* value) {
-  if (value == nullptr) {
-    return;
-  }
-  if (value->tag == VALUE_TAG_LIST) {
-    for (std::size_t i = 0; i < value->list.length; ++i) {
-      quor_free_value(value->list.items[i]);
-    }
-  } else if (value->tag == VALUE_TAG_MAP) {
-    for (std::size_t i = 0; i < value->map.length; ++i) {
-      quor_free_value(value->map.pairs[i].key);
-      quor_free_value(value->map.pairs[i].value);
+  std::vector<Quor_Value*> queue;
+  while (value != nullptr) {
+    Quor::queue_held_values(*value, queue);
+    Quor::free_value_record(value);
+    value = nullptr;
+    if (!queue.empty()) {
+      value = queue.back();
+      queue.pop_back();
     }
   }
-  Quor::free_value_record(value);
 }
 
 Quor_Value* quor_copy_value(const Quor_Value* value) {
-  if (value == nullptr) {
+  // A record still to copy, and the slot of the copy that takes the new record.
+  struct Pending {
+    const Quor_Value* record;
+    Quor_Value** slot;
+  };
+  Quor_Value* copy = nullptr;
+  try {
+    std::vector<Pending> pending{{value, &copy}};
+    while (!pending.empty()) {
+      const Pending next = pending.back();
+      pending.pop_back();
+      if (next.record == nullptr) {
+        continue;
+      }
+      Quor_Value* record = Quor::copy_record(*next.record);
+      *next.slot = record;
+      if (record == nullptr) {
+        continue;
+      }
+      const std::size_t count = Quor::slot_count(*record);
+      for (std::size_t i = 0; i < count; ++i) {
+        pending.push_back({Quor::slot(*next.record, i), &Quor::slot(*record, i)});
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    quor_free_value(copy);
     return nullptr;
   }
-  switch (value->tag) {
-  case VALUE_TAG_BOOLEAN:
-    return quor_new_boolean(value->boolean.value);
-  case VALUE_TAG_NUMBER:
-    return quor_new_number(value->number.value, value->number.unit);
-  case VALUE_TAG_COLOR:
-    return quor_new_color(value->color.r, value->color.g, value->color.b, value->color.a);
-  case VALUE_TAG_STRING:
-    return Quor::new_string_value(value->string.value, value->string.quoted);
-  case VALUE_TAG_LIST:
-    return Quor::copy_list(value->list);
-  case VALUE_TAG_MAP:
-    return Quor::copy_map(value->map);
-  case VALUE_TAG_NULL:
-    return quor_new_null();
-  case VALUE_TAG_ERROR:
-    return quor_new_error(value->error.message);
-  case VALUE_TAG_WARNING:
-    return quor_new_warning(value->warning.message);
-  }
-  return nullptr;
+  return copy;
 }
 
 Quor_Function_Hook* quor_new_function_hook(const char* signature, Quor_Function_Hook_Fn callback,

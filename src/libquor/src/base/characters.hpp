@@ -29,6 +29,9 @@ constexpr bool is_letter_or_digit(char c) {
 constexpr bool is_hex_digit(char c) {
   return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
+// The digits of upper-case hexadecimal escapes, by value.
+inline constexpr std::string_view upper_hex_digits = "0123456789ABCDEF";
+
 // Any byte of a multi-byte UTF-8 sequence; nothing is validated here.
 constexpr bool is_non_ascii(char c) {
   return static_cast<unsigned char>(c) >= 0x80;

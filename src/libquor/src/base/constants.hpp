@@ -28,6 +28,14 @@ inline constexpr char content_exists_outside_mixin_message[] =
 inline constexpr std::size_t import_depth_limit = 100;
 inline constexpr std::string_view import_depth_message = "Imports are nested too deeply";
 
+// Writing, comparing, hashing and converting a list or a map recurse into its elements, so a
+// value that a loop nests ever deeper ("$l: [$l]") would take the stack with it: a value that
+// would nest deeper than this many levels is refused when it is built, with this message.
+// At the limit every such walk stays far inside the stack of the smallest thread a compile
+// runs on.
+inline constexpr std::size_t value_nesting_limit = 1024;
+inline constexpr std::string_view value_nesting_message = "Values are nested too deeply";
+
 // The UTF-8 byte-order mark: skipped at the start of a source, and put by the minified output
 // in front of text beyond ASCII in place of a charset rule.
 inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";

@@ -13,6 +13,7 @@
 
 #include <utf8.h>
 
+#include "base/characters.hpp"
 #include "base/heap_text.hpp"
 
 namespace Quor {
@@ -219,9 +220,8 @@ private:
       break;
     default:
       if (static_cast<unsigned char>(c) < 0x20) {
-        static constexpr char hex_digits[] = "0123456789ABCDEF";
         const char escape[] = {
-            '\\', 'u', '0', '0', hex_digits[(c >> 4) & 0xF], hex_digits[c & 0xF]};
+            '\\', 'u', '0', '0', upper_hex_digits[(c >> 4) & 0xF], upper_hex_digits[c & 0xF]};
         out.put(std::string_view(escape, sizeof escape));
       } else {
         out.put(c);

@@ -273,4 +273,21 @@ std::string console_path(std::string_view relative, std::string_view absolute,
   return std::string(relative);
 }
 
+std::string url_path(std::string_view path) {
+  constexpr std::string_view kept = "-._~/:@!$&'()+,;=";
+  std::string url;
+  url.reserve(path.size());
+  for (const char c : path) {
+    if (is_letter_or_digit(c) || kept.find(c) != std::string_view::npos) {
+      url += c;
+    } else {
+      const auto byte = static_cast<unsigned char>(c);
+      url += '%';
+      url += upper_hex_digits[byte >> 4];
+      url += upper_hex_digits[byte & 0xF];
+    }
+  }
+  return url;
+}
+
 } // namespace Quor

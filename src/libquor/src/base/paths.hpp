@@ -51,4 +51,9 @@ std::string file_system_path(std::string_view path, std::string_view cwd);
 std::string console_path(std::string_view relative, std::string_view absolute,
                          std::string_view given);
 
+// The path as the path of a URL (https://www.rfc-editor.org/rfc/rfc3986#section-3.3): every byte
+// but the unreserved characters, '/', ':', '@' and the sub-delimiters is percent-encoded, and
+// so is the sub-delimiter '*', so that the URL cannot end a comment it stands in.
+std::string url_path(std::string_view path);
+
 } // namespace Quor

@@ -244,6 +244,15 @@ std::string escape_control_chars(std::string_view text) {
   return out;
 }
 
+std::string comment_safe_text(std::string_view text) {
+  std::string safe(text);
+  for (std::size_t end = safe.find("*/"); end != std::string::npos;
+       end = safe.find("*/", end + 3)) {
+    safe.insert(end + 1, 1, '\\');
+  }
+  return safe;
+}
+
 std::string compact_comment_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -46,6 +46,10 @@ std::string fold_newlines_to_space(std::string_view text);
 // Writes line feeds, carriage returns and tabs as the two-character escapes \n, \r and \t.
 std::string escape_control_chars(std::string_view text);
 
+// The text with a backslash between the two characters of every "*/", so that it cannot end a
+// comment it is written into.
+std::string comment_safe_text(std::string_view text);
+
 // Folds a comment whose continuation lines are indented onto one line; other comments come back
 // unchanged.
 std::string compact_comment_text(std::string_view text);

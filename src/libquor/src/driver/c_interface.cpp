@@ -84,11 +84,17 @@ template <class Hook, class Add> void add_hooks(Hook** hooks, Add add) {
   }
 }
 
+// Styles 4 and 5 serve the text forms of values only: a compile in any style but the
+// style-sheet styles 0 to 3 writes style 0.
+int32_t sheet_style(int32_t style) {
+  return style >= STYLE_DEPTH_INDENTED && style <= STYLE_MINIFIED ? style : STYLE_DEPTH_INDENTED;
+}
+
 } // namespace
 
 Output_Settings output_settings(const Quor_Settings& settings) {
   Output_Settings output;
-  output.output_style = settings.output_style;
+  output.output_style = sheet_style(settings.output_style);
   output.precision = settings.precision;
   output.in_selector = settings.in_selector;
   output.indent = settings.indent;

@@ -25,7 +25,8 @@ enum Run_Stage : int32_t {
   RUN_EXECUTED = 2,
 };
 
-// A copy of the settings' fields that the output writer reads.
+// A copy of the settings' fields that the output writer reads, with style 0 in place of an output
+// style that is no style-sheet style (0 to 3).
 Output_Settings output_settings(const Quor_Settings& settings);
 
 } // namespace Quor

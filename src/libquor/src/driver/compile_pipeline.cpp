@@ -139,7 +139,8 @@ char* Context::render(const SharedImpl<Block>& root) {
   }
   if (!source_map_file.empty()) {
     return quor_join_result_text({css, linefeed, source_map_url_lead,
-                                  make_relative_path(source_map_file, output_path, cwd), " */"});
+                                  url_path(make_relative_path(source_map_file, output_path, cwd)),
+                                  " */"});
   }
   return quor_join_result_text({css});
 }

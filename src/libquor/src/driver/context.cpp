@@ -258,7 +258,7 @@ void Context::pop_expanding_import() {
 }
 
 Quor_Print_Options Context::print_options() const {
-  Quor_Print_Options options(settings.output_style);
+  Quor_Print_Options options(output_style());
   options.precision = settings.precision;
   options.in_selector = settings.in_selector;
   return options;

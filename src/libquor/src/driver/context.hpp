@@ -132,6 +132,7 @@ public:
   // ---- What the stages read and extend (see Compile_State) ------------------------------
 
   const Quor_Settings& job_settings() const override { return settings; }
+  int32_t output_style() const override { return output_options.output_style; }
   Quor_Print_Options print_options() const override;
   const std::string& working_directory() const override { return cwd; }
   Backtraces& backtraces() override { return traces; }

@@ -23,11 +23,21 @@ std::string platform_path(std::string_view path, std::string_view cwd) {
   return resolved;
 }
 
+// An import path is the user's text: a trial that the system cannot take (one longer than the
+// platform allows, say) names no file, and the import fails as that of any missing file does.
+bool trial_exists(const std::string& path, std::string_view cwd) {
+  try {
+    return file_exists(path, cwd);
+  } catch (const Exception::OperationError&) {
+    return false;
+  }
+}
+
 void add_if_exists(std::vector<Import_Candidate>& candidates, std::string_view root,
                    std::string_view directory, const std::string& trial, std::string_view cwd) {
   const std::string relative = join_paths(directory, trial);
   std::string absolute = join_paths(root, relative);
-  if (file_exists(absolute, cwd)) {
+  if (trial_exists(absolute, cwd)) {
     candidates.push_back({Import_Request(relative, root), std::move(absolute)});
   }
 }

@@ -29,7 +29,8 @@ std::optional<std::string> read_file(std::string_view path, std::string_view cwd
 
 // The candidates that exist for the request's import path in the directory `root`, in trial
 // order: the name, "_" + name, then "_" + name and name with each of ".prux", ".quor" and
-// ".css". Each candidate's request holds the relative name tried and the root.
+// ".css". Each candidate's request holds the relative name tried and the root. A trial that the
+// system cannot take is no candidate.
 std::vector<Import_Candidate>
 import_candidates(std::string_view root, const Import_Request& request, std::string_view cwd);
 

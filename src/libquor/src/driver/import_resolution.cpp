@@ -89,6 +89,11 @@ bool Context::run_importers(const std::string& load_path, std::string_view conte
                             const std::vector<Quor_Importer_Hook*>& hooks, First_Match_Only first) {
   std::size_t count = 0;
   bool taken = false;
+  // A record without a path of its own is known by its key. A sheet registered under a key
+  // already taken would be lost, the earlier sheet standing in for it, so only the first such
+  // record is known by the import path and the others get numbered keys, as the header
+  // importers' records do.
+  bool import_path_taken = false;
   for (Quor_Importer_Hook* hook : hooks) {
     const Owned_Import_List answer(hook->callback(load_path.c_str(), hook, run_state));
     if (!answer) {
@@ -97,8 +102,12 @@ bool Context::run_importers(const std::string& load_path, std::string_view conte
     for (Quor_Resolved_Import** entry = answer.get(); *entry != nullptr; ++entry) {
       Quor_Resolved_Import& record = **entry;
       ++count;
-      const std::string key =
-          first == First_Match_Only::Yes ? load_path : load_path + ":" + std::to_string(count);
+      bool numbered = first == First_Match_Only::No;
+      if (record.absolute_path == nullptr) {
+        numbered = numbered || import_path_taken;
+        import_path_taken = true;
+      }
+      const std::string key = numbered ? load_path + ":" + std::to_string(count) : load_path;
       const Import_Request request(key, context_path);
       Taken_Texts texts(record);
 

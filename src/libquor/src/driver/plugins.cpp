@@ -151,6 +151,11 @@ int scan_plugin_directory(Plugin_Registry& registry, const std::string& director
       report("filename in plugin path has invalid utf8?");
       continue;
     }
+    // Loading a FIFO would wait for a writer, and every compile with it; a directory is no
+    // module either. Links to regular files are followed.
+    if (Platform::file_kind(directory + name) != Platform::File_Kind::Regular) {
+      continue;
+    }
     if (open_plugin_module(registry, directory + name)) {
       ++loaded;
     }

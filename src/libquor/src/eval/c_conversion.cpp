@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "ast/ast_expressions.hpp"
+#include "ast/backtrace.hpp"
 #include "base/c_values.hpp"
+#include "base/constants.hpp"
 
 namespace Quor {
 namespace {
@@ -60,7 +62,8 @@ public:
   From_C(std::string_view function, Backtraces& traces, const Source_Range& span)
       : function(function), traces(traces), span(span) {}
 
-  SharedImpl<Value> convert(const Quor_Value* value) {
+  // `depth` counts the lists and maps around `value`.
+  SharedImpl<Value> convert(const Quor_Value* value, std::size_t depth = 0) {
     if (value == nullptr) {
       raise_null(function, traces, span);
     }
@@ -77,9 +80,9 @@ public:
     case VALUE_TAG_STRING:
       return string(value->string);
     case VALUE_TAG_LIST:
-      return list(value->list);
+      return list(value->list, depth);
     case VALUE_TAG_MAP:
-      return map(value->map);
+      return map(value->map, depth);
     case VALUE_TAG_NULL:
       return SharedImpl<Value>(new Null(span));
     case VALUE_TAG_ERROR:
@@ -109,21 +112,31 @@ private:
     return SharedImpl<Value>(new String_Constant(span, text));
   }
 
-  SharedImpl<Value> list(const Quor_List_Value& value) {
+  // An element is converted before it is added to its list or map, so the container's own check
+  // comes only after the recursion has gone all the way down: the depth is checked on the way.
+  void check_nesting(std::size_t depth) {
+    if (depth >= Constants::value_nesting_limit) {
+      raise_nesting_too_deep(span, &traces);
+    }
+  }
+
+  SharedImpl<Value> list(const Quor_List_Value& value, std::size_t depth) {
+    check_nesting(depth);
     SharedImpl<List> result(
         new List(span, value.length, value.separator, Arglist::No, Bracketed::No));
     for (std::size_t i = 0; i < value.length; ++i) {
-      result->append(convert(value.items[i]));
+      result->append(convert(value.items[i], depth + 1));
     }
     result->set_bracketed(value.bracketed);
     return result;
   }
 
-  SharedImpl<Value> map(const Quor_Map_Value& value) {
+  SharedImpl<Value> map(const Quor_Map_Value& value, std::size_t depth) {
+    check_nesting(depth);
     SharedImpl<Map> result(new Map(span, value.length));
     for (std::size_t i = 0; i < value.length; ++i) {
-      SharedImpl<Value> key = convert(value.pairs[i].key);
-      result->insert(key, convert(value.pairs[i].value));
+      SharedImpl<Value> key = convert(value.pairs[i].key, depth + 1);
+      result->insert(key, convert(value.pairs[i].value, depth + 1));
     }
     return result;
   }

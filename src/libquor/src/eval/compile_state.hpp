@@ -26,7 +26,9 @@ class Compile_State : public Import_Loader {
 public:
   // The settings of the job being run.
   virtual const Quor_Settings& job_settings() const = 0;
-  // The job's output style, precision and selector flag: how values print in the compile.
+  // The style the compile writes: the job's, or style 0 for one that is no style-sheet style.
+  virtual int32_t output_style() const = 0;
+  // That style, the job's precision and selector flag: how values print in the compile.
   virtual Quor_Print_Options print_options() const = 0;
   // The current directory at construction, '/'-separated, with a trailing '/'.
   virtual const std::string& working_directory() const = 0;

@@ -39,7 +39,7 @@ SharedImpl<List> Cssize::merge_query_lists(const Media_Block& inner,
 
 SharedImpl<Media_Query> Cssize::merge_queries(const Media_Query& inner,
                                               const Media_Query& outer) const {
-  Quor_Print_Options options(context.job_settings().output_style);
+  Quor_Print_Options options(context.output_style());
   options.precision = context.job_settings().precision;
   const auto type_of = [&options](const Media_Query& query) {
     return query.media_type() ? query.media_type()->to_text(options) : std::string();

@@ -196,7 +196,7 @@ Statement* Expand::operator()(Declaration* declaration) {
 }
 
 Statement* Expand::operator()(Comment* comment) {
-  if (context.job_settings().output_style == STYLE_MINIFIED && !comment->is_important) {
+  if (context.output_style() == STYLE_MINIFIED && !comment->is_important) {
     return nullptr;
   }
   const SharedImpl<Expression> text = eval.evaluate_comment_text(comment->text);

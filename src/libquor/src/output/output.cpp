@@ -273,7 +273,7 @@ std::string Output::source_comment(const Ruleset& rule) {
   }
   const char* path = rule.span.path != nullptr ? rule.span.path : "";
   return "/* line " + std::to_string(rule.span.point.line + 1) + ", " +
-         make_relative_path(path, ".", working_directory) + " */";
+         comment_safe_text(make_relative_path(path, ".", working_directory)) + " */";
 }
 
 void Output::write_nested_blocks(const Block& block) {
