@@ -9,6 +9,7 @@
 
 #include "ast_builders.hpp"
 #include "ast/ast_values.hpp"
+#include "selector_builder.hpp"
 
 namespace Quor {
 namespace {
@@ -97,6 +98,10 @@ TEST(Containers, NumberKeysMatchByExactValueAndUnits) {
       {"a hash collision", number(62645, "px"), number(124637, "px"), false},
       {"a NaN key finds itself", number(std::nan("")), number(std::nan("")), true},
       {"strings by value", unquoted("a"), quoted("a"), true},
+      // Selector lists ("&") are equal whatever the order of their members, which their hashes
+      // follow.
+      {"selector lists in any order", selector_list("a, b"), selector_list("b, a"), true},
+      {"selector lists of other members", selector_list("a, b"), selector_list("a, c"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -166,12 +166,31 @@ TEST(SelectorHashes, LeaveOutWhatEqualityLeavesOut) {
   EXPECT_NE(simple_selector("[a=b]")->hash(), simple_selector("[a=c]")->hash());
   EXPECT_NE(simple_selector("[a=b]")->hash(), simple_selector("[a~=b]")->hash());
   EXPECT_NE(simple_selector(":nth-child(1)")->hash(), simple_selector(":nth-child(2)")->hash());
-  EXPECT_EQ(compound_selector(".a.b")->hash(), compound_selector(".b.a")->hash());
-  EXPECT_EQ(selector_list("a, b")->hash(), selector_list("b, a")->hash());
+  EXPECT_EQ(simple_selector("|a")->hash(), simple_selector("a")->hash());
   EXPECT_NE(selector_list("a, b")->hash(), selector_list("a, b, b")->hash());
   EXPECT_NE(complex_selector("a b")->hash(), complex_selector("a > b")->hash());
-  EXPECT_NE(complex_selector("a b")->hash(), complex_selector("b a")->hash());
   EXPECT_EQ(complex_selector("a /x/ b")->hash(), complex_selector("a /y/ b")->hash());
+}
+
+// Compounds and lists are equal whatever the order of their members, but hash them in order:
+// the extension engine's memos key on it, and tables that decide by order-free equality hash
+// selectors by names (extension index) or not at all (map keys).
+TEST(SelectorHashes, FoldMembersInOrder) {
+  const char* const pairs[][2] = {
+      {".a.b", ".b.a"},
+      {"a, b", "b, a"},
+      {"a b", "b a"},
+      {".a.b > c", ".b.a > c"},
+      {":not(.a, .b)", ":not(.b, .a)"},
+  };
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(std::string(pair[0]) + " / " + pair[1]);
+    const SharedImpl<Selector_List> a = selector_list(pair[0]);
+    const SharedImpl<Selector_List> b = selector_list(pair[1]);
+    EXPECT_NE(a->hash(), b->hash());
+    EXPECT_EQ(a->hash(), selector_list(pair[0])->hash());
+  }
+  EXPECT_NE(compound_selector(".a.b")->hash(), compound_selector(".b.a")->hash());
 }
 
 TEST(SelectorHashes, FollowEveryChange) {

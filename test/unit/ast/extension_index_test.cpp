@@ -82,6 +82,12 @@ TEST_F(ExtensionIndex, ComparesMembersByEqualityOfSimpleSelectors) {
   put("[b=x]");
   EXPECT_EQ(lookup("[b=y][b=x]"), ".e4");
   EXPECT_EQ(lookup("[b=y]"), "");
+  // Wrapped selectors are equal whatever the order of their lists' members, which their hashes
+  // follow: keys of one member and of several.
+  put(":not(.a, .b)");
+  put("x:not(.c.d)");
+  EXPECT_EQ(lookup(":not(.b, .a)"), ".e5");
+  EXPECT_EQ(lookup(":not(.d.c)x"), ".e6");
 }
 
 TEST_F(ExtensionIndex, CountsARepeatedKeyMemberOnce) {

@@ -3,6 +3,7 @@
 // of the input found in the CSS and mapped back to where they stand in the source.
 #include "driver/context.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -123,11 +124,15 @@ struct Place {
   std::int64_t column;
 };
 
-// Where `marker` first stands in `text`: zero-based line and column, columns counted in UTF-16
-// code units as source maps count them (two for a character above U+FFFF). A byte-order mark at
-// the start is no column.
-std::optional<Place> place_of(std::string_view text, std::string_view marker) {
-  const std::size_t found = text.find(marker);
+// Where `marker` stands in `text` for the time given (0 for the first): zero-based line and
+// column, columns counted in UTF-16 code units as source maps count them (two for a character
+// above U+FFFF). A byte-order mark at the start is no column.
+std::optional<Place> place_of(std::string_view text, std::string_view marker,
+                              std::size_t occurrence = 0) {
+  std::size_t found = text.find(marker);
+  for (; occurrence > 0 && found != std::string_view::npos; --occurrence) {
+    found = text.find(marker, found + marker.size());
+  }
   if (found == std::string_view::npos) {
     return std::nullopt;
   }
@@ -179,6 +184,35 @@ void expect_markers_mapped(std::string_view source, const Result& result,
     EXPECT_EQ(mapped, 1u) << "mappings at " << generated->line << ":" << generated->column
                           << " in\n"
                           << *result.css;
+  }
+}
+
+// A marker that stands several times, in the source and in the CSS: its nth place in the CSS
+// maps to the place in the source that `sources[n]` counts (from 0), and to none of its other
+// places there.
+void expect_places_mapped(std::string_view source, const Result& result, std::string_view marker,
+                          const std::vector<std::size_t>& sources) {
+  ASSERT_TRUE(result.css && result.map) << result.error;
+  const std::vector<Decoded_Segment> segments =
+      decode_mappings(json_member(*result.map, "mappings"));
+  const std::size_t source_places = *std::max_element(sources.begin(), sources.end()) + 1;
+  for (std::size_t n = 0; n < sources.size(); ++n) {
+    SCOPED_TRACE(std::string(marker) + " #" + std::to_string(n + 1));
+    const std::optional<Place> generated = place_of(*result.css, marker, n);
+    ASSERT_TRUE(generated) << *result.css;
+    for (std::size_t other = 0; other < source_places; ++other) {
+      const std::optional<Place> original = place_of(source, marker, other);
+      ASSERT_TRUE(original);
+      const bool mapped =
+          std::any_of(segments.begin(), segments.end(), [&](const Decoded_Segment& segment) {
+            return segment.generated_line == generated->line &&
+                   segment.generated_column == generated->column &&
+                   segment.source_line == original->line &&
+                   segment.source_column == original->column;
+          });
+      EXPECT_EQ(mapped, other == sources[n]) << "to source place #" << other + 1 << " in\n"
+                                             << *result.css;
+    }
   }
 }
 
@@ -480,6 +514,24 @@ TEST(CompilePipeline, MarkersMapBackToTheirSourcePlaces) {
       SCOPED_TRACE(style);
       expect_markers_mapped(c.source, compile_data(c.source, with_map(style)), c.markers);
     }
+  }
+}
+
+// With an "@extend" in the sheet, a rule whose selectors are written like those of an earlier
+// rule still maps to its own line, whether its line breaks differ from the earlier rule's or
+// not; and so does what an extension takes from a rule, where two rules extend alike.
+TEST(CompilePipeline, ARuleMapsToItsOwnSelectorsAfterOneWrittenAlike) {
+  const std::string source = ".marker-a,\n.marker-b { x: y; }\n.marker-a, .marker-b { z: w; }\n"
+                             ".marker-a, .marker-b { v: u; }\n.c { @extend .d; }\n.d { e: f; }\n"
+                             ".p .b:marker-h { x: 1; }\n.q .b:marker-h { x: 2; }\n"
+                             ".e { @extend .b; }\n";
+  for (const int32_t style : sheet_styles) {
+    SCOPED_TRACE(style);
+    const Result result = compile_data(source, with_map(style));
+    expect_places_mapped(source, result, ".marker-a", {0, 1, 2});
+    expect_places_mapped(source, result, ".marker-b", {0, 1, 2});
+    // ".p .b:marker-h, .p .e:marker-h" and the same for ".q".
+    expect_places_mapped(source, result, ":marker-h", {0, 0, 1, 1});
   }
 }
 

@@ -198,9 +198,18 @@ TEST(Extend, ListsWithoutRequestsComeBackNew) {
   EXPECT_NE(answer, list);
   EXPECT_EQ(answer->to_text(), ".x, .y");
   EXPECT_EQ(answer->at(0), list->at(0));
-  // An equal list is answered from before, as extended.
-  EXPECT_EQ(engine.extend_list(selector_list(".y, %p, .x"), Replace::No, extended, {}), answer);
-  EXPECT_TRUE(extended);
+  // A list written alike is answered from before, with its own members, and as not extended.
+  const SharedImpl<Selector_List> again = selector_list(".x, %p, .y");
+  extended = true;
+  const SharedImpl<Selector_List> kept = engine.extend_list(again, Replace::No, extended, {});
+  EXPECT_FALSE(extended);
+  EXPECT_EQ(kept->to_text(), ".x, .y");
+  EXPECT_EQ(kept->at(0), again->at(0));
+  EXPECT_EQ(kept->at(1), again->at(2));
+  // An equal list in another order is extended anew, and keeps its order.
+  EXPECT_EQ(engine.extend_list(selector_list(".y, %p, .x"), Replace::No, extended, {})->to_text(),
+            ".y, .x");
+  EXPECT_FALSE(extended);
 }
 
 TEST(Extend, AnEmptyWrappedListBecomesItsName) {
@@ -257,10 +266,18 @@ TEST(Extend, RequestsFromTheSameMediaApply) {
   EXPECT_EQ(sheet.selectors(), ".b, .a");
 }
 
-TEST(Extend, EqualListsAreExtendedOnce) {
-  Sheet sheet({".b", ".b"}, {{".a", ".b"}});
+TEST(Extend, ListsWrittenAlikeKeepTheirOwnSelectors) {
+  Sheet sheet({".b", ".b", ".c.b", ".b.c"}, {{".a", ".b"}});
+  std::vector<SharedImpl<Selector_List>> written;
+  for (const SharedImpl<Ruleset>& rule : sheet.rules) {
+    written.push_back(rule->selector());
+  }
   sheet.extend();
-  EXPECT_EQ(sheet.rules[0]->selector(), sheet.rules[1]->selector());
+  EXPECT_EQ(sheet.selectors(), ".b, .a | .b, .a | .c.b, .c.a | .b.c, .c.a");
+  // The second rule's answer is the first one's handed over: its own list and class selector.
+  const SharedImpl<Selector_List>& second = sheet.rules[1]->selector();
+  EXPECT_NE(second, sheet.rules[0]->selector());
+  EXPECT_EQ(second->at(0)->head()->at(0), written[1]->at(0)->head()->at(0));
 }
 
 TEST(Extend, FailedRequest) {

@@ -39,7 +39,15 @@ bool hash_key_equal(const SharedImpl<Expression>& stored, const SharedImpl<Expre
 }
 
 std::size_t Hashed::Key_Hash::operator()(const SharedImpl<Expression>& key) const {
-  return key ? key->hash() : 0;
+  if (!key) {
+    return 0;
+  }
+  // A selector list ("&" as a value) equals another that holds its members in another order,
+  // which hashes differently: selector keys share one hash, and equality tells them apart.
+  if (key->value_kind == Value_Kind::SELECTOR) {
+    return static_cast<std::size_t>(Value_Kind::SELECTOR);
+  }
+  return key->hash();
 }
 
 Hashed::Hashed(std::size_t reserve) {

@@ -20,8 +20,8 @@ uint32_t selector_seed() {
 }
 
 // Room for `count` working items: on the stack for the few members of most compounds and lists
-// and the few steps of most chains, since hashes and differences are taken for every lookup
-// of the extension engine; on the heap for longer ones.
+// and the few steps of most chains, since differences are taken for every lookup of the
+// extension engine; on the heap for longer ones.
 template <class T, std::size_t Inline_Count = 16> class Scratch {
 public:
   explicit Scratch(std::size_t count) {
@@ -36,18 +36,12 @@ private:
   std::vector<T> heap;
 };
 
-// The members' hashes folded in ascending order of the hashes, so that two containers holding
-// the same members in different orders, which are equal, hash alike.
-template <class T> uint32_t unordered_members_hash(const std::vector<SharedImpl<T>>& members) {
-  Scratch<uint32_t> scratch(members.size());
-  uint32_t* const hashes = scratch.data();
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    hashes[i] = members[i]->hash();
-  }
-  std::sort(hashes, hashes + members.size());
+// The members' hashes folded in order. Not kept: a member may change under its container (a
+// wrapped selector's list is replaced in place), and a kept value would then be stale.
+template <class T> uint32_t members_hash(const std::vector<SharedImpl<T>>& members) {
   uint32_t hash = 0;
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    hash = hash_combine(hash, hashes[i]);
+  for (const SharedImpl<T>& member : members) {
+    hash = hash_combine(hash, member->hash());
   }
   return hash;
 }
@@ -222,9 +216,11 @@ const Selector_Source_Set& Compound_Sources::none() {
 
 Selector_Source_Set& Compound_Sources::made() {
   if (!set_) {
-    set_ = std::make_unique<Selector_Source_Set>();
+    set_ = new Counted_Set();
+  } else if (set_->refcount > 1) {
+    set_ = new Counted_Set(set_->set);
   }
-  return *set_;
+  return set_->set;
 }
 
 Compound_Selector::Compound_Selector(const Source_Range& span, std::size_t reserve)
@@ -260,7 +256,7 @@ uint32_t Compound_Selector::hash() const {
   if (empty()) {
     return selector_seed();
   }
-  return hash_combine(selector_seed(), unordered_members_hash(elements_));
+  return hash_combine(selector_seed(), members_hash(elements_));
 }
 
 bool Compound_Selector::contains_parent_ref() const {
@@ -547,7 +543,7 @@ uint32_t Selector_List::specificity() const {
 }
 
 uint32_t Selector_List::hash() const {
-  return hash_combine(selector_seed(), unordered_members_hash(elements_));
+  return hash_combine(selector_seed(), members_hash(elements_));
 }
 
 void Selector_List::set_enclosing_media(Media_Block* media) {

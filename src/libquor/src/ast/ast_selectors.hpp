@@ -9,10 +9,12 @@
 //
 // Hashes: a selector caches only the hash of its own fields, never one that covers another node,
 // and every setter of a hashed field clears that cache, so a change to a part shared by several
-// selectors can never leave a stale hash behind. Compounds and lists hash their members without
-// regard to order, as their equality does, so equal selectors hash alike. The one exception is
-// the language's own: a pseudo selector equals every wrapped selector of its name, whatever the
-// wrapped selector holds.
+// selectors can never leave a stale hash behind. Compounds and lists fold their members' hashes
+// in order, while their equality takes the members in any order: ".a.b" equals ".b.a" and
+// hashes differently. A table keyed by selectors therefore either compares its keys member by
+// member in order as well (the extension engine's memos), or hashes them by what every equality
+// requires (names and namespaces). The language adds one more such case: a pseudo selector
+// equals every wrapped selector of its name, whatever the wrapped selector holds.
 //
 // Orders (selector_order.cpp) are strict weak orderings, so they can key sorts, sets and maps.
 #pragma once
@@ -57,22 +59,21 @@ struct Complex_Selector_Order {
 using Selector_Source_Set = std::set<SharedImpl<Complex_Selector>, Complex_Selector_Order>;
 
 // The sources of one compound. Only "@extend" gives a compound sources, so the set is made when
-// the first one is added: every other compound holds a null pointer instead of an empty set.
+// the first one is added: every other compound holds a null pointer instead of an empty set. A
+// copy shares the set until either adds to it: the extension engine's memos hand the compounds
+// of their answers over in copies, and the sources of the copy are those of the original.
 class Compound_Sources {
 public:
-  Compound_Sources() = default;
-  Compound_Sources(Compound_Sources&&) = default;
-  Compound_Sources& operator=(Compound_Sources&&) = default;
   Compound_Sources& operator=(const Selector_Source_Set& sources) {
-    set_ = std::make_unique<Selector_Source_Set>(sources);
+    set_ = new Counted_Set(sources);
     return *this;
   }
 
-  operator const Selector_Source_Set&() const { return set_ ? *set_ : none(); }
+  operator const Selector_Source_Set&() const { return set_ ? set_->set : none(); }
   Selector_Source_Set::const_iterator begin() const { return set().begin(); }
   Selector_Source_Set::const_iterator end() const { return set().end(); }
-  bool empty() const { return !set_ || set_->empty(); }
-  std::size_t size() const { return set_ ? set_->size() : 0; }
+  bool empty() const { return !set_ || set_->set.empty(); }
+  std::size_t size() const { return set_ ? set_->set.size() : 0; }
 
   void insert(SharedImpl<Complex_Selector> source) { made().insert(std::move(source)); }
   template <class Iterator> void insert(Iterator first, Iterator last) {
@@ -82,11 +83,18 @@ public:
   }
 
 private:
+  struct Counted_Set : SharedObj {
+    Counted_Set() = default;
+    explicit Counted_Set(const Selector_Source_Set& sources) : set(sources) {}
+    Selector_Source_Set set;
+  };
+
   static const Selector_Source_Set& none();
   const Selector_Source_Set& set() const { return *this; }
+  // The set to add to: a new one, or a copy of one that another compound shares.
   Selector_Source_Set& made();
 
-  std::unique_ptr<Selector_Source_Set> set_;
+  SharedImpl<Counted_Set> set_;
 };
 
 class Selector : public Expression {

@@ -13,8 +13,18 @@ namespace Quor {
 
 namespace {
 
+// Every equality of simple selectors requires equal names and matching namespaces, and two
+// namespaces match exactly when their texts are equal. A hash of these two texts alone
+// therefore never separates equal selectors, as the finer selector hash does: it tells
+// [a="x"] apart from [a=x], and ":not(.a, .b)" from ":not(.b, .a)", which equal them.
+std::size_t same_name_hash(const Simple_Selector& selector) {
+  return hash_combine(hash_bytes(selector.namespace_name()), hash_bytes(selector.name()));
+}
+
 struct Simple_Hash {
-  std::size_t operator()(const Simple_Selector* selector) const { return selector->hash(); }
+  std::size_t operator()(const Simple_Selector* selector) const {
+    return same_name_hash(*selector);
+  }
 };
 
 struct Simple_Equal {
@@ -34,13 +44,9 @@ bool holds_all(const Simple_Set& members, const Compound_Selector& key) {
 
 } // namespace
 
-// Every equality of simple selectors requires equal names and matching namespaces, and two
-// namespaces match exactly when their texts are equal. Grouping keys by these two texts alone
-// therefore never separates equal selectors, as the finer selector hash could: it tells
-// [a="x"] apart from [a=x], which equals it.
 std::size_t
 Extension_Index::Same_Name_Hash::operator()(const SharedImpl<Simple_Selector>& selector) const {
-  return hash_combine(hash_bytes(selector->namespace_name()), hash_bytes(selector->name()));
+  return same_name_hash(*selector);
 }
 
 bool Extension_Index::Same_Name::operator()(const SharedImpl<Simple_Selector>& a,
@@ -77,9 +83,8 @@ Extension_Index::lookup_subsets(const SharedImpl<Compound_Selector>& compound) c
     for (const Key_Record& record : records->second) {
       const Compound_Selector& key = *record.key;
       if (key.length() == 1) {
-        // The test of the set below: equal hashes, then equality.
-        const Simple_Selector& only = *key.at(0);
-        if (only.hash() == member->hash() && only.equals_simple(*member)) {
+        // The test of the set below, whose hash the key map has already matched.
+        if (key.at(0)->equals_simple(*member)) {
           indexes.push_back(record.entry_index);
         }
         continue;

@@ -74,7 +74,11 @@ Value* Functions::type_of(const Builtin_Call& call) {
 
 Value* Functions::unit(const Builtin_Call& call) {
   const SharedImpl<Number> number = get_reduced_number("$number", call);
-  return exact_text(call, quote_text(number->unit_text(), '"'));
+  // A quoted string, so that it prints "px" and still equals 'px' and px, has the length of the
+  // unit and unquotes to it, as style sheets that compare units expect.
+  String_Quoted* result = exact_text(call, number->unit_text());
+  result->quote_mark = '"';
+  return result;
 }
 
 Value* Functions::unitless(const Builtin_Call& call) {

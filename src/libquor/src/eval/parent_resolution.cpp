@@ -370,6 +370,14 @@ SharedImpl<Complex_Selector> skip_empty_steps(const SharedImpl<Complex_Selector>
   return SharedImpl<Complex_Selector>();
 }
 
+SharedImpl<Complex_Selector> own_steps(const Complex_Selector& selector) {
+  SharedImpl<Complex_Selector> first(selector.copy());
+  for (Complex_Selector* step = first.ptr(); step->tail(); step = step->tail().ptr()) {
+    step->set_tail(SharedImpl<Complex_Selector>(step->tail()->copy()));
+  }
+  return first;
+}
+
 void drop_leading_parent_refs(Selector_List& list) {
   for (std::size_t i = 0; i < list.length(); ++i) {
     SharedImpl<Complex_Selector>& member = list.at(i);

@@ -52,6 +52,10 @@ SharedImpl<Selector_List> with_tails(const SharedImpl<Complex_Selector>& selecto
 // new line when `selector` does.
 SharedImpl<Complex_Selector> skip_empty_steps(const SharedImpl<Complex_Selector>& selector);
 
+// A chain of new steps that share the heads of `selector`'s steps, so that a head or a link can
+// be replaced without touching `selector`.
+SharedImpl<Complex_Selector> own_steps(const Complex_Selector& selector);
+
 // Replaces, in `list`, each member that begins with a lone "&": "& a" by "a" (which starts a new
 // line when "& a" did), "& > a" by "> a". A lone "&" stays. The members' own steps and compounds
 // are not changed: the list receives new ones.

@@ -33,16 +33,6 @@ bool holds_wrapped_list(const Compound_Selector& head) {
                      });
 }
 
-// A chain of new steps that share the heads of `selector`'s steps, so that a head can be
-// replaced without touching `selector`.
-SharedImpl<Complex_Selector> own_steps(const Complex_Selector& selector) {
-  SharedImpl<Complex_Selector> first(selector.copy());
-  for (Complex_Selector* step = first.ptr(); step->tail(); step = step->tail().ptr()) {
-    step->set_tail(SharedImpl<Complex_Selector>(step->tail()->copy()));
-  }
-  return first;
-}
-
 // A chain that the engine may change: new steps (line feeds, links) with new compounds
 // (sources), which share the simple selectors.
 SharedImpl<Complex_Selector> private_chain(const Complex_Selector& selector) {
@@ -175,10 +165,7 @@ private:
   Extend& engine;
 };
 
-Extend::Extend(const Extension_Index& index) : index(index), list_memo(8), complex_memo(8) {
-  list_memo.max_load_factor(1.0f);
-  complex_memo.max_load_factor(1.0f);
-}
+Extend::Extend(const Extension_Index& index) : index(index) {}
 
 Backtraces& Extend::error_traces() {
   return traces != nullptr ? *traces : own_traces;
@@ -258,6 +245,7 @@ void Extend::extend_ruleset_selector(Ruleset& rule) {
                                                                 old_members.end(), member.ptr());
                                    });
   if (extended || rebuilt) {
+    // In place, also in the list that the memo keeps: every rule drops them from its list.
     drop_leading_parent_refs(*list);
     rule.selector(list);
   }
@@ -272,15 +260,24 @@ SharedImpl<Selector_List> Extend::extend_list_fresh(const SharedImpl<Selector_Li
 SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& list,
                                               Replace replace, bool& extended,
                                               const Seen_Compound_Set& seen) {
-  const Memo_Key<Selector_List> key(list);
-  const auto kept = list_memo.find(key);
-  if (kept != list_memo.end()) {
-    extended = true;
-    return kept->second;
+  const List_Memo::Entry key(list);
+  List_Answer answer;
+  if (!list_memo.find(key, answer)) {
+    answer.list = extend_members(*list, replace, answer.extended, seen);
+    list_memo.keep(key, answer);
   }
-  SharedImpl<Selector_List> result(new Selector_List(list->span, list->length()));
+  // The flag of the list that the answer was made for. Taking every kept answer as extended
+  // would have a negation around this list evaluated where the first one's was not, which drops
+  // a negation that holds another.
+  extended = answer.extended;
+  return extend_wrapped_selectors(answer.list, seen);
+}
+
+SharedImpl<Selector_List> Extend::extend_members(const Selector_List& list, Replace replace,
+                                                 bool& extended, const Seen_Compound_Set& seen) {
+  SharedImpl<Selector_List> result(new Selector_List(list.span, list.length()));
   extended = false;
-  for (const SharedImpl<Complex_Selector>& member : list->elements()) {
+  for (const SharedImpl<Complex_Selector>& member : list.elements()) {
     if (!has_extension_for(*member)) {
       result->append(member);
       continue;
@@ -299,15 +296,18 @@ SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& l
       result->append(node_to_selector(found[i]));
     }
   }
-  result = Remove_Placeholders::strip_placeholders(*result);
-  extend_wrapped_selectors(*result, seen);
-  list_memo.emplace(key, result);
-  return result;
+  // Most lists hold no placeholder: they stay as they are.
+  const bool has_placeholder = std::any_of(
+      result->elements().begin(), result->elements().end(),
+      [](const SharedImpl<Complex_Selector>& member) { return complex_has_placeholder(*member); });
+  return has_placeholder ? Remove_Placeholders::strip_placeholders(*result) : result;
 }
 
-void Extend::extend_wrapped_selectors(Selector_List& list, const Seen_Compound_Set& seen) {
-  for (std::size_t index_in_list = 0; index_in_list < list.length(); ++index_in_list) {
-    SharedImpl<Complex_Selector>& member = list.at(index_in_list);
+SharedImpl<Selector_List> Extend::extend_wrapped_selectors(const SharedImpl<Selector_List>& list,
+                                                           const Seen_Compound_Set& seen) {
+  SharedImpl<Selector_List> result = list;
+  for (std::size_t index_in_list = 0; index_in_list < list->length(); ++index_in_list) {
+    const SharedImpl<Complex_Selector>& member = list->at(index_in_list);
     SharedImpl<Complex_Selector> owned;
     std::size_t position = 0;
     for (const Complex_Selector* step = member.ptr(); step != nullptr;
@@ -316,7 +316,7 @@ void Extend::extend_wrapped_selectors(Selector_List& list, const Seen_Compound_S
       if (!head || seen.count(head) > 0 || !holds_wrapped_list(*head)) {
         continue;
       }
-      SharedImpl<Compound_Selector> extended = extend_wrapped_head(*head, list, seen);
+      SharedImpl<Compound_Selector> extended = extend_wrapped_head(*head, *result, seen);
       if (!owned) {
         owned = own_steps(*member);
       }
@@ -327,9 +327,13 @@ void Extend::extend_wrapped_selectors(Selector_List& list, const Seen_Compound_S
       target->set_head(extended);
     }
     if (owned) {
-      member = owned;
+      if (result == list) {
+        result = list->copy();
+      }
+      result->at(index_in_list) = owned;
     }
   }
+  return result;
 }
 
 SharedImpl<Compound_Selector> Extend::extend_wrapped_head(const Compound_Selector& head,
@@ -402,10 +406,10 @@ bool Extend::has_extension_for(const Complex_Selector& selector) {
 
 Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
                             const Seen_Compound_Set& seen, Replace replace, bool top) {
-  const Memo_Key<Complex_Selector> key(selector);
-  const auto kept = complex_memo.find(key);
-  if (kept != complex_memo.end()) {
-    return kept->second;
+  const Complex_Memo::Entry key(selector);
+  Node kept = Node::make_nil();
+  if (complex_memo.find(key, kept)) {
+    return kept;
   }
   const Node node = selector_to_node(selector);
   // A rule's own selector is a source of the extensions of its compounds; a chain of other
@@ -450,7 +454,7 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
     members(weaves).push_back(std::move(woven));
   }
   Node result = flatten(drop_redundant(weaves, replace), 1);
-  complex_memo.emplace(key, result);
+  complex_memo.keep(key, result);
   return result;
 }
 

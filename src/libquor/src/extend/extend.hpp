@@ -12,18 +12,20 @@
 // of the rules' selectors and hands out new lists, so the parsed tree, the requests' extenders
 // and other rules that share selector objects read the same before and after. What it does
 // change: the extended marks of the index's target compounds, which the final check reads.
-// Equal lists and equal complex selectors are extended once; the answers are kept for the
-// life of the object and reused whatever the seen set of the later call.
+// Lists and complex selectors written alike are extended once (extend/extension_memo.hpp); the
+// answers are kept for the life of the object, handed over to each later selector written like
+// them, and reused whatever the seen set of the later call. The lists of wrapped selectors are
+// extended on every call, in the asking list's own wrapped selectors.
 #pragma once
 
 #include <functional>
 #include <set>
-#include <unordered_map>
 
 #include "ast/ast_statements.hpp"
 #include "ast/backtrace.hpp"
 #include "ast/extension_index.hpp"
 #include "ast/operation.hpp"
+#include "extend/extension_memo.hpp"
 #include "extend/node.hpp"
 
 namespace Quor {
@@ -70,7 +72,9 @@ public:
   void extend_ruleset_selector(Ruleset& rule);
 
   // A new list: every member extended, placeholders removed, wrapped selectors' lists extended.
-  // Sets `extended` when some member had a request (or when the answer was kept from before).
+  // Sets `extended` when some member had a request, also when the answer was kept from before.
+  // A kept answer comes handed over in a list of its own; a list extended anew may be the one
+  // the memo keeps, which the caller changes only as every caller changes its answer.
   SharedImpl<Selector_List> extend_list(const SharedImpl<Selector_List>& list, Replace replace,
                                         bool& extended, const Seen_Compound_Set& seen);
   // The same with nothing seen yet; for the selector built-ins.
@@ -97,22 +101,13 @@ public:
   Compound_Evaluator evaluate_compound;
 
 private:
-  // A memo key: a selector with its hash, made once for both the lookup and the insertion.
-  template <class T> struct Memo_Key {
-    SharedImpl<T> selector;
-    std::size_t hash;
-
-    explicit Memo_Key(const SharedImpl<T>& selector) : selector(selector), hash(selector->hash()) {}
-    bool operator==(const Memo_Key& other) const { return selector->equals(*other.selector); }
-  };
-  template <class T> struct Memo_Hash {
-    std::size_t operator()(const Memo_Key<T>& key) const { return key.hash; }
-  };
-  template <class T, class Answer>
-  using Memo = std::unordered_map<Memo_Key<T>, Answer, Memo_Hash<T>>;
-
-  // The heads of `list`'s members with their wrapped selectors' lists extended.
-  void extend_wrapped_selectors(Selector_List& list, const Seen_Compound_Set& seen);
+  // The members of `list` extended and its placeholders removed: what the list memo keeps.
+  SharedImpl<Selector_List> extend_members(const Selector_List& list, Replace replace,
+                                           bool& extended, const Seen_Compound_Set& seen);
+  // `list` with the wrapped selectors' lists of its members' heads extended: a new list when
+  // that changes a member, since `list` may be a kept answer.
+  SharedImpl<Selector_List> extend_wrapped_selectors(const SharedImpl<Selector_List>& list,
+                                                     const Seen_Compound_Set& seen);
   SharedImpl<Compound_Selector> extend_wrapped_head(const Compound_Selector& head,
                                                     const Selector_List& enclosing,
                                                     const Seen_Compound_Set& seen);
@@ -121,8 +116,8 @@ private:
   Backtraces& error_traces();
 
   const Extension_Index& index;
-  Memo<Selector_List, SharedImpl<Selector_List>> list_memo;
-  Memo<Complex_Selector, Node> complex_memo;
+  List_Memo list_memo;
+  Complex_Memo complex_memo;
   class Depth_Guard;
 
   // Blocks entered and not yet left: only the outermost one checks the requests.

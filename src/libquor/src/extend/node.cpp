@@ -2,8 +2,8 @@
 // sequences, and the sequence utilities of the "@extend" algorithms.
 #include "extend/node.hpp"
 
+#include <algorithm>
 #include <string>
-#include <unordered_set>
 #include <utility>
 
 #include "base/hashing.hpp"
@@ -25,16 +25,6 @@ SharedImpl<Complex_Selector> empty_step() {
       new Complex_Selector(node_span, DESCENDANT, SharedImpl<Compound_Selector>(),
                            SharedImpl<Complex_Selector>(), SharedImpl<String>()));
 }
-
-struct Step_Hash {
-  std::size_t operator()(const Complex_Selector* step) const { return step->hash(); }
-};
-
-struct Step_Equal {
-  bool operator()(const Complex_Selector* a, const Complex_Selector* b) const {
-    return a->equals(*b);
-  }
-};
 
 // A hash of the namespaces and names of a chain's simple selectors, step by step, with the
 // combinators. Selectors hash their other fields too, but a pseudo selector equals a wrapped
@@ -250,11 +240,20 @@ void nodes_to_selectors(const Node& collection, std::vector<SharedImpl<Complex_S
 
 Node dedupe_selector_nodes(const Node& collection) {
   const Node::Collection& children = children_of(collection);
-  std::unordered_set<const Complex_Selector*, Step_Hash, Step_Equal> met;
+  // Compared with each selector kept so far rather than hashed: compounds are equal whatever
+  // the order of their members, which their hashes follow. The sequences of one chain are short.
+  std::vector<const Complex_Selector*> met;
   std::vector<bool> kept(children.size(), true);
   for (std::size_t i = children.size(); i-- > 0;) {
-    if (children[i].is_selector()) {
-      kept[i] = met.insert(children[i].selector().ptr()).second;
+    if (!children[i].is_selector()) {
+      continue;
+    }
+    const Complex_Selector& selector = *children[i].selector();
+    kept[i] = std::none_of(met.begin(), met.end(), [&](const Complex_Selector* earlier) {
+      return earlier->equals(selector);
+    });
+    if (kept[i]) {
+      met.push_back(&selector);
     }
   }
   Node result = Node::make_collection();
