@@ -29,6 +29,32 @@ TEST(Utf8OffsetOfChar, CountsCodePointsNotBytes) {
   }
 }
 
+// The scan reads eight bytes at a time: the cases put the byte on either side of a word's end,
+// in the tail after the last whole word, and a valid sequence after a long ASCII run.
+TEST(FirstNonAscii, FindsTheFirstHighByteAtAnyOffset) {
+  struct Case {
+    std::string text;
+    std::size_t found; // offset, or the text's length when every byte is ASCII
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"abcdefg", 7},
+      {"abcdefghijklmnopq", 17},
+      {"", 0},
+      {"abcdefgÃ©", 7},
+      {"abcdefghÃ©", 8},
+      {"abcdefghijklmnoÿ", 15},
+      {"abcdefghijklmnopqrsÿ", 19},
+      {std::string(40, 'x') + grinning_face, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const char* begin = c.text.data();
+    EXPECT_EQ(first_non_ascii(begin, begin + c.text.size()) - begin,
+              static_cast<std::ptrdiff_t>(c.found));
+  }
+}
+
 // The ASCII bytes are passed over without decoding, so each case puts a fault next to them.
 TEST(FirstInvalidUtf8, FindsTheFirstBadSequenceAmongAsciiRuns) {
   struct Case {

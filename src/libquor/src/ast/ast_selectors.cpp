@@ -572,6 +572,19 @@ bool Selector_List::contains_placeholder() const {
       [](const SharedImpl<Complex_Selector>& member) { return member->contains_placeholder(); });
 }
 
+const Parent_Selector* Selector_List::first_written_parent() const {
+  for (const SharedImpl<Complex_Selector>& member : elements_) {
+    const Simple_Selector* written = member->first_simple([](const Simple_Selector& simple) {
+      const Parent_Selector* parent = exact_cast<const Parent_Selector>(&simple);
+      return parent != nullptr && parent->is_written;
+    });
+    if (written != nullptr) {
+      return static_cast<const Parent_Selector*>(written);
+    }
+  }
+  return nullptr;
+}
+
 void Selector_List::set_schema(SharedImpl<Selector_Schema> schema) {
   schema_ = std::move(schema);
 }

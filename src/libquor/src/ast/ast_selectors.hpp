@@ -547,6 +547,9 @@ public:
   bool operator==(const Expression& other) const override;
 
   bool contains_placeholder() const;
+  // The first "&" written in the compounds of the members (not inside their wrapped
+  // selectors), or null.
+  const Parent_Selector* first_written_parent() const;
   // The members compared as sorted sequences, the first that differs deciding; a list that
   // runs out first is less.
   bool less_than(const Selector_List& other) const;

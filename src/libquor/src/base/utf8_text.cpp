@@ -1,6 +1,9 @@
 // Conversions between UTF-8 texts, code-point offsets and UTF-16 texts.
 #include "base/utf8_text.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include <utf8.h>
@@ -17,15 +20,25 @@ std::size_t utf8_offset_of_char(std::string_view text, std::size_t count) {
   return static_cast<std::size_t>(position - text.begin());
 }
 
+const char* first_non_ascii(const char* begin, const char* end) {
+  // Whole sheets are scanned: eight bytes at a time, each word tested for a high bit at once.
+  constexpr std::uint64_t high_bits = 0x8080808080808080u;
+  const char* at = begin;
+  for (; end - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if ((word & high_bits) != 0) {
+      break;
+    }
+  }
+  return std::find_if(at, end, is_non_ascii);
+}
+
 const char* first_invalid_utf8(const char* begin, const char* end) {
   // Style sheets are mostly ASCII, and an ASCII byte never continues a sequence: only the runs
   // of other bytes need decoding, each on its own.
-  const char* at = begin;
-  while (at < end) {
-    if (!is_non_ascii(*at)) {
-      ++at;
-      continue;
-    }
+  const char* at = first_non_ascii(begin, end);
+  while (at != end) {
     const char* run_end = at;
     while (run_end < end && is_non_ascii(*run_end)) {
       ++run_end;
@@ -34,7 +47,7 @@ const char* first_invalid_utf8(const char* begin, const char* end) {
     if (invalid != run_end) {
       return invalid;
     }
-    at = run_end;
+    at = first_non_ascii(run_end, end);
   }
   return end;
 }

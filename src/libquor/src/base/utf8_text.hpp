@@ -22,6 +22,9 @@ inline bool is_continuation_byte(char c) {
 // code points gives the text's length.
 std::size_t utf8_offset_of_char(std::string_view text, std::size_t count);
 
+// The first byte between `begin` and `end` that is not ASCII, or `end` when there is none.
+const char* first_non_ascii(const char* begin, const char* end);
+
 // The first byte of the first invalid UTF-8 sequence between `begin` and `end`, or `end` when the
 // text is valid; a sequence cut off by `end` is invalid.
 const char* first_invalid_utf8(const char* begin, const char* end);

@@ -111,9 +111,13 @@ SharedImpl<Block> Context::compile() {
       return expand.evaluate_compound(compound, enclosing);
     };
     root->accept(&extend);
+    // Extended lists of wrapped selectors come with a leading "&" that the pass drops.
+    placeholder_pass_needed = true;
   }
-  Remove_Placeholders placeholders;
-  root->accept(&placeholders);
+  if (placeholder_pass_needed) {
+    Remove_Placeholders placeholders;
+    root->accept(&placeholders);
+  }
   return root;
 }
 

@@ -139,6 +139,7 @@ public:
   Extension_Index& extensions() override { return extension_index; }
   const char* keep_text(std::string_view text) override;
   void retain(SharedPtr node) override { retained_nodes.push_back(std::move(node)); }
+  void need_placeholder_pass() override { placeholder_pass_needed = true; }
   const SharedImpl<Block>& parsed_sheet(const std::string& absolute_path) const override {
     return sheets.at(absolute_path).root;
   }
@@ -240,6 +241,7 @@ private:
   // job's.
   Plugin_Registry plugins;
   Extension_Index extension_index;
+  bool placeholder_pass_needed = false;
 
   // Copies of texts that positions point to (heap texts released with free).
   std::vector<char*> kept_texts;

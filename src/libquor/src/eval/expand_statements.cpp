@@ -18,20 +18,6 @@ namespace {
 constexpr const char* base_level_parent_message =
     "Base-level rules cannot contain the parent-selector-referencing character '&'.";
 
-// The written "&" of a parsed selector list, or null.
-const Parent_Selector* first_written_parent(const Selector_List& list) {
-  for (const SharedImpl<Complex_Selector>& member : list.elements()) {
-    const Simple_Selector* written = member->first_simple([](const Simple_Selector& simple) {
-      const Parent_Selector* parent = exact_cast<const Parent_Selector>(&simple);
-      return parent != nullptr && parent->is_written;
-    });
-    if (written != nullptr) {
-      return static_cast<const Parent_Selector*>(written);
-    }
-  }
-  return nullptr;
-}
-
 } // namespace
 
 SharedImpl<Block> Expand::expand_block(const SharedImpl<Block>& block) {
@@ -59,7 +45,7 @@ void Expand::check_base_level_parent(const Ruleset& rule, const Selector_List* e
     if (parsed == nullptr) {
       return;
     }
-    if (const Parent_Selector* parent = first_written_parent(*parsed)) {
+    if (const Parent_Selector* parent = parsed->first_written_parent()) {
       raise_syntax_error_traced(traces, base_level_parent_message, parent->span);
     }
   } else if (evaluated != nullptr && evaluated->contains_real_parent_ref()) {

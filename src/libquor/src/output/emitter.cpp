@@ -21,31 +21,8 @@ std::string_view Emitter::linefeed_text() const {
   return options->linefeed ? options->linefeed : "\n";
 }
 
-void Emitter::append(std::string_view text) {
-  output.text.append(text);
-  if (options->record_mappings) {
-    output.source_map.advance(text);
-  }
-}
-
-void Emitter::write(std::string_view text) {
-  if (in_comment && output_style() == STYLE_ONE_LINE) {
-    append(compact_comment_text(text));
-  } else {
-    append(text);
-  }
-}
-
-void Emitter::mark_start(const Source_Range& range) {
-  if (options->record_mappings) {
-    output.source_map.mark_node_start(range);
-  }
-}
-
-void Emitter::mark_end(const Source_Range& range) {
-  if (options->record_mappings) {
-    output.source_map.mark_node_end(range);
-  }
+void Emitter::write_folded(std::string_view text) {
+  append(compact_comment_text(text));
 }
 
 void Emitter::flush_final_pending() {
@@ -57,7 +34,7 @@ void Emitter::flush_final_pending() {
   flush_pending();
 }
 
-void Emitter::flush_pending() {
+void Emitter::write_pending() {
   const std::uint32_t linefeeds = pending_linefeeds;
   const std::uint32_t spaces = pending_spaces;
   const bool delimiter = pending_delimiter;
@@ -66,16 +43,23 @@ void Emitter::flush_pending() {
   pending_delimiter = false;
   // The ";" ends the statement that the scheduled white space follows.
   if (delimiter) {
-    write(";");
+    append_byte(';');
   }
-  if (linefeeds > 0) {
+  if (linefeeds > 0 && folds_text()) {
+    // The folding reads the breaks as one text.
     std::string breaks;
     for (std::uint32_t i = 0; i < linefeeds; ++i) {
       breaks += linefeed_text();
     }
     write(breaks);
+  } else if (linefeeds > 0) {
+    // The generated position moves over the pieces as over their joined text.
+    for (std::uint32_t i = 0; i < linefeeds; ++i) {
+      append(linefeed_text());
+    }
   } else if (spaces > 0) {
-    write(std::string(spaces, ' '));
+    // Scheduling sets one blank at most.
+    append_byte(' ');
   }
 }
 
@@ -92,7 +76,7 @@ void Emitter::put_text(std::string_view text) {
 
 void Emitter::put_char(char byte) {
   flush_pending();
-  append(std::string_view(&byte, 1));
+  append_byte(byte);
 }
 
 void Emitter::put_token(std::string_view text, const Source_Range& range) {
@@ -113,9 +97,13 @@ void Emitter::put_indent() {
     pending_linefeeds = 1;
   }
   flush_pending();
-  for (std::int32_t i = 0; i < indent_level(); ++i) {
-    write(indent_text());
+  // No indented style writes inside a folded comment, so the run is appended as it is.
+  const std::string_view unit = indent_text();
+  const std::size_t length = unit.size() * static_cast<std::size_t>(indent_level());
+  while (indent_run.size() < length) {
+    indent_run.append(unit);
   }
+  append(std::string_view(indent_run).substr(0, length));
 }
 
 void Emitter::put_comma() {

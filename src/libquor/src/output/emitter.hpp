@@ -63,8 +63,13 @@ public:
   std::string_view indent_text() const;
   std::string_view linefeed_text() const;
 
-  // Writes what is scheduled: the ";" first, then the line breaks, or else the blanks.
-  void flush_pending();
+  // Writes what is scheduled: the ";" first, then the line breaks, or else the blanks. Called
+  // before every text written, and most often with nothing scheduled.
+  void flush_pending() {
+    if (pending_linefeeds != 0 || pending_spaces != 0 || pending_delimiter) {
+      write_pending();
+    }
+  }
   // Writes what the last statement left scheduled, as a style sheet ends: no blank, no ";"
   // after the last rule of a minified sheet, at most one line break.
   void flush_final_pending();
@@ -76,8 +81,16 @@ public:
   void put_token(std::string_view text, const Source_Range& range);
   // Map the current generated position to the range's start or end, when the settings ask for
   // mappings.
-  void mark_start(const Source_Range& range);
-  void mark_end(const Source_Range& range);
+  void mark_start(const Source_Range& range) {
+    if (options->record_mappings) {
+      output.source_map.mark_node_start(range);
+    }
+  }
+  void mark_end(const Source_Range& range) {
+    if (options->record_mappings) {
+      output.source_map.mark_node_end(range);
+    }
+  }
 
   void put_indent();
   void put_comma();
@@ -111,8 +124,34 @@ public:
 private:
   // A declaration's comma-list value is written inline: no break or block layout inside it.
   bool in_inline_list() const { return in_declaration && in_comma_list; }
-  void write(std::string_view text);
-  void append(std::string_view text);
+  // A comment of the one-line style is folded onto its line piece by piece as it is written.
+  bool folds_text() const { return in_comment && output_style() == STYLE_ONE_LINE; }
+  void write_pending();
+  void write(std::string_view text) {
+    if (folds_text()) {
+      write_folded(text);
+    } else {
+      append(text);
+    }
+  }
+  void write_folded(std::string_view text);
+  void append(std::string_view text) {
+    output.text.append(text);
+    if (options->record_mappings) {
+      output.source_map.advance(text);
+    }
+  }
+  // One byte that no folding changes (not a line break).
+  void append_byte(char byte) {
+    output.text.push_back(byte);
+    if (options->record_mappings) {
+      output.source_map.advance(std::string_view(&byte, 1));
+    }
+  }
+
+  // The indent text repeated for the deepest line written so far; a line's indentation is a
+  // prefix of it, appended at once.
+  std::string indent_run;
 };
 
 } // namespace Quor

@@ -10,6 +10,7 @@
 #include "base/constants.hpp"
 #include "base/flag_guard.hpp"
 #include "base/paths.hpp"
+#include "base/utf8_text.hpp"
 #include "base/utilities.hpp"
 #include "output/has_output.hpp"
 
@@ -25,10 +26,6 @@ std::string without_white_space(std::string_view text) {
     }
   }
   return compressed;
-}
-
-bool has_non_ascii_byte(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), is_non_ascii);
 }
 
 // A declaration whose value CSS would show as nothing: an unquoted empty text, or a list without
@@ -323,7 +320,8 @@ const Output_Text& Output::take_result() {
        text.compare(text.size() - linefeed.size(), linefeed.size(), linefeed) != 0)) {
     put_text(linefeed);
   }
-  if (has_non_ascii_byte(output.text)) {
+  const char* text_end = text.data() + text.size();
+  if (first_non_ascii(text.data(), text_end) != text_end) {
     // Source-map consumers do not count a byte-order mark, but they do count the charset line.
     charset = minified ? std::string(Constants::byte_order_mark)
                        : "@charset \"UTF-8\";" + std::string(linefeed);

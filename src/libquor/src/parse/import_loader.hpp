@@ -1,7 +1,8 @@
 // What the parser asks of the compile for the imports it reads: the loading of every "@import"
-// path, and the header imports ahead of the entry's own statements.
+// path, and the header imports ahead of the entry's own statements; and what it tells the
+// compile of the selectors it reads.
 //
-// The compile context answers both; the parser knows nothing more of it. Every source loaded
+// The compile context answers all of it; the parser knows nothing more of it. Every source loaded
 // is read, registered and parsed before the importing parse goes on.
 #pragma once
 
@@ -30,6 +31,12 @@ public:
   // for plain CSS imports, then one Import_Stub per loaded source.
   virtual void run_headers(Block& root, std::string_view context_path,
                            const Source_Range& position) = 0;
+  // Called for every placeholder selector read, and for every wrapped selector whose list holds
+  // a written "&". The placeholder pass drops both (a top-level "&" in a wrapped selector is
+  // resolved by no rule); outside the extension stage they are made only by parsing (sheets,
+  // interpolated selectors, the selector built-ins' texts), so a compile told of none skips the
+  // pass, a walk over the whole tree.
+  virtual void need_placeholder_pass() = 0;
 };
 
 } // namespace Quor

@@ -7,6 +7,7 @@
 
 #include "ast/ast_selectors.hpp"
 #include "ast/ast_statements.hpp"
+#include "parse/import_loader.hpp"
 
 namespace Quor {
 
@@ -100,6 +101,17 @@ void append_selector_text(Parser& parser, String_Schema& text, const char* begin
   piece->span.extent = Line_Column::of_text(begin, end);
   parser.advance_span(piece->span.extent);
   text.append(piece);
+}
+
+// A wrapped selector over `selector`. A written "&" in its list that no rule resolves is
+// dropped by the placeholder pass, which the compile therefore needs.
+Wrapped_Selector* wrapped_selector(Import_Loader& loader, const Source_Range& at,
+                                   const std::string& name,
+                                   const SharedImpl<Selector_List>& selector) {
+  if (selector->first_written_parent() != nullptr) {
+    loader.need_placeholder_pass();
+  }
+  return new Wrapped_Selector(at, name, selector);
 }
 
 } // namespace
@@ -306,6 +318,7 @@ SharedImpl<Simple_Selector> Parser::read_simple_selector() {
     SharedImpl<Placeholder_Selector> placeholder(
         new Placeholder_Selector(span, last_lexeme.to_string()));
     placeholder->enclosing_media = current_media_block;
+    loader.need_placeholder_pass();
     return placeholder;
   }
   error_with_context("Invalid CSS", " after ", ": expected selector, was ");
@@ -320,7 +333,7 @@ SharedImpl<Simple_Selector> Parser::read_negated_selector() {
   if (!lex<Matchers::close_paren>()) {
     error("negated selector is missing ')'");
   }
-  return new Wrapped_Selector(at, name, selector);
+  return wrapped_selector(loader, at, name, selector);
 }
 
 SharedImpl<Simple_Selector> Parser::read_pseudo_selector() {
@@ -338,7 +351,7 @@ SharedImpl<Simple_Selector> Parser::read_pseudo_selector() {
     }
     SharedImpl<Selector_List> selector = read_selector_list(Chroot::Yes);
     if (lex_after_comments<Matchers::close_paren>()) {
-      return new Wrapped_Selector(at, name, selector);
+      return wrapped_selector(loader, at, name, selector);
     }
     error_with_context("Invalid CSS", " after ", ": expected \")\", was ");
   }
