@@ -36,19 +36,12 @@ bool holds_wrapped_list(const Compound_Selector& head) {
 // Whether a lookup of some head of `list` may find a request. A wrapped selector is looked up
 // as a member of its head; the list inside it is extended, and asked, on its own.
 bool reaches_index(const Selector_List& list, const Extension_Index& index) {
-  for (const SharedImpl<Complex_Selector>& member : list.elements()) {
-    for (const Complex_Selector* step = member.ptr(); step != nullptr; step = step->tail().ptr()) {
-      if (!step->head()) {
-        continue;
-      }
-      for (const SharedImpl<Simple_Selector>& simple : step->head()->elements()) {
-        if (index.has_key_named_like(simple)) {
-          return true;
-        }
-      }
-    }
-  }
-  return false;
+  return std::any_of(list.elements().begin(), list.elements().end(),
+                     [&index](const SharedImpl<Complex_Selector>& member) {
+                       return member->first_simple([&index](Simple_Selector& simple) {
+                         return index.has_key_named_like(SharedImpl<Simple_Selector>(&simple));
+                       }) != nullptr;
+                     });
 }
 
 // `list` without the members that hold a placeholder. Most lists hold none: they stay as they
