@@ -21,7 +21,7 @@ constexpr const char* call_path = "call.prux";
 
 // The definition to call: an overloaded name is looked up again with the argument count.
 const Definition& definition_of(const Name_Scope& root, const Function_Call& function_call) {
-  const std::string key = normalized_name(function_call.name()) + "[f]";
+  const std::string key = function_key(normalized_name(function_call.name()));
   const SharedImpl<AST_Node>* found = root.lookup(key);
   const Definition* definition = found ? exact_cast<const Definition>(found->ptr()) : nullptr;
   if (definition != nullptr && definition->is_overload_stub) {
@@ -98,7 +98,7 @@ SharedImpl<Expression> Builtin_Harness::argument_value(std::string_view text) {
 
 SharedImpl<Expression> Builtin_Harness::resolve(const SharedImpl<Expression>& node) {
   if (const Function_Call* function_call = exact_cast<Function_Call>(node)) {
-    if (root_scope.contains(normalized_name(function_call->name()) + "[f]")) {
+    if (root_scope.contains(function_key(normalized_name(function_call->name())))) {
       return invoke(*function_call);
     }
     return new String_Constant(node->span, node->to_text(), Css_Text::No);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "parse/matchers.hpp"
+#include "parse/matcher_combinators.hpp"
 
 namespace Quor {
 namespace Testing {

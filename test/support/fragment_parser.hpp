@@ -85,6 +85,18 @@ std::optional<Raised> raised_by(Action action) {
   return std::nullopt;
 }
 
+// Reads the input of each of `cases` (Error_Case rows) with a parser of its own through `read`,
+// which takes the Parser, and compares the error of class `Error` that the reading raises with
+// the row's.
+template <class Error = Exception::Base, class Cases, class Read>
+void expect_errors(const Cases& cases, Read read) {
+  for (const Error_Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Fragment_Parser fragment(c.input);
+    EXPECT_EQ(raised_by<Error>([&] { read(fragment.get()); }), c.expected);
+  }
+}
+
 // The positioned error that reading `text` as a whole style sheet raises.
 std::optional<Raised> document_error(std::string_view text);
 

@@ -1,7 +1,7 @@
 // Test helper: parsed style sheets in the shape the expander hands on.
 #include "resolved_tree.hpp"
 
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 #include "fragment_parser.hpp"
 
 namespace Quor {

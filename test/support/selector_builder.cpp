@@ -295,5 +295,15 @@ SharedImpl<Simple_Selector> simple_selector(std::string_view text) {
   return result;
 }
 
+SharedImpl<Compound_Selector> lone_parent(Parent_Written written) {
+  SharedImpl<Compound_Selector> compound(new Compound_Selector(test_span(), 1));
+  compound->append(new Parent_Selector(test_span(), written));
+  return compound;
+}
+
+SharedImpl<Selector_List> empty_list() {
+  return SharedImpl<Selector_List>(new Selector_List(test_span(), 0));
+}
+
 } // namespace Testing
 } // namespace Quor

@@ -24,5 +24,12 @@ SharedImpl<Complex_Selector> complex_selector(std::string_view text);
 SharedImpl<Compound_Selector> compound_selector(std::string_view text);
 SharedImpl<Simple_Selector> simple_selector(std::string_view text);
 
+// A compound of one parent reference "&", written or implied, as a step of a nested selector
+// carries it.
+SharedImpl<Compound_Selector> lone_parent(Parent_Written written);
+
+// A selector list without members.
+SharedImpl<Selector_List> empty_list();
+
 } // namespace Testing
 } // namespace Quor

@@ -57,8 +57,7 @@ bool check_bound(std::size_t index, std::size_t length) {
 // A getter's index, checked against the collection's length.
 bool getter_index(const Nan::FunctionCallbackInfo<v8::Value>& info, std::size_t length,
                   std::size_t& index) {
-  return expect_argument_count(info, 1, "Expected just one argument") &&
-         index_argument(info[0], index) && check_bound(index, length);
+  return expect_one_argument(info) && index_argument(info[0], index) && check_bound(index, length);
 }
 
 // A setter's index and a copy of the value of its wrapper argument; `not_a_wrapper` is the
@@ -142,7 +141,7 @@ NAN_METHOD(list_get_separator) {
 
 NAN_METHOD(list_set_separator) {
   Quor_Value* value = receiver_value(info);
-  if (!value || !expect_argument_count(info, 1, "Expected just one argument")) {
+  if (!value || !expect_one_argument(info)) {
     return;
   }
   if (!info[0]->IsBoolean()) {

@@ -52,8 +52,7 @@ NAN_METHOD(number_get_unit) {
 NAN_METHOD(number_set_value) {
   Quor_Value* value = receiver_value(info);
   double number = 0;
-  if (value && expect_argument_count(info, 1, "Expected just one argument") &&
-      number_argument(info[0], number)) {
+  if (value && expect_one_argument(info) && number_argument(info[0], number)) {
     value->number.value = number;
   }
 }
@@ -61,8 +60,7 @@ NAN_METHOD(number_set_value) {
 NAN_METHOD(number_set_unit) {
   Quor_Value* value = receiver_value(info);
   C_Text unit;
-  if (value && expect_argument_count(info, 1, "Expected just one argument") &&
-      text_argument(info[0], unit)) {
+  if (value && expect_one_argument(info) && text_argument(info[0], unit)) {
     std::free(value->number.unit);
     value->number.unit = unit.release();
   }
@@ -113,8 +111,7 @@ NAN_METHOD(string_get_value) {
 NAN_METHOD(string_set_value) {
   Quor_Value* value = receiver_value(info);
   C_Text text;
-  if (value && expect_argument_count(info, 1, "Expected just one argument") &&
-      text_argument(info[0], text)) {
+  if (value && expect_one_argument(info) && text_argument(info[0], text)) {
     std::free(value->string.value);
     value->string.value = text.release();
   }
@@ -196,8 +193,7 @@ template <double Quor_Color_Value::*channel> NAN_METHOD(color_get) {
 template <double Quor_Color_Value::*channel> NAN_METHOD(color_set) {
   Quor_Value* value = receiver_value(info);
   double number = 0;
-  if (value && expect_argument_count(info, 1, "Expected just one argument") &&
-      number_argument(info[0], number)) {
+  if (value && expect_one_argument(info) && number_argument(info[0], number)) {
     value->color.*channel = number;
   }
 }

@@ -215,6 +215,10 @@ bool expect_argument_count(const Nan::FunctionCallbackInfo<v8::Value>& info, int
   return true;
 }
 
+bool expect_one_argument(const Nan::FunctionCallbackInfo<v8::Value>& info) {
+  return expect_argument_count(info, 1, "Expected just one argument");
+}
+
 bool number_argument(v8::Local<v8::Value> argument, double& number) {
   if (!argument->IsNumber()) {
     Nan::ThrowTypeError("Supplied value should be a number");

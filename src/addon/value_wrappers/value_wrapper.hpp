@@ -97,6 +97,8 @@ Quor_Value* receiver_value(const Nan::FunctionCallbackInfo<v8::Value>& info);
 // Argument checks of the setters: false with a TypeError pending.
 bool expect_argument_count(const Nan::FunctionCallbackInfo<v8::Value>& info, int count,
                            const char* message);
+// The check of the setters that take one value.
+bool expect_one_argument(const Nan::FunctionCallbackInfo<v8::Value>& info);
 bool number_argument(v8::Local<v8::Value> argument, double& number);
 // A copy of the text of a string argument, from the C heap.
 bool text_argument(v8::Local<v8::Value> argument, C_Text& text);

@@ -73,10 +73,12 @@ function temporaryDirectory(files) {
   return directory;
 }
 
-// Resolves after the callbacks that an asynchronous request might still make have had their
-// chance to run.
+// Resolves once an asynchronous compile started now has answered: by then the callbacks that
+// earlier requests might still make have had their chance to run.
 function settle() {
-  return new Promise((resolve) => setTimeout(resolve, 50));
+  return new Promise((resolve) => {
+    quor.render({ data: '', result: { stats: {} }, success: resolve, error: resolve });
+  });
 }
 
 // Runs a script in a new Node.js process with the module loaded as `quor`; answers its exit

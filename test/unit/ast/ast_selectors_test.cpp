@@ -29,12 +29,6 @@ std::set<AST_Node*> nodes_of(Selector& selector) {
   return nodes;
 }
 
-SharedImpl<Compound_Selector> lone_unwritten_parent() {
-  SharedImpl<Compound_Selector> compound(new Compound_Selector(test_span(), 1));
-  compound->append(new Parent_Selector(test_span(), Parent_Written::No));
-  return compound;
-}
-
 TEST(SelectorNames, SplitAtTheFirstBar) {
   struct Case {
     const char* text;
@@ -257,7 +251,7 @@ TEST(ParentReferences, AreFoundInEveryPartAndWrittenOnesToldApart) {
     EXPECT_EQ(list->contains_real_parent_ref(), c.written_parent);
   }
   SharedImpl<Complex_Selector> implicit(new Complex_Selector(
-      test_span(), DESCENDANT, lone_unwritten_parent(), complex_selector("a"), nullptr));
+      test_span(), DESCENDANT, lone_parent(Parent_Written::No), complex_selector("a"), nullptr));
   EXPECT_TRUE(implicit->contains_parent_ref());
   EXPECT_FALSE(implicit->contains_real_parent_ref());
   EXPECT_FALSE(Wrapped_Selector(test_span(), ":not", nullptr).contains_parent_ref());

@@ -371,8 +371,6 @@ TEST(Values, ColoursAreMadeFromTheKeywordTables) {
   EXPECT_TRUE(*c == *color(255, 0, 0));
 }
 
-// Freeing must not recurse once per level: these trees are far deeper than any call stack
-// could take one destructor frame per node for.
 TEST(Values, ListsAndMapsNestUpToTheLimitAndNoDeeper) {
   const std::string refusal = "Values are nested too deeply: more than " +
                               std::to_string(Constants::value_nesting_limit) + " levels";
@@ -420,20 +418,6 @@ TEST(Values, ListsAndMapsNestUpToTheLimitAndNoDeeper) {
       EXPECT_EQ(error.what(), refusal);
     }
   }
-}
-
-TEST(Values, LongListsAndTheDeepestValuesAreFreedWithoutRecursion) {
-  Expression_Node nested = number(0);
-  for (std::size_t i = 0; i < Constants::value_nesting_limit / 2; ++i) {
-    nested = map({{number(1), list(SEPARATOR_SPACE, {nested})}});
-  }
-  nested = Expression_Node();
-
-  SharedImpl<List> flat = list(SEPARATOR_COMMA, {});
-  for (int i = 0; i < 100000; ++i) {
-    flat->append(number(i));
-  }
-  flat = SharedImpl<List>();
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST(RegistrationTest, TheWholeTableIsStoredInTheRootScope) {
     if (!definition->is_overload_stub) {
       EXPECT_EQ(definition->environment, &harness.root());
       EXPECT_NE(definition->native_function, nullptr);
-      EXPECT_EQ(key.rfind(definition->name + "[f]", 0), 0u);
+      EXPECT_EQ(key.rfind(function_key(definition->name), 0), 0u);
     }
   }
 }

@@ -121,7 +121,17 @@ TEST(Eval, ColourAndStringOperators) {
       {"\"a\" - \"b\"", "\"a\"-\"b\""},
       {"a / b", "a/b"},
   };
+  testing::internal::CaptureStderr();
   expect_assigned_values(std::begin(cases), std::end(cases));
+  // Arithmetic on colours is deprecated: each of the four operations warns once.
+  const auto colour_warning = [](const std::string& operation) {
+    return "DEPRECATION WARNING on line 1 of fragment.prux:\nThe operation `" + operation +
+           "` is deprecated and will be an error in future versions.\nConsider using Quor's color "
+           "functions instead.\nhttps://quor-lang.org/documentation/functions/color\n\n";
+  };
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            colour_warning("#010203 plus #010203") + colour_warning("2 times #010203") +
+                colour_warning("#fff minus 1") + colour_warning("1 minus #fff"));
 }
 
 TEST(Eval, UnaryOperators) {

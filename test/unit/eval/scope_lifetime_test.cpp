@@ -21,7 +21,7 @@ SharedImpl<Definition> defined_in(Name_Scope& scope, const std::string& name) {
   SharedImpl<Definition> definition(
       new Definition(span, name, new Parameters(span), new Block(span), Definition_Kind::FUNCTION));
   definition->environment = &scope;
-  scope.store_here(name + "[f]", SharedImpl<AST_Node>(definition.ptr()));
+  scope.store_here(function_key(name), SharedImpl<AST_Node>(definition.ptr()));
   return definition;
 }
 

@@ -10,7 +10,7 @@
 
 #include "ast_builders.hpp"
 #include "ast/exceptions.hpp"
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 #include "fragment_parser.hpp"
 #include "node_builders.hpp"
 #include "selector_builder.hpp"
@@ -37,8 +37,7 @@ SharedImpl<Ruleset> styled(const char* selector) {
 void request(Extension_Index& index, const SharedImpl<Selector_List>& extenders,
              const SharedImpl<Compound_Selector>& target) {
   for (const SharedImpl<Complex_Selector>& extender : extenders->elements()) {
-    SharedImpl<Compound_Selector> parent(new Compound_Selector(Quor::Testing::test_span(), 1));
-    parent->append(new Parent_Selector(Quor::Testing::test_span(), Parent_Written::Yes));
+    SharedImpl<Compound_Selector> parent = Quor::Testing::lone_parent(Parent_Written::Yes);
     index.put(target, Extension_Entry{SharedImpl<Complex_Selector>(new Complex_Selector(
                                           Quor::Testing::test_span(), DESCENDANT, parent, extender,
                                           SharedImpl<String>())),

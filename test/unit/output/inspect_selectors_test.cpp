@@ -71,8 +71,7 @@ TEST(SelectorText, LeavesOutWhatWasNeverWritten) {
   EXPECT_EQ(Parent_Selector(test_span(), Parent_Written::No).to_text(), "");
   EXPECT_EQ(Wrapped_Selector(test_span(), " ", selector_list("a")).to_text(), "");
 
-  SharedImpl<Compound_Selector> parent(new Compound_Selector(test_span(), 1));
-  parent->append(new Parent_Selector(test_span(), Parent_Written::No));
+  SharedImpl<Compound_Selector> parent = lone_parent(Parent_Written::No);
   SharedImpl<Complex_Selector> nested(
       new Complex_Selector(test_span(), DESCENDANT, parent, complex_selector("a > b"), nullptr));
   EXPECT_EQ(nested->to_text(), "a > b");

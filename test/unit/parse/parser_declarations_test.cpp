@@ -23,6 +23,7 @@ using Testing::Parser_Access;
 
 using Testing::ast_dump;
 using Testing::Error_Case;
+using Testing::expect_errors;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
@@ -207,11 +208,7 @@ TEST(ParserDeclarations, Messages) {
       {"a {\n  b: { c: d; ",
        {"Invalid CSS after \"  b: { c: d;\": expected \"}\", was \"\"", 2, 13}},
   };
-  for (const Error_Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_document(); }), c.expected);
-  }
+  expect_errors(cases, [](Parser& parser) { parser.read_document(); });
 }
 
 // Every block of nested properties counts one level of the nesting limit, after the two of the

@@ -19,6 +19,7 @@ namespace {
 using Testing::Parser_Access;
 
 using Testing::Error_Case;
+using Testing::expect_errors;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
@@ -304,13 +305,8 @@ TEST(ParserExpressions, SyntaxErrors) {
        {"Invalid CSS after \"a /* c */\": expected expression (e.g. 1px, bold), was \"== b\"", 1,
         2}},
   };
-  for (const Error_Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    Fragment_Parser fragment(c.input);
-    EXPECT_EQ(
-        raised_by<Exception::InvalidQuor>([&] { fragment.get().read_list(Keep_Delayed::Yes); }),
-        c.expected);
-  }
+  expect_errors<Exception::InvalidQuor>(
+      cases, [](Parser& parser) { parser.read_list(Keep_Delayed::Yes); });
 }
 
 std::string nested_parentheses(int levels, const std::string& inside) {

@@ -17,19 +17,12 @@ namespace {
 using Testing::Parser_Access;
 
 using Testing::Error_Case;
+using Testing::expect_errors;
 using Testing::Fragment_Parser;
 using Testing::parts_of;
 using Testing::Raised;
 using Testing::raised_by;
 using Testing::read_list;
-
-void expect_list_errors(const Error_Case* begin, const Error_Case* end) {
-  for (const Error_Case* c = begin; c != end; ++c) {
-    SCOPED_TRACE(c->input);
-    Fragment_Parser fragment(c->input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_list(Keep_Delayed::Yes); }), c->expected);
-  }
-}
 
 // --- Function calls -------------------------------------------------------------------------
 
@@ -203,7 +196,7 @@ TEST(ParserCalls, SyntaxErrors) {
       {"fn(#{})",
        {"Invalid CSS after \"fn(\": expected expression (e.g. 1px, bold), was \"#{})\"", 1, 3}},
   };
-  expect_list_errors(std::begin(cases), std::end(cases));
+  expect_errors(cases, [](Parser& parser) { parser.read_list(Keep_Delayed::Yes); });
 }
 
 // --- Parameters and arguments ---------------------------------------------------------------
@@ -260,11 +253,7 @@ TEST(ParserParameters, SyntaxErrors) {
       {"($a: 1, $b)", {"required parameters must precede optional parameters", 1, 9}},
       {"($a..., $b)", {"required parameters must precede variable-length parameters", 1, 9}},
   };
-  for (const Error_Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_parameters(); }), c.expected);
-  }
+  expect_errors(cases, [](Parser& parser) { parser.read_parameters(); });
 }
 
 TEST(ParserArguments, Lists) {
@@ -320,11 +309,7 @@ TEST(ParserArguments, SyntaxErrors) {
       {"(1 {", {"Invalid CSS after \"(1\": expected expression (e.g. 1px, bold), was \"{\"", 1, 2}},
       {"($x: 1, 2)", {"ordinal arguments must precede named arguments", 1, 9}},
   };
-  for (const Error_Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_arguments(); }), c.expected);
-  }
+  expect_errors(cases, [](Parser& parser) { parser.read_arguments(); });
 }
 
 // What the text writer makes of a call reads back as the same call.

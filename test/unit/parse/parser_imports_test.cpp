@@ -19,9 +19,9 @@ namespace {
 using Access = Testing::Context_Access;
 
 using Testing::ast_dump;
+using Testing::Error_Case;
+using Testing::expect_errors;
 using Testing::Fragment_Parser;
-using Testing::Raised;
-using Testing::raised_by;
 
 // The fragment is read with a scratch directory as the current directory, which holds the
 // files it imports.
@@ -93,11 +93,7 @@ TEST_F(ParserImports, PathsAreLoadedInTheOrderWritten) {
 }
 
 TEST_F(ParserImports, Messages) {
-  struct Case {
-    const char* input;
-    Raised expected;
-  };
-  const Case cases[] = {
+  const Error_Case cases[] = {
       {"@import;", {"@import directive requires a url or quoted path", 1, 1}},
       {"@import $a;", {"@import directive requires a url or quoted path", 1, 1}},
       {"@import 'a',;", {"expecting another url or quoted path in @import list", 1, 12}},
@@ -106,10 +102,7 @@ TEST_F(ParserImports, Messages) {
       {"@import 'a', 'missing';", {"File to import not found or unreadable: missing.", 1, 1}},
       {"@import url('a.css') print, 'b';", {"media query expression must begin with '('", 1, 28}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    EXPECT_EQ(raised_by([&] { Fragment_Parser(c.input).get().read_document(); }), c.expected);
-  }
+  expect_errors(cases, [](Parser& parser) { parser.read_document(); });
 }
 
 } // namespace

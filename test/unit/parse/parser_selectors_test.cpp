@@ -24,6 +24,7 @@ using Testing::Parser_Access;
 
 using Testing::ast_dump;
 using Testing::Error_Case;
+using Testing::expect_errors;
 using Testing::Fragment_Parser;
 using Testing::Raised;
 using Testing::raised_by;
@@ -322,15 +323,6 @@ TEST(ParserSelectors, SchemaPiecesHaveTheirPlaces) {
   EXPECT_EQ(Parser_Access::point_after(parser).column, 9U);
 }
 
-void expect_errors(const Error_Case* begin, const Error_Case* end,
-                   SharedImpl<AST_Node> (*read)(Parser&)) {
-  for (const Error_Case* c = begin; c != end; ++c) {
-    SCOPED_TRACE(c->input);
-    Fragment_Parser fragment(c->input);
-    EXPECT_EQ(raised_by([&] { read(fragment.get()); }), c->expected);
-  }
-}
-
 SharedImpl<AST_Node> read_list_of(Parser& parser) {
   return parser.read_selector_list(Parser::Chroot::No);
 }
@@ -367,7 +359,7 @@ TEST(ParserSelectors, Messages) {
       {"\n[x=a", {"unterminated attribute selector for x", 2, 4}},
       {"\n[x=a b]", {"unterminated attribute selector for x", 2, 4}},
   };
-  expect_errors(std::begin(cases), std::end(cases), read_list_of);
+  expect_errors(cases, read_list_of);
 }
 
 TEST(ParserSelectors, MessagesOnTheFirstLine) {
@@ -380,7 +372,7 @@ TEST(ParserSelectors, MessagesOnTheFirstLine) {
         1, 2}},
       {"[x=a", {"unterminated attribute selector for x", 1, 4}},
   };
-  expect_errors(std::begin(cases), std::end(cases), read_list_of);
+  expect_errors(cases, read_list_of);
 }
 
 TEST(ParserSelectors, MessagesOfInterpolation) {
@@ -395,7 +387,7 @@ TEST(ParserSelectors, MessagesOfInterpolation) {
       {"\na#{1 + 2) x}", {"Invalid CSS after \"a#{1 + 2\": expected \"}\", was \") x}\"", 2, 8}},
       {"\na#{b; c}", {"Invalid CSS after \"a#{b\": expected \"}\", was \"; c}\"", 2, 4}},
   };
-  expect_errors(std::begin(cases), std::end(cases), read_schema_of);
+  expect_errors(cases, read_schema_of);
 }
 
 std::string nested_negations(int depth) {
@@ -535,11 +527,7 @@ TEST(ParserSelectors, MessagesInDocuments) {
       {"a {\n  [x=a { } }", {"unterminated attribute selector for x", 2, 6}},
       {"a, {\n}\n, b { }", {"Invalid CSS after \"}\": expected selector, was \", b { }\"", 3, 1}},
   };
-  for (const Error_Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_document(); }), c.expected);
-  }
+  expect_errors(cases, [](Parser& parser) { parser.read_document(); });
 }
 
 // Each rule set holds two levels of the nesting limit while its block is read (its reader and

@@ -21,6 +21,7 @@ namespace {
 using Testing::Parser_Access;
 
 using Testing::Error_Case;
+using Testing::expect_errors;
 using Testing::Fragment_Parser;
 using Testing::parts_of;
 using Testing::Raised;
@@ -231,11 +232,7 @@ TEST(ParserLiterals, NothingThatStartsAValue) {
       {"a\n  b, =",
        {"Invalid CSS after \"  b,\": expected expression (e.g. 1px, bold), was \"=\"", 2, 6}},
   };
-  for (const Error_Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by([&] { fragment.get().read_list(Keep_Delayed::Yes); }), c.expected);
-  }
+  expect_errors(cases, [](Parser& parser) { parser.read_list(Keep_Delayed::Yes); });
 }
 
 // --- Quoted strings and escapes -------------------------------------------------------------
@@ -340,13 +337,8 @@ TEST(ParserStrings, SyntaxErrors) {
        {"Invalid CSS after '  \"#{1 + 2': expected \"}\", was ') x}\"'", 2, 10}},
       {"\"#{a; b}\"", {"Invalid CSS after '\"#{a': expected \"}\", was '; b}\"'", 1, 4}},
   };
-  for (const Error_Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    Fragment_Parser fragment(c.input);
-    EXPECT_EQ(
-        raised_by<Exception::InvalidQuor>([&] { fragment.get().read_list(Keep_Delayed::Yes); }),
-        c.expected);
-  }
+  expect_errors<Exception::InvalidQuor>(
+      cases, [](Parser& parser) { parser.read_list(Keep_Delayed::Yes); });
 }
 
 // Whatever stands between an interpolated expression and its '}' would vanish from the output,
@@ -360,13 +352,8 @@ TEST(ParserStrings, NothingButTheBraceFollowsAnInterpolatedExpression) {
       {"url(#{a; b}.png)",
        {"Invalid CSS after \"url(#{a\": expected \"}\", was \"; b}.png)\"", 1, 7}},
   };
-  for (const Error_Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    Fragment_Parser fragment(c.input);
-    EXPECT_EQ(
-        raised_by<Exception::InvalidQuor>([&] { fragment.get().read_list(Keep_Delayed::Yes); }),
-        c.expected);
-  }
+  expect_errors<Exception::InvalidQuor>(
+      cases, [](Parser& parser) { parser.read_list(Keep_Delayed::Yes); });
 }
 
 // --- Interpolated names and value runs ------------------------------------------------------
@@ -433,17 +420,12 @@ TEST(ParserValueRuns, SyntaxErrors) {
       {"  }", {"Invalid CSS after \"\": expected expression (e.g. 1px, bold), was \"}\"", 1, 1}},
       {"a\n#{1 ; x", {"Invalid CSS after \"#{1\": expected \"}\", was \"; x\"", 2, 3}},
   };
-  for (const Error_Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    Fragment_Parser fragment(c.input);
-    Parser& parser = fragment.get();
-    if (*c.input == 'a') {
+  expect_errors<Exception::InvalidQuor>(cases, [](Parser& parser) {
+    if (*parser.read_position() == 'a') {
       parser.lex<Matchers::identifier>();
     }
-    EXPECT_EQ(raised_by<Exception::InvalidQuor>(
-                  [&] { parser.read_value_schema(Parser_Access::end(parser)); }),
-              c.expected);
-  }
+    parser.read_value_schema(Parser_Access::end(parser));
+  });
 }
 
 // --- Custom-property and static values ------------------------------------------------------
@@ -481,13 +463,8 @@ TEST(ParserCustomProperties, SyntaxErrors) {
       {"[a", {"Invalid CSS after \"[a\": expected \"]\", was \"\"", 1, 2}},
       {"x\n {a", {"Invalid CSS after \" {a\": expected \"}\", was \"\"", 2, 3}},
   };
-  for (const Error_Case& c : cases) {
-    SCOPED_TRACE(c.input);
-    Fragment_Parser fragment(c.input);
-    EXPECT_EQ(raised_by<Exception::InvalidQuor>(
-                  [&] { fragment.get().read_custom_property_value(Top_Level::Yes); }),
-              c.expected);
-  }
+  expect_errors<Exception::InvalidQuor>(
+      cases, [](Parser& parser) { parser.read_custom_property_value(Top_Level::Yes); });
   // Brackets nest only as deep as the nesting limit allows.
   Fragment_Parser deep(std::string(100000, '('));
   raised_by<Exception::NestingLimitError>(

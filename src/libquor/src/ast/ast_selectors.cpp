@@ -46,15 +46,6 @@ template <class T> uint32_t members_hash(const std::vector<SharedImpl<T>>& membe
   return hash;
 }
 
-bool has_members(const SharedImpl<Compound_Selector>& head) {
-  return head && !head->empty();
-}
-
-// Whether the compound is exactly one parent reference "&".
-bool is_lone_parent(const Compound_Selector& compound) {
-  return compound.length() == 1 && exact_cast<Parent_Selector>(compound.at(0).ptr()) != nullptr;
-}
-
 // The first part of a schema's text when it is a parent reference.
 const Parent_Selector* leading_parent(const SharedImpl<String>& contents) {
   const String_Schema* schema = exact_cast<String_Schema>(contents.ptr());
@@ -288,6 +279,14 @@ bool Compound_Selector::contains_placeholder() const {
   return !empty() && elements_.front()->is_placeholder();
 }
 
+bool Compound_Selector::begins_with_parent() const {
+  return !empty() && exact_cast<Parent_Selector>(elements_.front().ptr()) != nullptr;
+}
+
+bool Compound_Selector::is_lone_parent() const {
+  return length() == 1 && begins_with_parent();
+}
+
 SharedImpl<Compound_Selector> Compound_Selector::difference(const Compound_Selector& other) const {
   // The texts stay in their selectors' caches, which outlive this call.
   Scratch<const std::string*> scratch(other.length());
@@ -378,7 +377,7 @@ uint32_t Complex_Selector::hash() const {
     const Complex_Selector& step = *steps[i];
     uint32_t hash = hash_combine(selector_seed(), hash_uint32(step.combinator_));
     // A head without members is hashed as no head, since the two are equal.
-    if (has_members(step.head_)) {
+    if (step.has_head_members()) {
       hash = hash_combine(hash, step.head_->hash());
     }
     if (step.tail_) {
@@ -457,9 +456,13 @@ Complex_Selector* Complex_Selector::last() {
   return step;
 }
 
+const Complex_Selector* Complex_Selector::last() const {
+  return const_cast<Complex_Selector*>(this)->last();
+}
+
 Complex_Selector* Complex_Selector::first_non_parent_step() {
   for (Complex_Selector* step = this; step != nullptr; step = step->tail_.ptr()) {
-    if (!step->head_ || !is_lone_parent(*step->head_)) {
+    if (!step->head_ || !step->head_->is_lone_parent()) {
       return step;
     }
   }
@@ -567,6 +570,19 @@ bool Selector_List::contains_placeholder() const {
   return std::any_of(
       elements_.begin(), elements_.end(),
       [](const SharedImpl<Complex_Selector>& member) { return member->contains_placeholder(); });
+}
+
+const Parent_Selector* Selector_List::first_written_parent() const {
+  for (const SharedImpl<Complex_Selector>& member : elements_) {
+    const Simple_Selector* written = member->first_simple([](const Simple_Selector& simple) {
+      const Parent_Selector* parent = exact_cast<const Parent_Selector>(&simple);
+      return parent != nullptr && parent->is_written;
+    });
+    if (written != nullptr) {
+      return static_cast<const Parent_Selector*>(written);
+    }
+  }
+  return nullptr;
 }
 
 void Selector_List::set_schema(SharedImpl<Selector_Schema> schema) {

@@ -404,6 +404,10 @@ public:
 
   // Whether the first member is a placeholder; later members do not count.
   bool contains_placeholder() const;
+  // Whether the first member is a parent reference "&", written or implied.
+  bool begins_with_parent() const;
+  // Whether the compound is a parent reference "&" alone, written or implied.
+  bool is_lone_parent() const;
   // Member by member in order, the first pair that differs deciding; a compound that runs out
   // first is less. So "a" < "a.b" < "a.c".
   bool less_than(const Compound_Selector& other) const;
@@ -447,6 +451,13 @@ public:
   bool equals_selector(const Selector* other) const override;
 
   bool contains_placeholder() const;
+  // Whether the step has a head with members: a head without members counts as none.
+  bool has_head_members() const { return head_ && !head_->empty(); }
+  // The first simple selector, along the heads of the steps in order, for which `wanted`
+  // answers true; null when there is none.
+  template <class Predicate> Simple_Selector* first_simple(Predicate wanted) const;
+  // Calls `visit` with every simple selector of every step, in order.
+  template <class Visit> void for_each_simple(Visit visit) const;
   // Step by step: a step with a head orders before one without (a head without members counts
   // as none), heads compare as member sets, then the combinators; a chain that is a proper
   // prefix of the other orders first.
@@ -469,6 +480,7 @@ public:
   // The number of steps.
   std::size_t length() const;
   Complex_Selector* last();
+  const Complex_Selector* last() const;
   // The first step whose head is not a lone "&" (a step without head counts as such a step);
   // null when every step is a lone "&".
   Complex_Selector* first_non_parent_step();
@@ -490,6 +502,27 @@ private:
   SharedImpl<Complex_Selector> tail_;
   SharedImpl<String> reference_;
 };
+
+template <class Predicate> Simple_Selector* Complex_Selector::first_simple(Predicate wanted) const {
+  for (const Complex_Selector* step = this; step != nullptr; step = step->tail_.ptr()) {
+    if (!step->head_) {
+      continue;
+    }
+    for (const SharedImpl<Simple_Selector>& simple : step->head_->elements()) {
+      if (wanted(*simple)) {
+        return simple.ptr();
+      }
+    }
+  }
+  return nullptr;
+}
+
+template <class Visit> void Complex_Selector::for_each_simple(Visit visit) const {
+  first_simple([&visit](Simple_Selector& simple) {
+    visit(simple);
+    return false;
+  });
+}
 
 // The comma list of complex selectors; never holds a null member.
 class Selector_List : public Selector, public Vectorized<Complex_Selector> {
@@ -514,6 +547,9 @@ public:
   bool operator==(const Expression& other) const override;
 
   bool contains_placeholder() const;
+  // The first "&" written in the compounds of the members (not inside their wrapped
+  // selectors), or null.
+  const Parent_Selector* first_written_parent() const;
   // The members compared as sorted sequences, the first that differs deciding; a list that
   // runs out first is less.
   bool less_than(const Selector_List& other) const;

@@ -1,5 +1,5 @@
 // The statement classes: blocks, rules and at-rules, declarations, assignments, imports,
-// messages, definitions and calls, control directives, and the output tests over them.
+// messages, definitions and calls, and control directives.
 //
 // A parsed style sheet is a root Block whose statements may carry blocks of further
 // statements. The parser builds these nodes; expansion, nesting checks, restructuring and
@@ -493,13 +493,5 @@ public:
 
   SharedImpl<Expression> predicate;
 };
-
-// Whether the output of each construct holds anything: the writer leaves out rules, media and
-// supports blocks that would come out empty. `style` is the output style; a null node has no
-// output.
-bool ruleset_has_output(const Ruleset* rule, int32_t style);
-bool media_has_output(const Media_Block* media, int32_t style);
-bool supports_has_output(const Supports_Block* supports, int32_t style);
-bool block_has_output(const Block* block, int32_t style);
 
 } // namespace Quor

@@ -9,11 +9,6 @@ namespace Quor {
 
 namespace {
 
-// Positions made without a source carry no path at all.
-std::string_view path_of(const Source_Range& span) {
-  return span.path == nullptr ? std::string_view() : std::string_view(span.path);
-}
-
 // Lines count from 1 on the console. The sum is taken in the line's own 32 bits, so an unset
 // line (all ones) prints as 0, as the error reports show it.
 std::string line_number(const Source_Range& span) {

@@ -115,8 +115,7 @@ void register_extends(const Selector_List& extenders, Extension_Index& index,
   for (const SharedImpl<Complex_Selector>& member : extended.elements()) {
     const Complex_Selector* target = member.ptr();
     while (target != nullptr &&
-           (!target->head() || target->head()->empty() ||
-            exact_cast<Parent_Selector>(target->head()->at(0).ptr()) != nullptr)) {
+           (!target->has_head_members() || target->head()->begins_with_parent())) {
       target = target->tail().ptr();
     }
     if (target == nullptr) {

@@ -93,28 +93,24 @@ int compare_member_sets(const Compound_Selector& a, const Compound_Selector& b) 
   return compare_sequences(sorted_members(a), sorted_members(b), Simple_Selector::compare);
 }
 
-bool has_members(const SharedImpl<Compound_Selector>& head) {
-  return head && !head->empty();
-}
-
 // A step with a head orders before one without; a head without members counts as none.
-int compare_heads(const SharedImpl<Compound_Selector>& a, const SharedImpl<Compound_Selector>& b) {
-  const bool a_present = has_members(a);
-  const bool b_present = has_members(b);
+int compare_heads(const Complex_Selector& a, const Complex_Selector& b) {
+  const bool a_present = a.has_head_members();
+  const bool b_present = b.has_head_members();
   if (!a_present || !b_present) {
     return three_way(a_present && !b_present, !a_present && b_present);
   }
-  if (a.ptr() == b.ptr()) {
+  if (a.head().ptr() == b.head().ptr()) {
     return 0;
   }
-  return compare_member_sets(*a, *b);
+  return compare_member_sets(*a.head(), *b.head());
 }
 
 int compare_chains(const Complex_Selector& a, const Complex_Selector& b) {
   const Complex_Selector* step_a = &a;
   const Complex_Selector* step_b = &b;
   while (step_a != nullptr && step_b != nullptr) {
-    if (const int order = compare_heads(step_a->head(), step_b->head())) {
+    if (const int order = compare_heads(*step_a, *step_b)) {
       return order;
     }
     if (step_a->combinator() != step_b->combinator()) {
@@ -151,11 +147,11 @@ bool lists_agree(const SharedImpl<Selector_List>& a, const SharedImpl<Selector_L
 
 // The heads of two steps agree when both are absent, when one is absent and the other has no
 // members, or when both are equal.
-bool heads_agree(const SharedImpl<Compound_Selector>& a, const SharedImpl<Compound_Selector>& b) {
-  if (!a || !b) {
-    return !has_members(a) && !has_members(b);
+bool heads_agree(const Complex_Selector& a, const Complex_Selector& b) {
+  if (!a.head() || !b.head()) {
+    return !a.has_head_members() && !b.has_head_members();
   }
-  return a->equals(*b);
+  return a.head()->equals(*b.head());
 }
 
 } // namespace
@@ -323,7 +319,7 @@ bool Complex_Selector::equals(const Complex_Selector& other) const {
   const Complex_Selector* mine = this;
   const Complex_Selector* theirs = &other;
   while (mine != nullptr && theirs != nullptr) {
-    if (!heads_agree(mine->head_, theirs->head_) || mine->combinator_ != theirs->combinator_) {
+    if (!heads_agree(*mine, *theirs) || mine->combinator_ != theirs->combinator_) {
       return false;
     }
     mine = mine->tail_.ptr();

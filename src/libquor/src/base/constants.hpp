@@ -17,6 +17,11 @@ inline constexpr std::string_view default_error_message = "Invalid quor detected
 inline constexpr std::string_view default_operation_message = "Undefined operation";
 inline constexpr std::string_view default_null_operation_message = "Invalid null operation";
 inline constexpr std::string_view nesting_limit_message = "Code too deeply neested";
+// Both the parser and the nesting check refuse these, each where it first can tell.
+inline constexpr char property_nesting_message[] =
+    "Illegal nesting: Only properties may be nested beneath properties.";
+inline constexpr char content_exists_outside_mixin_message[] =
+    "Cannot call content-exists() except within a mixin.";
 
 // Every import is parsed inside the parse of the source that imports it, so a chain of imports
 // nests as deep as it is long: beyond this many levels it is refused with this message.

@@ -20,7 +20,11 @@ std::string OperationError::error_type() const {
 }
 
 IncompatibleUnits::IncompatibleUnits(const Units& a, const Units& b)
-    : OperationError("Incompatible units: '" + b.unit_text() + "' and '" + a.unit_text() + "'.") {}
+    : OperationError(message_for(b.unit_text(), a.unit_text())) {}
+
+std::string IncompatibleUnits::message_for(std::string_view first, std::string_view second) {
+  return "Incompatible units: '" + std::string(first) + "' and '" + std::string(second) + "'.";
+}
 
 } // namespace Exception
 } // namespace Quor

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "base/constants.hpp"
 
@@ -30,6 +31,8 @@ protected:
 class IncompatibleUnits : public OperationError {
 public:
   IncompatibleUnits(const Units& a, const Units& b);
+  // The message for units written `first` and `second`, in that order.
+  static std::string message_for(std::string_view first, std::string_view second);
 };
 
 } // namespace Exception

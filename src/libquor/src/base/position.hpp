@@ -87,6 +87,11 @@ struct Source_Point {
   }
 };
 
+// The text from `begin` up to `end`, two pointers into one text.
+inline std::string_view text_between(const char* begin, const char* end) {
+  return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
+
 // The text of one token, as pointers into its source: `prefix` is where the scan for it
 // started (before skipped whitespace and comments), `begin` its first byte and `end` the byte
 // after its last. prefix <= begin <= end; all three are null in an empty lexeme.
@@ -96,9 +101,7 @@ struct Lexeme {
   const char* end = nullptr;
 
   // The token text, from `begin` up to `end`.
-  std::string_view view() const {
-    return std::string_view(begin, static_cast<std::size_t>(end - begin));
-  }
+  std::string_view view() const { return text_between(begin, end); }
   std::string to_string() const;
   // The token text without its trailing whitespace (" \t\n\v\f\r").
   std::string trimmed_text() const;
@@ -141,5 +144,15 @@ struct Node_Span {
   // The range with an empty lexeme.
   operator Source_Range() const { return Source_Range(path, source, point, extent); }
 };
+
+// The range's file name; empty for positions made without a source, which carry no path.
+inline std::string_view path_of(const Source_Range& range) {
+  return range.path == nullptr ? std::string_view() : std::string_view(range.path);
+}
+
+// Stretches `range` to the end of `span`.
+inline void widen_to(Node_Span& range, const Source_Range& span) {
+  range.extent = (span.point - range.point) + span.extent;
+}
 
 } // namespace Quor

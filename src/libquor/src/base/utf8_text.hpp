@@ -13,6 +13,11 @@
 
 namespace Quor {
 
+// Whether the byte continues a UTF-8 sequence (10xxxxxx) rather than beginning a character.
+inline bool is_continuation_byte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 // The byte offset of the code point with zero-based number `count`; a count equal to the number of
 // code points gives the text's length.
 std::size_t utf8_offset_of_char(std::string_view text, std::size_t count);

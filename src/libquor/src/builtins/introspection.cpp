@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ast/exceptions.hpp"
+#include "base/constants.hpp"
 #include "builtins/value_functions.hpp"
 #include "eval/compile_state.hpp"
 #include "eval/expand.hpp"
@@ -105,11 +106,11 @@ Value* Functions::global_variable_exists(const Builtin_Call& call) {
 
 Value* Functions::function_exists(const Builtin_Call& call) {
   const std::string name = function_name_argument(call, "function-exists");
-  return answer(call, global_lookup(call, name + "[f]") != nullptr);
+  return answer(call, global_lookup(call, function_key(name)) != nullptr);
 }
 
 Value* Functions::mixin_exists(const Builtin_Call& call) {
-  return answer(call, global_lookup(call, name_argument(call) + "[m]") != nullptr);
+  return answer(call, global_lookup(call, mixin_key(name_argument(call))) != nullptr);
 }
 
 Value* Functions::feature_exists(const Builtin_Call& call) {
@@ -119,9 +120,9 @@ Value* Functions::feature_exists(const Builtin_Call& call) {
 
 Value* Functions::content_exists(const Builtin_Call& call) {
   if (global_lookup(call, "is_in_mixin") == nullptr) {
-    raise_call_error(call, "Cannot call content-exists() except within a mixin.");
+    raise_call_error(call, Constants::content_exists_outside_mixin_message);
   }
-  return answer(call, call.caller_scope.contains_below_global("@content[m]"));
+  return answer(call, call.caller_scope.contains_below_global(mixin_key("@content")));
 }
 
 Value* Functions::get_function(const Builtin_Call& call) {
@@ -136,7 +137,7 @@ Value* Functions::get_function(const Builtin_Call& call) {
                                                 new Block(call.span), Definition_Kind::FUNCTION));
     return new Function(call.span, plain, Css_Function::Yes);
   }
-  const SharedImpl<AST_Node>* found = global_lookup(call, name + "[f]");
+  const SharedImpl<AST_Node>* found = global_lookup(call, function_key(name));
   Definition* definition = found != nullptr ? exact_cast<Definition>(found->ptr()) : nullptr;
   if (definition == nullptr) {
     raise_call_error(call, "Function not found: " + name);

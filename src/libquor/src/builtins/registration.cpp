@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* builtin_path = "[built-in function]";
 constexpr const char* c_function_path = "[c function]";
-constexpr const char* function_key_suffix = "[f]";
 
 struct Registration {
   const char* signature;
@@ -177,20 +176,20 @@ std::string_view signature_function_name(std::string_view signature) {
 void install_builtin(Compile_State& context, const char* signature, Builtin_Callback callback,
                      Name_Scope& root) {
   SharedImpl<Definition> definition = new_builtin_definition(signature, callback, context);
-  const std::string key = definition->name + function_key_suffix;
+  const std::string key = function_key(definition->name);
   store_definition(root, key, std::move(definition));
 }
 
 void install_builtin_overload(Compile_State& context, const char* signature,
                               Builtin_Callback callback, std::size_t arity, Name_Scope& root) {
   SharedImpl<Definition> definition = new_builtin_definition(signature, callback, context);
-  const std::string key = definition->name + function_key_suffix + std::to_string(arity);
+  const std::string key = function_key(definition->name) + std::to_string(arity);
   store_definition(root, key, std::move(definition));
 }
 
 void install_overload_stub(const char* name, Name_Scope& root) {
   const Source_Range span(builtin_path, nullptr, Source_Point::none);
-  root.find_slot(std::string(name) + function_key_suffix,
+  root.find_slot(function_key(name),
                  new Definition(span, nullptr, name, {}, nullptr, Overload_Stub::Yes));
 }
 

@@ -4,12 +4,13 @@
 
 #include "ast/exceptions.hpp"
 #include "ast/extension_index.hpp"
-#include "ast/selector_algorithms.hpp"
 #include "builtins/selector_functions.hpp"
 #include "eval/compile_state.hpp"
+#include "eval/parent_resolution.hpp"
 #include "eval/to_value.hpp"
 #include "extend/extend.hpp"
 #include "extend/selector_unification.hpp"
+#include "extend/superselector.hpp"
 
 namespace Quor {
 namespace {

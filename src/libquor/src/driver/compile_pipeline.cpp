@@ -58,7 +58,7 @@ namespace {
 void install_c_function(Context& context, Name_Scope& scope, Quor_Function_Hook& hook) {
   SharedImpl<Definition> definition = new_c_function_definition(hook, context);
   definition->environment = &scope;
-  scope.store_here(definition->name + "[f]", SharedImpl<AST_Node>(definition.ptr()));
+  scope.store_here(function_key(definition->name), SharedImpl<AST_Node>(definition.ptr()));
 }
 
 // Throws at the first statement that stands where the language does not allow it.

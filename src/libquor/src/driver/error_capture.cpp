@@ -14,6 +14,7 @@
 #include "base/c_values.hpp"
 #include "base/json.hpp"
 #include "base/paths.hpp"
+#include "base/utf8_text.hpp"
 
 namespace Quor {
 namespace {
@@ -30,10 +31,6 @@ std::string valid_utf8(std::string_view text) {
   result.reserve(text.size());
   utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(result));
   return result;
-}
-
-bool is_continuation_byte(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 // The message, its continuation lines indented under the first, always ending with a line

@@ -15,7 +15,7 @@
 #include "ast/backtrace.hpp"
 #include "base/c_values.hpp"
 #include "driver/file_access.hpp"
-#include "parse/lexer.hpp"
+#include "parse/token_matchers.hpp"
 #include "base/paths.hpp"
 #include "base/utilities.hpp"
 

@@ -231,7 +231,7 @@ void CheckNesting::allows_child(Statement& statement) {
     }
   }
   if (is<Declaration>(parent) && !allowed_in_property(child)) {
-    raise(statement, "Illegal nesting: Only properties may be nested beneath properties.");
+    raise(statement, Constants::property_nesting_message);
   }
   if (is<Return>(child) && !is_function(parent)) {
     raise(statement, "@return may only be used within a function.");

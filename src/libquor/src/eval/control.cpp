@@ -53,10 +53,11 @@ For_Passes for_passes(Eval& eval, const For& loop, Units_Named_First first) {
   const std::string upper_unit = upper->unit_text();
   if (lower_unit != upper_unit) {
     const bool lower_first = first == Units_Named_First::Lower;
-    raise_syntax_error_traced(eval.backtraces(),
-                              "Incompatible units: '" + (lower_first ? lower_unit : upper_unit) +
-                                  "' and '" + (lower_first ? upper_unit : lower_unit) + "'.",
-                              lower->span);
+    raise_syntax_error_traced(
+        eval.backtraces(),
+        Exception::IncompatibleUnits::message_for(lower_first ? lower_unit : upper_unit,
+                                                  lower_first ? upper_unit : lower_unit),
+        lower->span);
   }
   check_countable(eval, *lower);
   check_countable(eval, *upper);

@@ -10,7 +10,7 @@
 #include "eval/eval.hpp"
 #include "eval/operators.hpp"
 #include "eval/to_value.hpp"
-#include "parse/lexer.hpp"
+#include "parse/token_matchers.hpp"
 #include "parse/parser.hpp"
 
 namespace Quor {

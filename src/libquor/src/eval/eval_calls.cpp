@@ -12,7 +12,7 @@
 #include "eval/eval.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
-#include "parse/lexer.hpp"
+#include "parse/token_matchers.hpp"
 
 namespace Quor {
 namespace {
@@ -144,23 +144,28 @@ Expression* Eval::operator()(Function_Call* call) {
     raise_syntax_error_traced(
         traces, "Stack depth exceeded max of " + std::to_string(max_call_depth), call->span);
   }
+  // The custom function "*" answers the calls that no other function answers; "call" and "if"
+  // take their arguments as written.
+  static const std::string any_key = function_key("*");
+  static const std::string call_key = function_key("call");
+  static const std::string if_key = function_key("if");
   const std::string name = lookup_name(call->name());
-  std::string key = name + "[f]";
+  std::string key = function_key(name);
   const SharedImpl<AST_Node>* found = scope().lookup(key);
   if (found == nullptr || (!call->via_call && is_special_function(name))) {
-    found = scope().lookup("*[f]");
+    found = scope().lookup(any_key);
     if (found == nullptr) {
       return plain_css_call(*call);
     }
-    key = "*[f]";
+    key = any_key;
   }
   // Held from here: evaluating the arguments stores variables, never definitions.
   SharedImpl<Definition> definition(static_cast<Definition*>(found->ptr()));
   SharedImpl<Arguments> arguments = call->arguments();
-  if (key != "call[f]") {
+  if (key != call_key) {
     arguments = undelayed_arguments(arguments);
   }
-  if (key != "if[f]") {
+  if (key != if_key) {
     arguments = SharedImpl<Arguments>(static_cast<Arguments*>(evaluate(arguments).detach()));
   }
   if (call->function) {
@@ -182,7 +187,7 @@ Expression* Eval::operator()(Function_Call* call) {
   Name_Scope& caller_scope = scope();
   Name_Scope call_scope(definition->environment);
   Scoped_Push<Name_Scope*> opened(owner.scope_stack, &call_scope);
-  if (definition->c_function != nullptr && key == "*[f]") {
+  if (definition->c_function != nullptr && key == any_key) {
     arguments = with_name_first(*call, arguments);
   }
   bind_arguments("Function", call->name(), *definition->parameters, *arguments, call_scope, *this);

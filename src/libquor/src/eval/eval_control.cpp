@@ -29,7 +29,7 @@ std::string message_text(const Expression& message) {
 
 bool Eval::message_hook_answers(const char* name, const Statement& statement,
                                 const SharedImpl<Expression>& message) {
-  const std::string key = std::string(name) + "[f]";
+  const std::string key = function_key(name);
   const SharedImpl<AST_Node>* stored = scope().lookup(key);
   if (stored == nullptr) {
     return false;

@@ -24,8 +24,8 @@
 
 #include "ast/ast_statements.hpp"
 #include "ast/operation.hpp"
-#include "ast/selector_algorithms.hpp"
 #include "eval/eval.hpp"
+#include "eval/parent_resolution.hpp"
 
 namespace Quor {
 

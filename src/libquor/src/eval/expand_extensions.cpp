@@ -15,22 +15,9 @@ namespace {
 
 // The first "&" in the steps of `selector`, written or implied; null when there is none.
 const Simple_Selector* first_parent_reference(const Complex_Selector& selector) {
-  for (const Complex_Selector* step = &selector; step != nullptr; step = step->tail().ptr()) {
-    if (!step->head()) {
-      continue;
-    }
-    for (const SharedImpl<Simple_Selector>& simple : step->head()->elements()) {
-      if (exact_cast<Parent_Selector>(simple.ptr()) != nullptr) {
-        return simple.ptr();
-      }
-    }
-  }
-  return nullptr;
-}
-
-bool begins_with_parent_reference(const Complex_Selector& selector) {
-  const SharedImpl<Compound_Selector>& head = selector.head();
-  return head && !head->empty() && exact_cast<Parent_Selector>(head->at(0).ptr()) != nullptr;
+  return selector.first_simple([](const Simple_Selector& simple) {
+    return exact_cast<const Parent_Selector>(&simple) != nullptr;
+  });
 }
 
 // `selector` behind a step of a lone "&", the form in which the extension stage takes an
@@ -99,10 +86,11 @@ void Expand::register_extensions(const Selector_List& target, const Selector_Lis
     compound->enclosing_media = enclosing_media.back();
     compound->optional = list->optional;
     for (const SharedImpl<Complex_Selector>& extender : extenders.elements()) {
-      context.extensions().put(compound, Extension_Entry{begins_with_parent_reference(*extender)
-                                                             ? extender
-                                                             : behind_parent_reference(extender),
-                                                         compound});
+      const bool begins_with_parent = extender->head() && extender->head()->begins_with_parent();
+      context.extensions().put(
+          compound,
+          Extension_Entry{begins_with_parent ? extender : behind_parent_reference(extender),
+                          compound});
     }
   }
 }

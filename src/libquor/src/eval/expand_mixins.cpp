@@ -8,7 +8,7 @@
 #include "eval/bind.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
-#include "parse/lexer.hpp"
+#include "parse/token_matchers.hpp"
 
 namespace Quor {
 namespace {
@@ -63,7 +63,8 @@ Statement* Expand::operator()(Definition* definition) {
   const bool is_function = definition->definition_kind == Definition_Kind::FUNCTION;
   SharedImpl<Definition> stored(definition->copy());
   stored->environment = current_scope();
-  current_scope()->store_here(definition->name + (is_function ? "[f]" : "[m]"),
+  current_scope()->store_here(is_function ? function_key(definition->name)
+                                          : mixin_key(definition->name),
                               SharedImpl<AST_Node>(stored.ptr()));
   if (is_function && is_reserved_function_name(definition->name)) {
     print_deprecation("Naming a function \"" + definition->name +
@@ -81,7 +82,7 @@ Statement* Expand::operator()(Mixin_Call* call) {
   }
   Mixin_Depth depth(mixin_depth);
   Name_Scope* caller_scope = current_scope();
-  const SharedImpl<AST_Node>* found = caller_scope->lookup(call->name + "[m]");
+  const SharedImpl<AST_Node>* found = caller_scope->lookup(mixin_key(call->name));
   if (found == nullptr) {
     raise_syntax_error_traced(traces, "no mixin named " + call->name, call->span);
   }
@@ -100,7 +101,7 @@ Statement* Expand::operator()(Mixin_Call* call) {
         new Definition(call->span, "@content", SharedImpl<Parameters>(new Parameters(call->span)),
                        call->block(), Definition_Kind::MIXIN));
     content->environment = caller_scope;
-    call_scope.store_here("@content[m]", SharedImpl<AST_Node>(content.ptr()));
+    call_scope.store_here(mixin_key("@content"), SharedImpl<AST_Node>(content.ptr()));
   }
   bind_arguments("Mixin", call->name, *definition->parameters,
                  *static_cast<Arguments*>(arguments.ptr()), call_scope, eval);
@@ -124,7 +125,7 @@ Statement* Expand::operator()(Mixin_Call* call) {
 }
 
 Statement* Expand::operator()(Content* content) {
-  if (!current_scope()->contains("@content[m]")) {
+  if (!current_scope()->contains(mixin_key("@content"))) {
     return nullptr;
   }
   std::optional<Scoped_Push<SharedImpl<Selector_List>>> no_parent;

@@ -102,7 +102,7 @@ void Expand::check_base_level_parent(const Ruleset& rule, const Selector_List* e
     if (parsed == nullptr) {
       return;
     }
-    if (const Parent_Selector* parent = first_written_parent(*parsed)) {
+    if (const Parent_Selector* parent = parsed->first_written_parent()) {
       raise_syntax_error_traced(traces, base_level_parent_message, parent->span);
     }
   } else if (evaluated != nullptr && evaluated->contains_real_parent_ref()) {

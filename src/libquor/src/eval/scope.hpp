@@ -22,6 +22,15 @@
 
 namespace Quor {
 
+// The keys under which scopes store definitions, so that a function, a mixin and a variable
+// may share a name: "f" as a function under "f[f]", as a mixin under "f[m]".
+inline std::string function_key(std::string_view name) {
+  return std::string(name) + "[f]";
+}
+inline std::string mixin_key(std::string_view name) {
+  return std::string(name) + "[m]";
+}
+
 // Whether a scope belongs to a control directive, through which assignments reach the level
 // the directive was opened in.
 enum class Shadow { No, Yes };

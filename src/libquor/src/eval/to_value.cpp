@@ -50,9 +50,7 @@ Expression* Listize::operator()(Complex_Selector* selector) {
   // Along the chain in a loop: one step's head, its combinator, then the next step.
   for (Complex_Selector* step = selector; step != nullptr; step = step->tail().ptr()) {
     const SharedImpl<Compound_Selector>& head = step->head();
-    const bool lone_parent =
-        head && head->length() == 1 && exact_cast<Parent_Selector>(head->at(0).ptr()) != nullptr;
-    if (head && !lone_parent) {
+    if (head && !head->is_lone_parent()) {
       result->append(SharedImpl<Expression>(head->accept(this)));
     }
     const std::string combinator = combinator_text(*step);

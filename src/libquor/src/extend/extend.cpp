@@ -8,18 +8,16 @@
 #include <unordered_set>
 #include <utility>
 
-#include "ast/selector_algorithms.hpp"
 #include "base/paths.hpp"
+#include "eval/parent_resolution.hpp"
 #include "extend/remove_placeholders.hpp"
+#include "extend/selector_unification.hpp"
 #include "extend/sequences.hpp"
+#include "extend/superselector.hpp"
 
 namespace Quor {
 
 namespace {
-
-Node::Collection& members(const Node& collection) {
-  return *collection.collection();
-}
 
 Node one_element(const Node& node) {
   Node result = Node::make_collection();
@@ -372,7 +370,7 @@ SharedImpl<Compound_Selector> Extend::extend_wrapped_head(const Compound_Selecto
       SharedImpl<Wrapped_Selector> copy(wrapped->copy());
       SharedImpl<Selector_List> single(new Selector_List(inner->span, 0));
       Complex_Selector* first = alternative->first_non_parent_step();
-      if (first != nullptr && first->head() && !first->head()->empty()) {
+      if (first != nullptr && first->has_head_members()) {
         single->append(SharedImpl<Complex_Selector>(first));
       }
       copy->selector(single);

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 
 namespace Quor {
 

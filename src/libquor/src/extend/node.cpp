@@ -15,10 +15,6 @@ namespace {
 // Where the chains made from sequences stand: they come from no source text.
 const Source_Range node_span("[NODE]", nullptr, Source_Point::none);
 
-bool is_lone_parent(const Compound_Selector& head) {
-  return head.length() == 1 && exact_cast<Parent_Selector>(head.at(0).ptr()) != nullptr;
-}
-
 const Node::Collection& children_of(const Node& node) {
   static const Node::Collection none;
   return node.collection() ? *node.collection() : none;
@@ -175,7 +171,7 @@ Node selector_to_node(const SharedImpl<Complex_Selector>& selector) {
   }
   Node::Collection& children = *node.collection();
   for (; step != nullptr; step = step->tail().ptr()) {
-    if (step->head() && !is_lone_parent(*step->head())) {
+    if (step->head() && !step->head()->is_lone_parent()) {
       children.push_back(Node::make_selector(*step));
       if (pending_line_feed) {
         children.back().line_feed = true;

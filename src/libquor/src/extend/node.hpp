@@ -87,6 +87,11 @@ struct Node_Hash {
   std::size_t operator()(const Node& node) const { return node.hash(); }
 };
 
+// The children of `collection`, which must be a collection node.
+inline Node::Collection& members(const Node& collection) {
+  return *collection.collection();
+}
+
 // The sequence of `selector`'s steps, nil for null. A first step whose head holds a parent
 // reference is left out, and its line feed passes to its tail; a step whose head is a lone "&"
 // gives only its combinator. Changes `break_before` of the chain's steps: each step with a head

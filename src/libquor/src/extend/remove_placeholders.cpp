@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ast/selector_algorithms.hpp"
+#include "eval/parent_resolution.hpp"
 
 namespace Quor {
 
@@ -11,37 +11,22 @@ namespace {
 
 // The wrapped selectors among the members of every step of `selector`.
 void strip_wrapped_placeholders(const Complex_Selector& selector) {
-  for (const Complex_Selector* step = &selector; step != nullptr; step = step->tail().ptr()) {
-    if (!step->head()) {
-      continue;
+  selector.for_each_simple([](Simple_Selector& member) {
+    Wrapped_Selector* wrapped = exact_cast<Wrapped_Selector>(&member);
+    if (wrapped == nullptr || !wrapped->selector()) {
+      return;
     }
-    for (const SharedImpl<Simple_Selector>& member : step->head()->elements()) {
-      Wrapped_Selector* wrapped = exact_cast<Wrapped_Selector>(member);
-      if (wrapped == nullptr || !wrapped->selector()) {
-        continue;
-      }
-      SharedImpl<Selector_List> clean =
-          Remove_Placeholders::strip_placeholders(*wrapped->selector());
-      drop_leading_parent_refs(*clean);
-      wrapped->selector(clean);
-    }
-  }
+    SharedImpl<Selector_List> clean = Remove_Placeholders::strip_placeholders(*wrapped->selector());
+    drop_leading_parent_refs(*clean);
+    wrapped->selector(clean);
+  });
 }
 
 } // namespace
 
 bool complex_has_placeholder(const Complex_Selector& selector) {
-  for (const Complex_Selector* step = &selector; step != nullptr; step = step->tail().ptr()) {
-    if (!step->head()) {
-      continue;
-    }
-    for (const SharedImpl<Simple_Selector>& member : step->head()->elements()) {
-      if (member->is_placeholder()) {
-        return true;
-      }
-    }
-  }
-  return false;
+  return selector.first_simple(
+             [](const Simple_Selector& member) { return member.is_placeholder(); }) != nullptr;
 }
 
 SharedImpl<Selector_List> Remove_Placeholders::strip_placeholders(const Selector_List& list) {

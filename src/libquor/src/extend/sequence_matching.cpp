@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "ast/selector_algorithms.hpp"
+#include "extend/superselector.hpp"
 
 namespace Quor {
 

@@ -4,15 +4,12 @@
 
 #include <utility>
 
-#include "ast/selector_algorithms.hpp"
+#include "extend/selector_unification.hpp"
+#include "extend/superselector.hpp"
 
 namespace Quor {
 
 namespace {
-
-Node::Collection& members(const Node& collection) {
-  return *collection.collection();
-}
 
 // Takes the last element off a sequence.
 Node pop_last(Node& seq) {

@@ -20,11 +20,7 @@ void break_after_simple(Inspect& writer, const Simple_Selector& selector) {
 // Whether the head is a lone parent reference that prints nothing. A written "&" is a head like
 // any other: "& b" must not become "&b", which names a different selector.
 bool is_unwritten_parent(const SharedImpl<Compound_Selector>& head) {
-  if (!head || head->length() != 1) {
-    return false;
-  }
-  const Parent_Selector* parent = exact_cast<Parent_Selector>(head->at(0).ptr());
-  return parent != nullptr && !parent->is_written;
+  return head && head->is_lone_parent() && !head->contains_real_parent_ref();
 }
 
 void write_combinator(Inspect& writer, const Complex_Selector& step, bool blank_head, bool joined) {
@@ -74,7 +70,7 @@ void write_combinator(Inspect& writer, const Complex_Selector& step, bool blank_
 // One step of a chain, up to where its tail's text begins.
 void write_step(Inspect& writer, Complex_Selector& step) {
   const SharedImpl<Compound_Selector>& head = step.head();
-  const bool has_head_members = head && !head->empty();
+  const bool has_head_members = step.has_head_members();
   if (step.combinator() == DESCENDANT && !has_head_members) {
     return;
   }

@@ -12,6 +12,7 @@
 #include "base/paths.hpp"
 #include "base/utf8_text.hpp"
 #include "base/utilities.hpp"
+#include "output/has_output.hpp"
 
 namespace Quor {
 namespace {

@@ -46,10 +46,6 @@ constexpr int context_characters = 18;
 // A before-text cut short keeps at most this many bytes after its "...".
 constexpr std::size_t shortened_context_bytes = 15;
 
-bool is_continuation_byte(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 bool is_line_break(char c) {
   return c == '\n' || c == '\r';
 }

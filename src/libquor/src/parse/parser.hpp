@@ -23,8 +23,8 @@
 #include "ast/ast_statements.hpp"
 #include "ast/ast_values.hpp"
 #include "ast/backtrace.hpp"
-#include "parse/lexer.hpp"
-#include "parse/matchers.hpp"
+#include "parse/token_matchers.hpp"
+#include "parse/matcher_combinators.hpp"
 #include "base/memory.hpp"
 #include "base/position.hpp"
 

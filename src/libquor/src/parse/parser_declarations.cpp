@@ -16,11 +16,6 @@ bool names_custom_property(const Lexeme& name) {
   return name.end - name.begin >= 2 && name.begin[0] == '-' && name.begin[1] == '-';
 }
 
-// Stretches `range` to the end of `span`.
-void widen_to(Node_Span& range, const Source_Range& span) {
-  range.extent = (span.point - range.point) + span.extent;
-}
-
 bool is_empty_list(const Expression& value) {
   const List* list = exact_cast<const List>(&value);
   return list != nullptr && !list->is_bracketed() && list->empty();

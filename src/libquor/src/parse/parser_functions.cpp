@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "base/constants.hpp"
+
 namespace Quor {
 
 namespace {
@@ -19,7 +21,7 @@ SharedImpl<Function_Call> Parser::read_function_call() {
   lex<Matchers::identifier>();
   std::string name = last_lexeme.to_string();
   if (normalized_name(name) == "content-exists" && !in_mixin_body()) {
-    error("Cannot call content-exists() except within a mixin.");
+    error(Constants::content_exists_outside_mixin_message);
   }
   const Source_Range call_span = span;
   SharedImpl<Arguments> arguments = read_arguments();

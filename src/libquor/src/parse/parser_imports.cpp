@@ -21,10 +21,6 @@ struct Pending_Import {
   SharedImpl<Function_Call> url_call;
 };
 
-std::string_view path_of(const Source_Range& range) {
-  return range.path == nullptr ? std::string_view() : std::string_view(range.path);
-}
-
 } // namespace
 
 SharedImpl<Import> Parser::read_import() {

@@ -7,7 +7,6 @@
 
 #include "ast/ast_selectors.hpp"
 #include "ast/ast_statements.hpp"
-#include "ast/selector_algorithms.hpp"
 #include "parse/import_loader.hpp"
 
 namespace Quor {
@@ -21,15 +20,6 @@ constexpr char interpolation_close[] = "}";
 template <Matchers::Matcher M> bool starts_here(const Parser& parser) {
   const char* match = M(parser.read_position());
   return match != nullptr && match <= parser.text_end();
-}
-
-// Stretches `range` to the end of `span`.
-void widen_to(Node_Span& range, const Source_Range& span) {
-  range.extent = (span.point - range.point) + span.extent;
-}
-
-std::string_view text_between(const char* begin, const char* end) {
-  return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
 // "&" after another simple selector of its compound: «a&b» would read as «a» and «&b», which
@@ -118,7 +108,7 @@ void append_selector_text(Parser& parser, String_Schema& text, const char* begin
 Wrapped_Selector* wrapped_selector(Import_Loader& loader, const Source_Range& at,
                                    const std::string& name,
                                    const SharedImpl<Selector_List>& selector) {
-  if (first_written_parent(*selector) != nullptr) {
+  if (selector->first_written_parent() != nullptr) {
     loader.need_placeholder_pass();
   }
   return new Wrapped_Selector(at, name, selector);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/constants.hpp"
+
 namespace Quor {
 
 namespace {
@@ -29,7 +31,7 @@ void check_message_placement(Parser& parser) {
   case Kind::At_Root_Body:
     break;
   }
-  parser.error("Illegal nesting: Only properties may be nested beneath properties.");
+  parser.error(Constants::property_nesting_message);
 }
 
 // Files are imported while the sheet is parsed, so no file may be imported where only the

@@ -127,10 +127,6 @@ SharedImpl<String_Quoted> quoted_string_node(const Source_Range& span, std::stri
                            Css_Text::Yes);
 }
 
-std::string_view text_between(const char* begin, const char* end) {
-  return std::string_view(begin, static_cast<std::size_t>(end - begin));
-}
-
 } // namespace
 
 bool number_text_drops_zero(std::string_view text) {

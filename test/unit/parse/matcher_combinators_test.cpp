@@ -1,5 +1,5 @@
 // Tests of the matcher combinators and the whitespace and comment matchers.
-#include "parse/matchers.hpp"
+#include "parse/matcher_combinators.hpp"
 
 #include <optional>
 #include <string>
@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "exact_text.hpp"
+#include "matcher_cases.hpp"
 
 namespace Quor {
 namespace {
 
 using namespace std::literals;
 using namespace Matchers;
-using Testing::match_of;
 
 constexpr char from_text[] = "from";
 constexpr char and_text[] = "and";
@@ -26,22 +26,7 @@ constexpr char interpolant_close[] = "}";
 constexpr char paren_open[] = "(";
 constexpr char paren_close[] = ")";
 
-// A matcher, the text it runs on, and the bytes it must take (none: no match).
-struct Case {
-  const char* name;
-  Matcher matcher;
-  std::string_view text;
-  std::optional<std::string_view> match;
-};
-
-void check(const Case& c) {
-  SCOPED_TRACE(std::string(c.name) + " on \"" + std::string(c.text) + "\"");
-  const std::optional<std::string> result = match_of(c.matcher, c.text);
-  ASSERT_EQ(result.has_value(), c.match.has_value());
-  if (result) {
-    EXPECT_EQ(*result, *c.match);
-  }
-}
+using Case = Testing::Matcher_Case;
 
 const char* interpolation_body(const char* p) {
   return balanced<interpolant_open, interpolant_close>(p);
@@ -118,7 +103,7 @@ TEST(Combinators, MatchByTheirRules) {
       {"repeat_until", repeat_until<any_char, literal<';'>>, "ab", none},
   };
   for (const Case& c : cases) {
-    check(c);
+    Testing::check_match(c);
   }
 }
 
@@ -146,7 +131,7 @@ TEST(Combinators, BalancedFindsTheMatchingCloser) {
       {"( )", paren_body, "a ( b", none},
   };
   for (const Case& c : cases) {
-    check(c);
+    Testing::check_match(c);
   }
 }
 
@@ -196,7 +181,7 @@ TEST(Whitespace, MatchersSkipTheirKindsOfSpacing) {
       {"spaces_or_block_comment", spaces_or_block_comment, "// a", none},
   };
   for (const Case& c : cases) {
-    check(c);
+    Testing::check_match(c);
   }
 }
 

@@ -9,7 +9,7 @@
 // plain function that costs only the byte tests of its parts. A repeated matcher must consume
 // at least one byte whenever it matches: the repetitions have no other guard against looping.
 //
-// The named matchers of the language are in lexer.hpp.
+// The named matchers of the language are in token_matchers.hpp.
 #pragma once
 
 #include <cstddef>
@@ -103,6 +103,11 @@ template <const char* set> const char* none_of_chars(const char* p) {
     ++p;
   }
   return p == start ? nullptr : p;
+}
+
+// One byte, neither the NUL nor one of `set`.
+template <const char* set> const char* byte_outside(const char* p) {
+  return *p != '\0' && one_of_chars<set>(p) == nullptr ? p + 1 : nullptr;
 }
 
 // Any one byte; at the NUL an empty match.
