@@ -233,6 +233,12 @@ Statement* Expand::operator()(Declaration* declaration) {
   if (!block && (!value || (value->prints_nothing() && !declaration->is_important))) {
     return nullptr;
   }
+  if (name == declaration->property && value == declaration->value && !declaration->block() &&
+      declaration->refcount == 1) {
+    // Nothing was evaluated and no earlier expansion took the parsed declaration: the output
+    // takes it as it is.
+    return declaration;
+  }
   SharedImpl<Declaration> result(new Declaration(
       declaration->span, name, value, declaration->is_important ? Important::Yes : Important::No,
       declaration->is_custom_property ? Custom_Property::Yes : Custom_Property::No, block));
