@@ -64,11 +64,14 @@ void Expand::expand_children(Block& block) {
   }
   const std::size_t count = block.length();
   for (std::size_t i = 0; i < count; ++i) {
-    const SharedImpl<Statement> statement = block.at(i);
+    // The entry block's statements go with the local handle once expanded. Any other
+    // statement is held by its block alone while it is expanded, so that a handler can tell a
+    // statement that the output already holds.
+    SharedImpl<Statement> taken;
     if (&block == entry_block) {
-      // The statement goes with the local handle once expanded.
-      block.at(i) = SharedImpl<Statement>();
+      taken = std::move(block.at(i));
     }
+    const SharedImpl<Statement>& statement = taken ? taken : block.at(i);
     SharedImpl<Statement> result(statement->accept(this));
     if (result) {
       target_blocks.back()->append(result);

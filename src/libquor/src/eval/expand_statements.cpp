@@ -18,6 +18,63 @@ namespace {
 constexpr const char* base_level_parent_message =
     "Base-level rules cannot contain the parent-selector-referencing character '&'.";
 
+// Whether the chain from `first` on, steps and heads, is held by nothing but the chain itself:
+// a parsed rule that is expanded again (in a mixin, a loop or a sheet imported twice) then
+// finds its steps held by the first expansion as well, and takes copies.
+bool held_by_chain_alone(const Complex_Selector& first) {
+  for (const Complex_Selector* step = &first; step != nullptr; step = step->tail().ptr()) {
+    if (step->refcount != 1 || (step->head() && step->head()->refcount != 1)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The steps after the "&" that the parser puts in front of a selector without one, when
+// resolving the selector against no parent would only drop that "&": nothing after it refers to
+// a parent, and its first step keeps a compound. Null otherwise.
+const SharedImpl<Complex_Selector>* after_implied_parent(const Complex_Selector& selector) {
+  const Compound_Selector* head = selector.head().ptr();
+  if (selector.combinator() != DESCENDANT || head == nullptr || head->length() != 1) {
+    return nullptr;
+  }
+  const Parent_Selector* parent = exact_cast<Parent_Selector>(head->at(0).ptr());
+  const SharedImpl<Complex_Selector>& rest = selector.tail();
+  if (parent == nullptr || parent->is_written || !rest || !rest->head() || rest->head()->empty() ||
+      rest->contains_parent_ref()) {
+    return nullptr;
+  }
+  return &rest;
+}
+
+// The selector of a rule outside every rule, taken from the parsed steps instead of being
+// resolved and evaluated, when that would give the same steps: each member loses its implied
+// "&" and nothing else changes (without an enclosing rule, no ":not" is dropped either). The
+// steps and heads are shared, not copied, when the parsed rule alone holds them, since the
+// stages after expansion change them in place; the first step is copied when it must take the
+// member's line break. Null when the selector needs the full evaluation.
+SharedImpl<Selector_List> unresolved_top_level_selector(const Selector_List& parsed) {
+  if (parsed.schema() || parsed.empty()) {
+    return {};
+  }
+  SharedImpl<Selector_List> result(new Selector_List(parsed.span, parsed.length()));
+  result->optional = parsed.optional;
+  result->enclosing_media = parsed.enclosing_media;
+  for (const SharedImpl<Complex_Selector>& member : parsed.elements()) {
+    const SharedImpl<Complex_Selector>* rest = after_implied_parent(*member);
+    if (rest == nullptr || !held_by_chain_alone(**rest)) {
+      return {};
+    }
+    SharedImpl<Complex_Selector> first = *rest;
+    if (first->break_before != member->break_before) {
+      first = first->copy();
+      first->break_before = member->break_before;
+    }
+    result->append(first);
+  }
+  return result;
+}
+
 } // namespace
 
 SharedImpl<Block> Expand::expand_block(const SharedImpl<Block>& block) {
@@ -68,7 +125,10 @@ Statement* Expand::operator()(Ruleset* rule) {
   at_root_mode = false;
 
   SharedImpl<Selector_List> selector;
-  if (rule->selector()) {
+  if (rule->selector() && !enclosing_selectors.back() && !saved_at_root_mode) {
+    selector = unresolved_top_level_selector(*rule->selector());
+  }
+  if (rule->selector() && !selector) {
     selector = rule->selector()->evaluate(eval);
   }
   check_base_level_parent(*rule, selector.ptr());
@@ -172,6 +232,12 @@ Statement* Expand::operator()(Declaration* declaration) {
   SharedImpl<Block> block = expand_block(declaration->block());
   if (!block && (!value || (value->prints_nothing() && !declaration->is_important))) {
     return nullptr;
+  }
+  if (name == declaration->property && value == declaration->value && !declaration->block() &&
+      declaration->refcount == 1) {
+    // Nothing was evaluated and no earlier expansion took the parsed declaration: the output
+    // takes it as it is.
+    return declaration;
   }
   SharedImpl<Declaration> result(new Declaration(
       declaration->span, name, value, declaration->is_important ? Important::Yes : Important::No,
