@@ -90,6 +90,26 @@ TEST_F(ExtensionIndex, ComparesMembersByEqualityOfSimpleSelectors) {
   EXPECT_EQ(lookup(":not(.d.c)x"), ".e6");
 }
 
+TEST_F(ExtensionIndex, TellsWhichNamesAKeyHolds) {
+  put(".a.b");
+  put("[type=a i]");
+  put("svg|rect");
+  put(":not(.c)");
+  // By namespace and name alone: also selectors that no key member equals, such as [type=b].
+  const struct {
+    const char* simple;
+    bool named;
+  } cases[] = {
+      {".a", true},       {".b", true},       {"[type]", true}, {"[type=b]", true},
+      {"svg|rect", true}, {":not(.x)", true}, {".c", false},    {"rect", false},
+      {"*|rect", false},  {"a", false},       {"#a", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.simple);
+    EXPECT_EQ(index.has_key_named_like(compound_selector(c.simple)->at(0)), c.named);
+  }
+}
+
 TEST_F(ExtensionIndex, CountsARepeatedKeyMemberOnce) {
   put(".a.a");
   EXPECT_EQ(lookup(".a"), ".e0");

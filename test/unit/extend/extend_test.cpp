@@ -212,6 +212,25 @@ TEST(Extend, ListsWithoutRequestsComeBackNew) {
   EXPECT_FALSE(extended);
 }
 
+TEST(Extend, ListsThatNoRequestNamesKeepTheirSelectors) {
+  // Also where a list inside a wrapped selector is written like a rule's list, and where the
+  // target lies only inside a negation, which counts as found.
+  Sheet sheet({".x .y", ".z:not(.x .y)", ".w:not(.x .y, .v)", ".q:matches(.x .y, %p)", ".n:not(.b)",
+               ".x .y, %p"},
+              {{".a", ".b"}});
+  std::vector<SharedImpl<Selector_List>> written;
+  for (const SharedImpl<Ruleset>& rule : sheet.rules) {
+    written.push_back(rule->selector());
+  }
+  sheet.extend();
+  EXPECT_EQ(sheet.selectors(), ".x .y | .z:not(.x .y) | .w:not(.x .y):not(.v) | "
+                               ".q:matches(.x .y) | .n:not(.b):not(.a) | .x .y, %p");
+  // Lists without wrapped selectors are not even copied; placeholder removal comes later.
+  EXPECT_EQ(sheet.rules[0]->selector(), written[0]);
+  EXPECT_EQ(sheet.rules[5]->selector(), written[5]);
+  EXPECT_EQ(written[1]->to_text(), ".z:not(.x .y)");
+}
+
 TEST(Extend, AnEmptyWrappedListBecomesItsName) {
   Extension_Index index;
   register_extends(*selector_list(".a"), index, *selector_list(".b"));

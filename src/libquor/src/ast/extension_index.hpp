@@ -33,6 +33,13 @@ public:
   // the order in which they were put.
   std::vector<Extension_Entry> lookup_subsets(const SharedImpl<Compound_Selector>& compound) const;
 
+  // Whether some key holds a simple selector of `selector`'s namespace and name. When none does,
+  // no lookup finds an entry through `selector`: simple selectors are equal only with the same
+  // namespace and name.
+  bool has_key_named_like(const SharedImpl<Simple_Selector>& selector) const {
+    return key_map.count(selector) > 0;
+  }
+
   bool empty() const { return entries.empty(); }
   // Every entry put, in the order in which they were put.
   const std::vector<Extension_Entry>& entries_in_order() const { return entries; }

@@ -33,6 +33,26 @@ bool holds_wrapped_list(const Compound_Selector& head) {
                      });
 }
 
+// Whether a lookup of some head of `list` may find a request. A wrapped selector is looked up
+// as a member of its head; the list inside it is extended, and asked, on its own.
+bool reaches_index(const Selector_List& list, const Extension_Index& index) {
+  return std::any_of(list.elements().begin(), list.elements().end(),
+                     [&index](const SharedImpl<Complex_Selector>& member) {
+                       return member->first_simple([&index](Simple_Selector& simple) {
+                         return index.has_key_named_like(SharedImpl<Simple_Selector>(&simple));
+                       }) != nullptr;
+                     });
+}
+
+// `list` without the members that hold a placeholder. Most lists hold none: they stay as they
+// are.
+SharedImpl<Selector_List> without_placeholders(const SharedImpl<Selector_List>& list) {
+  const bool has_placeholder = std::any_of(
+      list->elements().begin(), list->elements().end(),
+      [](const SharedImpl<Complex_Selector>& member) { return complex_has_placeholder(*member); });
+  return has_placeholder ? Remove_Placeholders::strip_placeholders(*list) : list;
+}
+
 // A chain that the engine may change: new steps (line feeds, links) with new compounds
 // (sources), which share the simple selectors.
 SharedImpl<Complex_Selector> private_chain(const Complex_Selector& selector) {
@@ -230,6 +250,10 @@ void Extend::extend_ruleset_selector(Ruleset& rule) {
   }
   bool extended = false;
   SharedImpl<Selector_List> list = extend_list(rule.selector(), Replace::No, extended, {});
+  // Nothing that a request names, nothing wrapped: the rule keeps its list.
+  if (!extended && list == rule.selector()) {
+    return;
+  }
   // A list without requests may still have had wrapped selectors extended: they are in new
   // members of the answer, so the rule takes it as well.
   // One sorted array instead of a hashed set: this runs for every rule of the sheet.
@@ -260,6 +284,13 @@ SharedImpl<Selector_List> Extend::extend_list_fresh(const SharedImpl<Selector_Li
 SharedImpl<Selector_List> Extend::extend_list(const SharedImpl<Selector_List>& list,
                                               Replace replace, bool& extended,
                                               const Seen_Compound_Set& seen) {
+  // Most lists of a sheet hold nothing that a request names. Their answer is their own members,
+  // also when handed over from the memo to a list written alike, so they need neither the
+  // lookups of each head nor a place in the memo.
+  if (!reaches_index(*list, index)) {
+    extended = false;
+    return extend_wrapped_selectors(without_placeholders(list), seen);
+  }
   const List_Memo::Entry key(list);
   List_Answer answer;
   if (!list_memo.find(key, answer)) {
@@ -296,11 +327,7 @@ SharedImpl<Selector_List> Extend::extend_members(const Selector_List& list, Repl
       result->append(node_to_selector(found[i]));
     }
   }
-  // Most lists hold no placeholder: they stay as they are.
-  const bool has_placeholder = std::any_of(
-      result->elements().begin(), result->elements().end(),
-      [](const SharedImpl<Complex_Selector>& member) { return complex_has_placeholder(*member); });
-  return has_placeholder ? Remove_Placeholders::strip_placeholders(*result) : result;
+  return without_placeholders(result);
 }
 
 SharedImpl<Selector_List> Extend::extend_wrapped_selectors(const SharedImpl<Selector_List>& list,

@@ -74,7 +74,8 @@ public:
   // A new list: every member extended, placeholders removed, wrapped selectors' lists extended.
   // Sets `extended` when some member had a request, also when the answer was kept from before.
   // A kept answer comes handed over in a list of its own; a list extended anew may be the one
-  // the memo keeps, which the caller changes only as every caller changes its answer.
+  // the memo keeps, which the caller changes only as every caller changes its answer. A list
+  // that holds nothing a request names, no placeholder and no wrapped list comes back as itself.
   SharedImpl<Selector_List> extend_list(const SharedImpl<Selector_List>& list, Replace replace,
                                         bool& extended, const Seen_Compound_Set& seen);
   // The same with nothing seen yet; for the selector built-ins.
