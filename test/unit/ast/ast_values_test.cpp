@@ -405,11 +405,11 @@ TEST(Values, ListsAndMapsNestUpToTheLimitAndNoDeeper) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Expression_Node nested = number(0);
-    EXPECT_EQ(nested->nesting, 0);
-    while (nested->nesting < Constants::value_nesting_limit) {
-      const std::uint16_t inner = nested->nesting;
+    EXPECT_EQ(nested->nesting(), 0);
+    while (nested->nesting() < Constants::value_nesting_limit) {
+      const std::uint16_t inner = nested->nesting();
       nested = c.wrap(nested);
-      ASSERT_EQ(nested->nesting, inner + 1);
+      ASSERT_EQ(nested->nesting(), inner + 1);
     }
     try {
       c.wrap(nested);

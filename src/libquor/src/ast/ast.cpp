@@ -81,14 +81,16 @@ bool Expression::operator==(const Expression& other) const {
   return false;
 }
 
-void Expression::nest_around(const Expression& inner) {
-  if (inner.nesting < nesting) {
-    return;
+std::uint16_t Expression::nesting_around(std::uint16_t current, const Expression& inner,
+                                         const Source_Range& span) {
+  const std::uint16_t inner_nesting = inner.nesting();
+  if (inner_nesting < current) {
+    return current;
   }
-  if (inner.nesting >= Constants::value_nesting_limit) {
+  if (inner_nesting >= Constants::value_nesting_limit) {
     raise_nesting_too_deep(span);
   }
-  nesting = static_cast<std::uint16_t>(inner.nesting + 1);
+  return static_cast<std::uint16_t>(inner_nesting + 1);
 }
 
 } // namespace Quor

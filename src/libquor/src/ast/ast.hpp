@@ -128,20 +128,23 @@ public:
   virtual bool has_left_interpolant() const { return is_interpolant; }
   virtual bool has_right_interpolant() const { return is_interpolant; }
 
-  // Records that `inner` now stands inside this list or map: the nesting becomes at least one
-  // more than `inner`'s. Throws Exception::InvalidSyntax at this node when that is deeper than
-  // `Constants::value_nesting_limit`.
-  void nest_around(const Expression& inner);
+  // How many lists and maps nest inside each other here: 0 for a node that holds no list or
+  // map, one more than its deepest element for a list or map, that of its value for an
+  // argument. Every walk over a value recurses this deep. Only the classes that can nest keep
+  // a count: a field here would push the members of every selector class past this class's
+  // tail padding.
+  virtual std::uint16_t nesting() const { return 0; }
+  // The nesting of a list or map at `span`, so far `current`, once `inner` stands inside it: at
+  // least one more than `inner`'s. Throws Exception::InvalidSyntax at `span` when that is
+  // deeper than `Constants::value_nesting_limit`.
+  static std::uint16_t nesting_around(std::uint16_t current, const Expression& inner,
+                                      const Source_Range& span);
 
   bool is_delayed = false;
   bool is_expanded = false;
   // Set on the result of reading the inside of "#{...}".
   bool is_interpolant = false;
   Value_Kind value_kind;
-  // How many lists and maps nest inside each other here: 0 for a node that holds no list or
-  // map, one more than its deepest element for a list or map, that of its value for an
-  // argument. Every walk over a value recurses this deep.
-  std::uint16_t nesting = 0;
 };
 
 // The unevaluated operations: binary expressions, function calls, variables.

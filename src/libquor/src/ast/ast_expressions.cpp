@@ -219,7 +219,7 @@ Argument::Argument(const Source_Range& span, SharedImpl<Expression> value, std::
       is_keyword_argument(keyword == Keyword::Yes), value_(std::move(value)),
       name_(std::move(name)) {
   if (value_) {
-    nesting = value_->nesting;
+    nesting_ = value_->nesting();
   }
   if (!name_.empty() && is_rest_argument) {
     raise_syntax_error("variable-length argument may not be passed by name", span);

@@ -103,6 +103,7 @@ public:
   const SharedImpl<Expression>& value() const { return value_; }
   // Empty for a positional argument.
   const std::string& name() const { return name_; }
+  std::uint16_t nesting() const override { return nesting_; }
 
   // The argument was written with "..." (a list of further arguments).
   bool is_rest_argument;
@@ -113,6 +114,7 @@ private:
   SharedImpl<Expression> value_;
   std::string name_;
   mutable uint32_t hash_cache = 0;
+  std::uint16_t nesting_ = 0;
 };
 
 // The arguments of a call. Appending checks their order: positional, named, one

@@ -327,7 +327,7 @@ bool List::operator==(const Expression& other) const {
 
 void List::on_added(const SharedImpl<Expression>& element) {
   is_expanded = false;
-  nest_around(*element);
+  nesting_ = nesting_around(nesting_, *element, span);
 }
 
 std::size_t List::size() const {
@@ -399,10 +399,10 @@ bool Map::operator==(const Expression& other) const {
 void Map::on_added(const SharedImpl<Expression>& key, const SharedImpl<Expression>& value) {
   is_expanded = false;
   if (key) {
-    nest_around(*key);
+    nesting_ = nesting_around(nesting_, *key, span);
   }
   if (value) {
-    nest_around(*value);
+    nesting_ = nesting_around(nesting_, *value, span);
   }
 }
 

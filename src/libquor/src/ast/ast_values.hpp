@@ -247,8 +247,9 @@ public:
   // equal elements; the argument-list flags are not compared.
   bool operator==(const Expression& other) const override;
   // Adding an element makes the list unexpanded again; an element that would nest the list
-  // too deeply throws (`Expression::nest_around`).
+  // too deeply throws (`Expression::nesting_around`).
   void on_added(const SharedImpl<Expression>& element) override;
+  std::uint16_t nesting() const override { return nesting_; }
 
   // The number of elements; for an argument list, the number of positional arguments (those
   // before the first named argument).
@@ -269,6 +270,7 @@ public:
 private:
   Quor_List_Separator separator_;
   bool is_bracketed_;
+  std::uint16_t nesting_ = 0;
 };
 
 class Map : public Value, public Hashed {
@@ -287,11 +289,15 @@ public:
   // Exactly a Map with the same keys, each holding an equal value; key order does not matter.
   bool operator==(const Expression& other) const override;
   // Adding a pair makes the map unexpanded again; a key or value that would nest the map too
-  // deeply throws (`Expression::nest_around`).
+  // deeply throws (`Expression::nesting_around`).
   void on_added(const SharedImpl<Expression>& key, const SharedImpl<Expression>& value) override;
+  std::uint16_t nesting() const override { return nesting_; }
 
   // A new comma list of two-element space lists (key, value), in key order.
   SharedImpl<List> as_pair_list(const Source_Range& span) const;
+
+private:
+  std::uint16_t nesting_ = 0;
 };
 
 // A first-class function: a handle on the definition it calls.
