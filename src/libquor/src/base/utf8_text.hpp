@@ -18,6 +18,17 @@ inline bool is_continuation_byte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// The bytes of the UTF-8 sequence that begins with `lead` (0xC0 or above); valid text is assumed.
+inline std::size_t utf8_sequence_length(unsigned char lead) {
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+}
+
+// The UTF-16 code units of the character that begins with the lead byte `lead` (0xC0 or above):
+// four UTF-8 bytes are a character above U+FFFF, a surrogate pair.
+inline std::size_t utf16_units_of_sequence(unsigned char lead) {
+  return lead >= 0xF0 ? 2 : 1;
+}
+
 // The byte offset of the code point with zero-based number `count`; a count equal to the number of
 // code points gives the text's length.
 std::size_t utf8_offset_of_char(std::string_view text, std::size_t count);

@@ -4,21 +4,9 @@
 #include <algorithm>
 
 #include "base/constants.hpp"
+#include "base/utf8_text.hpp"
 
 namespace Quor {
-namespace {
-
-// The bytes of a UTF-8 sequence from its lead byte; sources passed the parser's UTF-8 check.
-std::size_t sequence_length(unsigned char lead) {
-  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-}
-
-// A character above U+FFFF takes two UTF-16 code units, every other one.
-std::size_t utf16_units(std::size_t sequence_length) {
-  return sequence_length == 4 ? 2 : 1;
-}
-
-} // namespace
 
 Text_Lines::Text_Lines(std::string_view text, Line_Ends ends) : text(text) {
   if (text.substr(0, Constants::byte_order_mark.size()) == Constants::byte_order_mark) {
@@ -36,9 +24,10 @@ Text_Lines::Text_Lines(std::string_view text, Line_Ends ends) : text(text) {
       }
       starts.push_back(i + 1);
     } else if (byte >= 0xC0) {
-      const std::size_t length = sequence_length(byte);
+      // Sources passed the parser's UTF-8 check.
       wide.push_back(i);
-      surplus.push_back(surplus.back() + length - utf16_units(length));
+      surplus.push_back(surplus.back() + utf8_sequence_length(byte) -
+                        utf16_units_of_sequence(byte));
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "base/base64.hpp"
 #include "base/json.hpp"
 #include "base/paths.hpp"
+#include "base/utf8_text.hpp"
 #include "output/source_columns.hpp"
 
 namespace Quor {
@@ -118,11 +119,10 @@ Line_Column Source_Map_Builder::generated_extent(std::string_view text) {
     if (code == '\n') {
       ++extent.line;
       extent.column = 0;
-    } else if (code >= 0xF0) {
-      // Four UTF-8 bytes are a character above U+FFFF: a surrogate pair.
-      extent.column += 2;
-    } else if (code < 0x80 || code >= 0xC0) {
+    } else if (code < 0x80) {
       ++extent.column;
+    } else if (code >= 0xC0) {
+      extent.column += static_cast<std::uint32_t>(utf16_units_of_sequence(code));
     }
   }
   return extent;
