@@ -222,10 +222,12 @@ public:
 TEST(NodeKinds, EveryConcreteClassTagsItsNodesAndTheirCopiesWithItsOwnKind) {
   std::set<Node_Kind> seen;
   for (const SharedImpl<AST_Node>& node : one_of_each_node()) {
-    SCOPED_TRACE(typeid(*node).name());
+    const AST_Node& object = *node;
+    const std::type_info& type = typeid(object);
+    SCOPED_TRACE(type.name());
     Kind_Recorder recorder;
     node->accept(&recorder);
-    ASSERT_EQ(*recorder.type, typeid(*node));
+    ASSERT_EQ(*recorder.type, type);
     EXPECT_EQ(node->node_kind, recorder.kind);
     const SharedImpl<AST_Node> copy(node->copy());
     EXPECT_EQ(copy->node_kind, recorder.kind);
@@ -244,10 +246,12 @@ TEST(NodeKinds, EveryConcreteClassTagsItsNodesAndTheirCopiesWithItsOwnKind) {
 
 TEST(NodeKinds, CastsAnswerAsTheTypeInformationDoes) {
   for (const SharedImpl<AST_Node>& node : one_of_each_node()) {
-    SCOPED_TRACE(typeid(*node).name());
     const AST_Node* read_only = node.ptr();
+    const std::type_info& type = typeid(*read_only);
+    SCOPED_TRACE(type.name());
 #define QUOR_CHECK_CASTS(Class, Last)                                                              \
-  EXPECT_EQ(exact_cast<Class>(node) != nullptr, typeid(*node) == typeid(Class)) << #Class;         \
+  EXPECT_EQ(exact_cast<Class>(node) != nullptr, type == typeid(Class)) << #Class;                  \
+  EXPECT_EQ(exact_cast<const Class>(read_only), exact_cast<Class>(node)) << #Class;                \
   EXPECT_EQ(subclass_cast<Class>(node), dynamic_cast<Class*>(node.ptr())) << #Class;               \
   EXPECT_EQ(subclass_cast<const Class>(read_only), dynamic_cast<const Class*>(read_only)) << #Class;
     QUOR_NODE_CLASSES(QUOR_CHECK_CASTS)
