@@ -177,6 +177,12 @@ TEST(NodeSpan, KeepsTheRangeWithoutItsToken) {
   EXPECT_LT(sizeof(Node_Span), sizeof(Source_Range));
 }
 
+// The path and source that a span gives back as a range.
+std::pair<std::string, const char*> texts_of(const Node_Span& span) {
+  const Source_Range range = span;
+  return std::make_pair(std::string(path_of(range)), range.source);
+}
+
 // The texts of a span come back from the table that was open when the span was made: the
 // compile's own, also around and after a compile run inside it, and the shared one for spans
 // made outside any compile, read on any thread.
@@ -187,10 +193,6 @@ TEST(NodeSpan, FindsItsTextsInTheTableItWasMadeIn) {
   const Source_Range second_range("second.prux", second, Source_Point(2, 0, 1), Line_Column());
   const Source_Range unregistered("[built-in function]", nullptr, Source_Point::none);
   const Source_Range no_texts(nullptr, nullptr, Source_Point::none);
-  const auto texts = [](const Node_Span& span) {
-    const Source_Range range = span;
-    return std::make_pair(std::string(path_of(range)), range.source);
-  };
 
   const Node_Span made_outside(second_range);
   Span_Origins outer;
@@ -203,22 +205,37 @@ TEST(NodeSpan, FindsItsTextsInTheTableItWasMadeIn) {
     Span_Origins inner;
     const Span_Origins_Scope in_inner(inner);
     const Node_Span inner_span(second_range);
-    EXPECT_EQ(texts(inner_span), std::make_pair(std::string("second.prux"), second));
+    EXPECT_EQ(texts_of(inner_span), std::make_pair(std::string("second.prux"), second));
   }
   EXPECT_EQ(a.origin, a_again.origin);
   EXPECT_NE(a.origin, b.origin);
-  EXPECT_EQ(texts(a), std::make_pair(std::string("first.prux"), first));
-  EXPECT_EQ(texts(b), std::make_pair(std::string("second.prux"), second));
-  EXPECT_EQ(texts(built_in),
+  EXPECT_EQ(texts_of(a), std::make_pair(std::string("first.prux"), first));
+  EXPECT_EQ(texts_of(b), std::make_pair(std::string("second.prux"), second));
+  EXPECT_EQ(texts_of(built_in),
             std::make_pair(std::string("[built-in function]"), static_cast<const char*>(nullptr)));
-  EXPECT_EQ(texts(Node_Span(no_texts)),
+  EXPECT_EQ(texts_of(Node_Span(no_texts)),
             std::make_pair(std::string(), static_cast<const char*>(nullptr)));
-  EXPECT_EQ(texts(made_outside), std::make_pair(std::string("second.prux"), second));
+  EXPECT_EQ(texts_of(made_outside), std::make_pair(std::string("second.prux"), second));
 
   std::pair<std::string, const char*> on_other_thread;
-  std::thread reader([&] { on_other_thread = texts(made_outside); });
+  std::thread reader([&] { on_other_thread = texts_of(made_outside); });
   reader.join();
   EXPECT_EQ(on_other_thread, std::make_pair(std::string("second.prux"), second));
+}
+
+// A range made from a span carries the span's index on to the nodes made from it, until its
+// source is replaced.
+TEST(NodeSpan, ARangeMadeFromASpanKeepsItsTextsUntilTheSourceIsReplaced) {
+  const char first[] = "a;";
+  const char second[] = "b;";
+  Span_Origins origins;
+  const Span_Origins_Scope in_origins(origins);
+  const Node_Span span(Source_Range("a.prux", first, Source_Point(0, 0, 0), Line_Column()));
+  Source_Range range = span;
+  EXPECT_EQ(Node_Span(range).origin, span.origin);
+  range.replace_source(second);
+  EXPECT_EQ(texts_of(Node_Span(range)), std::make_pair(std::string("a.prux"), second));
+  EXPECT_EQ(texts_of(span), std::make_pair(std::string("a.prux"), first));
 }
 
 TEST(SpanOrigins, AnIndexNeverGivenOutHasNoTexts) {

@@ -121,6 +121,13 @@ struct Source_Place {
 // The position of a construct: where it begins, in which source, how far it reaches, and the
 // last token read for it (empty when the parser did not make the range).
 struct Source_Range : Source_Place {
+  // The `origin` of a range that was not made from a node span.
+  static constexpr std::uint32_t unknown_origin = 0xFFFFFFFF;
+
+  // For a range made from a node span, the span's index of `path` and `source` (see
+  // Node_Span), which a node made from the range takes without looking the pair up. Changing
+  // either text in place must reset it (see `replace_source`).
+  std::uint32_t origin = unknown_origin;
   // The source's file name as the compile context registered it.
   const char* path;
   // The start of the whole source text.
@@ -134,6 +141,11 @@ struct Source_Range : Source_Place {
   Source_Range(const char* path, const char* source, const Source_Point& point,
                const Line_Column& extent)
       : Source_Place{point, extent}, path(path), source(source) {}
+
+  void replace_source(const char* text) {
+    source = text;
+    origin = unknown_origin;
+  }
 };
 
 // The file name and the whole text that a span's positions point into. Every node read from one
@@ -232,12 +244,17 @@ struct Node_Span : Source_Place {
   std::uint32_t origin;
 
   Node_Span(const Source_Range& range)
-      : Source_Place(range), origin(span_origin_index(Span_Origin{range.path, range.source})) {}
+      : Source_Place(range),
+        origin(range.origin != Source_Range::unknown_origin
+                   ? range.origin
+                   : span_origin_index(Span_Origin{range.path, range.source})) {}
 
   // The range with an empty lexeme.
   operator Source_Range() const {
     const Span_Origin texts = span_origin_at(origin);
-    return Source_Range(texts.path, texts.source, point, extent);
+    Source_Range range(texts.path, texts.source, point, extent);
+    range.origin = origin;
+    return range;
   }
 };
 
