@@ -349,6 +349,32 @@ TEST(ParserExpressions, ALoneNameCountsEveryLevelOfTheChain) {
   EXPECT_TRUE(error_at_depth("  auto ;", 512));
 }
 
+// The levels of the chain are entered in one frame and left one by one: an operand after an
+// operator is read as deep as its level's reader would read it, as deep as a lone operand.
+TEST(ParserExpressions, OperandsAfterEachOperatorCountTheLevelsAboveThem) {
+  const auto fails_at_depth = [](const std::string& text, std::uint32_t depth) {
+    Fragment_Parser fragment(text);
+    fragment.get().nest_within(depth);
+    try {
+      fragment.get().read_list(Keep_Delayed::Yes);
+    } catch (const Exception::NestingLimitError&) {
+      return true;
+    }
+    return false;
+  };
+  const char* const operations[] = {"1 * 2",   "1 % 2",  "1 + 2",
+                                    "1 - 2",   "1 == 2", "1 < 2",
+                                    "a and b", "a or b", "1 * 2 + 3 == 4 and 5 or 6"};
+  for (const char* operation : operations) {
+    for (std::uint32_t depth = 498; depth <= 512; ++depth) {
+      SCOPED_TRACE(std::string(operation) + " at " + std::to_string(depth));
+      EXPECT_EQ(fails_at_depth(std::string(operation) + " ;", depth), fails_at_depth("1 ;", depth));
+      EXPECT_EQ(fails_at_depth(std::string(operation) + " * (1) ;", depth),
+                fails_at_depth("(1) ;", depth));
+    }
+  }
+}
+
 TEST(ParserExpressions, LongChainsAndLists) {
   std::string sum = "1";
   for (int i = 0; i < 10000; ++i) {

@@ -258,6 +258,9 @@ public:
     // One level more, held as long as the guard: a chain read in a loop, whose every link
     // nests its node one level deeper (an "@else if" in the alternative of the one before).
     void deepen();
+    // The depth of `levels` levels above where the guard began: what is left held once the
+    // inner levels of a chain read in one frame have returned.
+    void hold(std::uint32_t levels) { parser.nesting_depth = saved_depth + levels; }
 
   private:
     Parser& parser;
@@ -535,6 +538,20 @@ private:
   // the whole chain; a lone operand is returned as it is. Used by parser_expressions.cpp only.
   template <Matchers::Matcher keyword, SharedImpl<Expression> (Parser::*read_operand)()>
   SharedImpl<Expression> read_keyword_chain(Binary_Operator op);
+  // The operators of each level after its first operand `first`, read from `start`, the
+  // level's expression start: what each level reads once its first operand is there.
+  template <Matchers::Matcher keyword, SharedImpl<Expression> (Parser::*read_operand)()>
+  SharedImpl<Expression> read_keyword_chain_rest(SharedImpl<Expression> first,
+                                                 const Source_Range& start, Binary_Operator op);
+  SharedImpl<Expression> read_comparison_rest(SharedImpl<Expression> first,
+                                              const Source_Range& start);
+  SharedImpl<Expression> read_additive_rest(SharedImpl<Expression> first,
+                                            const Source_Range& start);
+  SharedImpl<Expression> read_multiplicative_rest(SharedImpl<Expression> first,
+                                                  const Source_Range& start);
+  // A level that found no operator after its only operand: the operand, folded as a chain of
+  // one and stretched from `start`.
+  SharedImpl<Expression> lone_operand(SharedImpl<Expression> operand, const Source_Range& start);
   // A plain name that no operator follows, read as the chain from "or" down to the factor
   // reads it: the same nesting levels, token and range, without the operator tries of each
   // level. Null, with nothing read, where the text here is no such name.
