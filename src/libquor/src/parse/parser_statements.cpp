@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/characters.hpp"
 #include "base/constants.hpp"
 
 namespace Quor {
@@ -161,8 +162,23 @@ bool read_at_rule_after_rule_sets(Parser& parser, Block& block) {
   return true;
 }
 
+// Whether the text at `p` is an ASCII name, a ':' and white space, as in «color: red»: the
+// selector scan takes the name, but no piece of a selector run begins at a ':' before white
+// space, so the run ends at or before the ':', where no block or call follows. Most
+// declarations begin so, and need no scan to tell them from a rule set.
+bool begins_spaced_declaration(const char* p, const char* end) {
+  const char* at = p;
+  while (at < end && (is_letter_or_digit(*at) || *at == '-' || *at == '_')) {
+    ++at;
+  }
+  return at != p && at + 1 < end && at[0] == ':' && is_white_space(at[1]);
+}
+
 // A rule set, when the text here scans as a selector that does not look like a declaration.
 bool read_rule_set(Parser& parser, Block& block) {
+  if (begins_spaced_declaration(parser.read_position(), parser.text_end())) {
+    return false;
+  }
   const Scan_Result scan = parser.scan_selector_ahead();
   if (!is_rule_set(scan)) {
     return false;
