@@ -51,6 +51,9 @@ struct Scan_Result {
   bool has_interpolants = false;
   // An unescaped ':' makes the run look like a declaration.
   bool may_be_declaration = false;
+
+  // Whether the statement reader takes the scanned text for a rule set.
+  bool sees_rule_set() const { return error == nullptr && !may_be_declaration; }
 };
 
 // Whether the header importers put their imports ahead of a document's own statements: for the
@@ -197,6 +200,12 @@ public:
   // read as a selector list, or kept as a schema when the scan saw interpolation, and its
   // block.
   SharedImpl<Ruleset> read_ruleset(const Scan_Result& scan);
+  // A rule set read in one pass, without a scan first, where the text begins with a byte that
+  // begins no declaration and no at-rule ('.', '#', '[', ':', '%', '>', '+', '~') and holds
+  // no interpolation or comment before its block: what read_ruleset reads when the scan sees
+  // a rule set. Null, with nothing read, where the scan would see none or cannot be known to
+  // see one without being made; the text is then scanned as before.
+  SharedImpl<Ruleset> read_ruleset_in_one_pass();
   // The selector text from the read position up to `selector_end`, split into text pieces and
   // interpolated expressions, read again as a selector once it is evaluated.
   SharedImpl<Selector_Schema> read_selector_schema(const char* selector_end, Chroot chroot);
@@ -529,6 +538,22 @@ private:
   // Reads `token`, found by token_at at the read position: moves the position and the points to
   // its end and makes it the last token. Returns its end.
   const char* read_token(const Lexeme& token);
+
+  // What a successful `lex` changes, kept to put back a reading that is given up.
+  struct Token_State {
+    const char* position;
+    Source_Point point_before;
+    Source_Point point_after;
+    Source_Range span;
+    Lexeme last_lexeme;
+  };
+  Token_State token_state() const {
+    return {position, point_before, point_after, span, last_lexeme};
+  }
+  void restore(const Token_State& state);
+
+  // The block of `ruleset`, read as a rule's block, and the rule's extent to its end.
+  SharedImpl<Ruleset> read_rule_block(SharedImpl<Ruleset> ruleset, bool is_root);
 
   // At `range`: the one place that raises a syntax error.
   [[noreturn]] void raise_at(const Source_Range& range, std::string message) const;

@@ -97,10 +97,6 @@ void read_root_remainder(Parser& parser) {
   }
 }
 
-bool is_rule_set(const Scan_Result& scan) {
-  return scan.error == nullptr && !scan.may_be_declaration;
-}
-
 // The at-rules tried before a rule set, each keyword lexed and so consumed before its statement
 // is read; false when none of their keywords stands here.
 bool read_at_rule_before_rule_sets(Parser& parser, Block& block) {
@@ -179,8 +175,12 @@ bool read_rule_set(Parser& parser, Block& block) {
   if (begins_spaced_declaration(parser.read_position(), parser.text_end())) {
     return false;
   }
+  if (SharedImpl<Ruleset> ruleset = parser.read_ruleset_in_one_pass()) {
+    block.append(ruleset);
+    return true;
+  }
   const Scan_Result scan = parser.scan_selector_ahead();
-  if (!is_rule_set(scan)) {
+  if (!scan.sees_rule_set()) {
     return false;
   }
   block.append(parser.read_ruleset(scan));
