@@ -2,6 +2,7 @@
 // selector form, and selector text with interpolation, kept as a schema until it is evaluated.
 #include "parse/parser.hpp"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -116,6 +117,16 @@ Wrapped_Selector* wrapped_selector(Import_Loader& loader, const Source_Range& at
   return new Wrapped_Selector(at, name, selector);
 }
 
+// The bytes that begins_plain_rule_set looks at; it passes over all others.
+constexpr std::array<bool, 256> plain_walk_stops() {
+  std::array<bool, 256> stops{};
+  for (char c : std::string_view("#/\\\"'{};")) {
+    stops[static_cast<unsigned char>(c)] = true;
+  }
+  return stops;
+}
+constexpr std::array<bool, 256> stops_plain_walk = plain_walk_stops();
+
 // Whether the text at `p` begins with a byte that begins no declaration and no at-rule, and
 // holds no "#{", no comment and no unquoted '{' before the '{' of its block. Quoted text and
 // escaped bytes are passed over, but a "#{" counts there too, as it does for the scan.
@@ -126,6 +137,9 @@ bool begins_plain_rule_set(const char* p, const char* end) {
   }
   char quote = 0;
   for (const char* at = p; at < end; ++at) {
+    if (!stops_plain_walk[static_cast<unsigned char>(*at)]) {
+      continue;
+    }
     const char c = *at;
     if ((c == '#' && at[1] == '{') || (c == '/' && (at[1] == '*' || at[1] == '/'))) {
       return false;
@@ -175,25 +189,27 @@ bool simple_scans_whole(const Simple_Selector& simple) {
   if (simple.has_namespace()) {
     return false;
   }
+  // The kinds in the order of how often they stand in a sheet, as each test that fails costs
+  // a comparison of type names.
   const std::string_view name = simple.name();
   if (exact_cast<const Class_Selector>(&simple) != nullptr) {
     return true;
   }
+  if (const Parent_Selector* parent = exact_cast<const Parent_Selector>(&simple)) {
+    return !parent->is_written;
+  }
   if (const Pseudo_Selector* pseudo = exact_cast<const Pseudo_Selector>(&simple)) {
     return !pseudo->argument();
+  }
+  if (exact_cast<const Element_Selector>(&simple) != nullptr) {
+    return name == "*" || is_plain_name(name);
   }
   if (exact_cast<const Id_Selector>(&simple) != nullptr ||
       exact_cast<const Placeholder_Selector>(&simple) != nullptr) {
     return is_plain_name(name.substr(1));
   }
-  if (exact_cast<const Element_Selector>(&simple) != nullptr) {
-    return name == "*" || is_plain_name(name);
-  }
   if (exact_cast<const Attribute_Selector>(&simple) != nullptr) {
     return is_plain_name(name);
-  }
-  if (const Parent_Selector* parent = exact_cast<const Parent_Selector>(&simple)) {
-    return !parent->is_written;
   }
   return false;
 }
