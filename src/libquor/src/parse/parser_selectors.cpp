@@ -189,8 +189,7 @@ bool simple_scans_whole(const Simple_Selector& simple) {
   if (simple.has_namespace()) {
     return false;
   }
-  // The kinds in the order of how often they stand in a sheet, as each test that fails costs
-  // a comparison of type names.
+  // The kinds in the order of how often they stand in a sheet.
   const std::string_view name = simple.name();
   if (exact_cast<const Class_Selector>(&simple) != nullptr) {
     return true;
