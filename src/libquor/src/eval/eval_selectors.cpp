@@ -29,6 +29,24 @@ std::vector<Complex_Selector*> evaluated_steps(Complex_Selector& selector) {
   return steps;
 }
 
+// Whether evaluating the heads of `selector` (from its first step that is not a lone "&") can
+// give another node: of the simple selectors, only a wrapped one evaluates to anything but
+// itself (a ":not" that a rule drops), and a compound skips its "&".
+bool heads_may_change(Complex_Selector& selector) {
+  for (const Complex_Selector* step = selector.first_non_parent_step(); step != nullptr;
+       step = step->tail().ptr()) {
+    if (!step->head()) {
+      continue;
+    }
+    for (const SharedImpl<Simple_Selector>& simple : step->head()->elements()) {
+      if (exact_cast<Wrapped_Selector>(simple) != nullptr) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // Takes the top entry off a selector stack for as long as it lives, and puts it back.
 class Lifted_Entry {
 public:
@@ -260,6 +278,12 @@ Expression* Eval::operator()(Complex_Selector* selector) {
   SharedImpl<Selector_List> result;
   for (std::size_t i = 0; i < resolved->length(); ++i) {
     SharedImpl<Complex_Selector> member = resolved->at(i);
+    if (!heads_may_change(*member)) {
+      if (result) {
+        result->append(member);
+      }
+      continue;
+    }
     std::vector<SharedImpl<Compound_Selector>> heads;
     heads.reserve(member->length());
     bool changed = false;
