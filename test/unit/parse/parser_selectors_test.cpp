@@ -113,8 +113,20 @@ TEST(ParserSelectors, SimpleSelectors) {
       {"[type=a i]", "sel{(&) [type=a i]}"},
       {"[type=a I]", "sel{(&) [type=a I]}"},
       {"[x i]", "sel{(&) [x i]}"},
+      {".5em.a", "sel{(&) .5em.a}"},
+      {".a.5em", "sel{(&) .a.5em}"},
+      {"a.5", "sel{(&) a.5}"},
   };
   expect_dumps(std::begin(cases), std::end(cases), Parser::Chroot::No);
+  // A '.' before a digit begins a number, which is a type selector, not a class.
+  Fragment_Parser fragment(".a.5em.b");
+  const SharedImpl<Selector_List> list = fragment.get().read_selector_list(Parser::Chroot::Yes);
+  const Compound_Selector& compound = *list->at(0)->head();
+  ASSERT_EQ(compound.length(), 3u);
+  EXPECT_NE(exact_cast<Class_Selector>(compound.at(0).ptr()), nullptr);
+  EXPECT_NE(exact_cast<Element_Selector>(compound.at(1).ptr()), nullptr);
+  EXPECT_EQ(compound.at(1)->name(), ".5em");
+  EXPECT_NE(exact_cast<Class_Selector>(compound.at(2).ptr()), nullptr);
 }
 
 // A written "&" takes the place of the implied one; what follows it directly is an element of

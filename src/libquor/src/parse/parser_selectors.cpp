@@ -167,6 +167,16 @@ bool sees_plain_rule_set(const Scan_Result& scan) {
   return scan.sees_rule_set() && scan.parsable;
 }
 
+// Whether a class, id, pseudo, attribute or placeholder selector may begin at `p`, where no
+// function name, "&", type selector, white space, combinator or end of the selector can: the
+// compound reader then goes straight to the simple selector reader, which is where the tries
+// before it would lead. A '.' before a digit may begin a number, which is a type selector.
+bool begins_qualifier(const char* p) {
+  const char c = *p;
+  return (c == '.' && !is_digit(p[1])) || (c == '#' && p[1] != '{') || c == ':' || c == '[' ||
+         c == '%';
+}
+
 // Whether `name` is a run of name bytes with one that is no '-' among them: the scan's run
 // takes such a run whole, and a run of dashes alone not at all.
 bool is_plain_name(std::string_view name) {
@@ -443,6 +453,10 @@ SharedImpl<Compound_Selector> Parser::read_compound_selector() {
   lex<Matchers::spacing>();
   while (true) {
     lex<Matchers::block_comment, Lazy::No>();
+    if (begins_qualifier(position)) {
+      compound->append(read_simple_selector());
+      continue;
+    }
     if (starts_here<Matchers::function_name_paren>(*this)) {
       compound->append(read_simple_selector());
     } else if (lex<Matchers::ampersand, Lazy::No>()) {
