@@ -146,6 +146,17 @@ TEST(ParserExpressions, ItemsThatBeginLikePlainNamesOrLiterals) {
   EXPECT_NE(exact_cast<Color>(read_list("red")), nullptr);
 }
 
+// Every form that may begin with a digit or a '.' is still tried there, in its order.
+TEST(ParserExpressions, ItemsThatBeginWithADigitOrADot) {
+  const Case cases[] = {
+      {"5%", "5%"},       {"5%5", "(5% 5)"},        {"1+2", "(1 + 2)"},
+      {"1-2", "(1 - 2)"}, {"10px- 1", "(10px- 1)"}, {"1e3", "1000"},
+      {"2n", "2n"},       {"0x1f", "0x1f"},         {".5em", "0.5em"},
+      {"1a", "1a"},       {"1#{2}", "1#{2}"},       {"1\\61", "1\\61"},
+  };
+  expect_groupings(std::begin(cases), std::end(cases));
+}
+
 TEST(ParserExpressions, MinusAndItsSpacing) {
   const Case cases[] = {
       {"a -b", "(a neg(b))"},
