@@ -1,6 +1,7 @@
 // The statements that reach the output: rule sets (keyframe rules inside keyframes), media,
 // supports and at-root blocks, other at-rules, declarations and comments. Each is built anew
 // with evaluated selectors, queries, values and texts and an expanded body.
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -75,6 +76,14 @@ SharedImpl<Selector_List> unresolved_top_level_selector(const Selector_List& par
   return result;
 }
 
+// Whether an expanded body holds nothing but rules (or nothing at all).
+bool holds_only_rules(const Block& block) {
+  return std::all_of(block.elements().begin(), block.elements().end(),
+                     [](const SharedImpl<Statement>& statement) {
+                       return statement->kind == Statement_Kind::RULESET;
+                     });
+}
+
 } // namespace
 
 SharedImpl<Block> Expand::expand_block(const SharedImpl<Block>& block) {
@@ -145,7 +154,15 @@ Statement* Expand::operator()(Ruleset* rule) {
     rule_scope.emplace(current_scope());
     rule_scope_entry.emplace(scope_stack, &*rule_scope);
   }
-  SharedImpl<Ruleset> result(new Ruleset(rule->span, selector, expand_block(rule->block())));
+  SharedImpl<Block> block = expand_block(rule->block());
+  if (entry_block != nullptr && block && holds_only_rules(*block)) {
+    // The entry's tree goes to the restructurer, which drops such a rule: it prints nothing of
+    // its own, and the copies of it wrapped around what moves out of the nested rules hold
+    // only those rules. Its selector, as long as the rule is deep, goes now instead of with
+    // the whole tree.
+    selector = SharedImpl<Selector_List>();
+  }
+  SharedImpl<Ruleset> result(new Ruleset(rule->span, selector, block));
   result->is_root = rule->is_root;
   result->tabs = rule->tabs;
   return result.detach();
