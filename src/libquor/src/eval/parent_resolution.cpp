@@ -127,6 +127,8 @@ void replace_parent_step(Complex_Selector& joined, const Complex_Selector& rest,
       throw Exception::InvalidParent(joined, traces, rest);
     }
     if (end.head()) {
+      // The joined chain shares its compounds with the parent's; the one it changes is its own.
+      end.set_head(SharedImpl<Compound_Selector>(end.head()->copy()));
       join_heads(*end.head(), *rest.head());
     }
   }
@@ -151,7 +153,9 @@ SharedImpl<Selector_List> join_parents(const Complex_Selector& step, const Tails
   SharedImpl<Selector_List> answer(new Selector_List(step.span, parents.length()));
   auto join = [&](const SharedImpl<Complex_Selector>& parent,
                   const SharedImpl<Complex_Selector>& rest) {
-    SharedImpl<Complex_Selector> joined = chain_copy(*parent);
+    // New steps, since the last one takes the rest of the selector, but the parent's compounds:
+    // a deep rule would otherwise copy every compound of every rule around it.
+    SharedImpl<Complex_Selector> joined = own_steps(*parent);
     joined->span = step.span;
     replace_parent_step(*joined, *rest, traces);
     answer->append(joined);

@@ -5,10 +5,11 @@
 // None of them changes the selectors it is given: where a rule of the language joins
 // selectors, it works on copies or clones, so a parsed rule that is expanded twice (inside a
 // mixin, a loop) reads the same both times. Answers may share parts with their inputs (simple
-// selectors, and steps that nothing had to change); a caller that changes an answer in place
-// clones it first. Walks along chains of steps are loops, so a chain of any length needs no
-// deeper call stack; only the selector lists nested in ":not(...)" and the like are recursions,
-// as deep as the nesting the parser allows.
+// selectors, the parents' compounds that the join leaves as they are, and steps that nothing
+// had to change); a caller that changes an answer in place clones it first, or copies a shared
+// compound before it changes it. Walks along chains of steps are loops, so a chain of any length
+// needs no deeper call stack; only the selector lists nested in ":not(...)" and the like are
+// recursions, as deep as the nesting the parser allows.
 #pragma once
 
 #include <vector>
