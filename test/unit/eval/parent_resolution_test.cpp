@@ -392,5 +392,81 @@ TEST(DropLeadingParentRefs, CarriesTheLineBreakAndLeavesTheOldStepsAlone) {
   EXPECT_EQ(second->head()->length(), 1u);
 }
 
+// Resolves nested selectors one after another, each against the answer for the one before, as
+// the expander does for rules nested directly in each other.
+SharedImpl<Selector_List> resolved_in_turn(SharedImpl<Selector_List> parents,
+                                           const std::vector<SharedImpl<Selector_List>>& levels) {
+  for (const SharedImpl<Selector_List>& level : levels) {
+    Selector_Stack stack{parents};
+    Backtraces traces;
+    parents = replace_parent_refs(level, stack, traces, Implicit_Parent::Yes);
+    drop_leading_parent_refs(*parents);
+  }
+  return parents;
+}
+
+TEST(JoinPlainNested, ResolvesAsTheLevelsResolvedInTurn) {
+  struct Case {
+    const char* parent;
+    std::vector<const char*> levels;
+  };
+  const Case cases[] = {
+      {".a", {".b"}},
+      {".a", {".b", ".c d", ".e"}},
+      {".a, .b", {"> .c", "+ .d e", "~ .f > g"}},
+      {".a > .b", {".c.d[e]", ":hover", "::before"}},
+      {"x,\ny", {"z", "> w", "v"}},
+      {"> .a", {".b", "/r/ .c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parent + std::string(" / ") + c.levels.back());
+    std::vector<SharedImpl<Selector_List>> levels;
+    std::vector<const Selector_List*> written;
+    for (std::size_t i = 0; i < c.levels.size(); ++i) {
+      levels.push_back(nested(c.levels[i]));
+      // The line breaks that the "&" of each level carries reach the first step of the answer.
+      levels.back()->at(0)->break_before = i == 1;
+      levels.back()->at(0)->break_after = i + 1 == c.levels.size();
+      ASSERT_TRUE(is_plain_nested(*levels.back()));
+      written.push_back(levels.back().ptr());
+    }
+    SharedImpl<Selector_List> parent = selector_list(c.parent);
+    ASSERT_TRUE(takes_plain_nested(*parent));
+    const Fingerprint parent_before = fingerprint(*parent);
+    const Fingerprint expected = fingerprint(*resolved_in_turn(parent, levels));
+    SharedImpl<Selector_List> joined = join_plain_nested(written);
+    EXPECT_EQ(fingerprint(*resolved_in_turn(parent, {joined})), expected);
+    EXPECT_EQ(fingerprint(*parent), parent_before);
+    for (const SharedImpl<Selector_List>& level : levels) {
+      EXPECT_TRUE(is_plain_nested(*level));
+    }
+  }
+}
+
+TEST(JoinPlainNested, TellsPlainNestedSelectorsAndTheirParentsApart) {
+  struct Case {
+    const char* text;
+    bool plain;
+  };
+  // The selectors as the parser reads nested ones.
+  const Case nested_cases[] = {
+      {".b", true},      {"> .b c", true},          {"a[b=c]:d::e", true}, {"&.b", false},
+      {".b &", false},   {"& .b", false},           {".b >", false},       {".b:not(.c)", false},
+      {".b, .c", false}, {".b :matches(c)", false},
+  };
+  for (const Case& c : nested_cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(is_plain_nested(*nested(c.text)), c.plain);
+  }
+  const Case parent_cases[] = {
+      {".a", true}, {".a b, > c", true}, {".a >", false}, {"&", false}, {".a, b +", false},
+  };
+  for (const Case& c : parent_cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(takes_plain_nested(*selector_list(c.text)), c.plain);
+  }
+  EXPECT_FALSE(takes_plain_nested(*empty_list()));
+}
+
 } // namespace
 } // namespace Quor

@@ -57,6 +57,21 @@ SharedImpl<Complex_Selector> skip_empty_steps(const SharedImpl<Complex_Selector>
 // be replaced without touching `selector`.
 SharedImpl<Complex_Selector> own_steps(const Complex_Selector& selector);
 
+// Whether `parsed` is a nested selector that names its parent only through the "&" that the
+// parser put in front of it, and that resolution and evaluation only append to each parent
+// selector: one member, a lone implied "&", then steps whose compounds hold no "&" and no
+// selector arguments, the last one without a trailing combinator.
+bool is_plain_nested(const Selector_List& parsed);
+// Whether plain nested selectors append to every member of `parents` in the same way: the list
+// is not empty, and no member begins with a lone "&" or ends in a combinator.
+bool takes_plain_nested(const Selector_List& parents);
+// One plain nested selector that resolves and evaluates, against parents that take plain nested
+// selectors, to what `levels` give when each is resolved and evaluated in turn against the
+// answer for the one before it (outermost first): the steps of all of them, in order and linked
+// by their own leading combinators, behind an "&" at the position of the last one's with the
+// line breaks of all. The list has the range and flags of the last one.
+SharedImpl<Selector_List> join_plain_nested(const std::vector<const Selector_List*>& levels);
+
 // Replaces, in `list`, each member that begins with a lone "&": "& a" by "a" (which starts a new
 // line when "& a" did), "& > a" by "> a". A lone "&" stays. The members' own steps and compounds
 // are not changed: the list receives new ones.
