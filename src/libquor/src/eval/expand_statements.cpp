@@ -120,6 +120,10 @@ void Expand::check_base_level_parent(const Ruleset& rule, const Selector_List* e
 }
 
 bool Expand::defers_selector(const Ruleset& rule) const {
+  const SharedImpl<Selector_List>& parents = enclosing_selectors.back();
+  if (!parents && !top_entry_deferred()) {
+    return false;
+  }
   // A body that begins with anything but a rule set reads the selector at once.
   const Block* body = rule.block().ptr();
   if (body == nullptr || body->empty() || body->at(0)->kind != Statement_Kind::RULESET ||
@@ -127,8 +131,7 @@ bool Expand::defers_selector(const Ruleset& rule) const {
       !is_plain_nested(*rule.selector())) {
     return false;
   }
-  const SharedImpl<Selector_List>& parents = enclosing_selectors.back();
-  return parents ? takes_plain_nested(*parents) : top_entry_deferred();
+  return !parents || takes_plain_nested(*parents);
 }
 
 void Expand::resolve_deferred_selector() {
