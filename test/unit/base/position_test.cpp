@@ -223,9 +223,9 @@ TEST(NodeSpan, FindsItsTextsInTheTableItWasMadeIn) {
   EXPECT_EQ(on_other_thread, std::make_pair(std::string("second.prux"), second));
 }
 
-// A range made from a span carries the span's index on to the nodes made from it, until its
-// source is replaced.
-TEST(NodeSpan, ARangeMadeFromASpanKeepsItsTextsUntilTheSourceIsReplaced) {
+// A range made from a span carries the span's index on to the nodes made from it, unless its
+// texts were changed in place since.
+TEST(NodeSpan, ARangeMadeFromASpanKeepsItsTextsUnlessTheyChange) {
   const char first[] = "a;";
   const char second[] = "b;";
   Span_Origins origins;
@@ -233,8 +233,10 @@ TEST(NodeSpan, ARangeMadeFromASpanKeepsItsTextsUntilTheSourceIsReplaced) {
   const Node_Span span(Source_Range("a.prux", first, Source_Point(0, 0, 0), Line_Column()));
   Source_Range range = span;
   EXPECT_EQ(Node_Span(range).origin, span.origin);
-  range.replace_source(second);
+  range.source = second;
   EXPECT_EQ(texts_of(Node_Span(range)), std::make_pair(std::string("a.prux"), second));
+  range.path = "b.prux";
+  EXPECT_EQ(texts_of(Node_Span(range)), std::make_pair(std::string("b.prux"), second));
   EXPECT_EQ(texts_of(span), std::make_pair(std::string("a.prux"), first));
 }
 

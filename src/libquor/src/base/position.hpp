@@ -125,8 +125,8 @@ struct Source_Range : Source_Place {
   static constexpr std::uint32_t unknown_origin = 0xFFFFFFFF;
 
   // For a range made from a node span, the span's index of `path` and `source` (see
-  // Node_Span), which a node made from the range takes without looking the pair up. Changing
-  // either text in place must reset it (see `replace_source`).
+  // Node_Span): a node made from the range checks it against the two texts, which may have been
+  // changed in place since, instead of looking the pair up.
   std::uint32_t origin = unknown_origin;
   // The source's file name as the compile context registered it.
   const char* path;
@@ -141,11 +141,6 @@ struct Source_Range : Source_Place {
   Source_Range(const char* path, const char* source, const Source_Point& point,
                const Line_Column& extent)
       : Source_Place{point, extent}, path(path), source(source) {}
-
-  void replace_source(const char* text) {
-    source = text;
-    origin = unknown_origin;
-  }
 };
 
 // The file name and the whole text that a span's positions point into. Every node read from one
@@ -217,16 +212,6 @@ private:
   Span_Origins* previous;
 };
 
-// The index of `origin` in the open scope's table, or with `shared_flag` in the shared table.
-inline std::uint32_t span_origin_index(const Span_Origin& origin) {
-  if (origin.path == nullptr && origin.source == nullptr) {
-    return 0;
-  }
-  Span_Origins* origins = Span_Origin_Detail::current;
-  return origins != nullptr ? origins->index_of(origin)
-                            : Span_Origin_Detail::shared_index_of(origin);
-}
-
 // The origin that `span_origin_index` gave `index` for, on this thread or (shared) on any.
 inline Span_Origin span_origin_at(std::uint32_t index) {
   if ((index & Span_Origins::shared_flag) != 0) {
@@ -234,6 +219,20 @@ inline Span_Origin span_origin_at(std::uint32_t index) {
   }
   const Span_Origins* origins = Span_Origin_Detail::current;
   return origins != nullptr ? origins->at(index) : Span_Origin();
+}
+
+// The index of `origin` in the open scope's table, or with `shared_flag` in the shared table:
+// `hint` when that is an index of the same origin.
+inline std::uint32_t span_origin_index(const Span_Origin& origin, std::uint32_t hint) {
+  if (origin.path == nullptr && origin.source == nullptr) {
+    return 0;
+  }
+  if (hint != Source_Range::unknown_origin && span_origin_at(hint) == origin) {
+    return hint;
+  }
+  Span_Origins* origins = Span_Origin_Detail::current;
+  return origins != nullptr ? origins->index_of(origin)
+                            : Span_Origin_Detail::shared_index_of(origin);
 }
 
 // What a node keeps of the range it was read from: the positions, and the index of the range's
@@ -245,9 +244,7 @@ struct Node_Span : Source_Place {
 
   Node_Span(const Source_Range& range)
       : Source_Place(range),
-        origin(range.origin != Source_Range::unknown_origin
-                   ? range.origin
-                   : span_origin_index(Span_Origin{range.path, range.source})) {}
+        origin(span_origin_index(Span_Origin{range.path, range.source}, range.origin)) {}
 
   // The range with an empty lexeme.
   operator Source_Range() const {

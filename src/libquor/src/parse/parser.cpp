@@ -209,7 +209,7 @@ void Parser::check_byte_order_mark() {
     // or excerpt can show the mark.
     position += Constants::byte_order_mark.size();
     source += Constants::byte_order_mark.size();
-    span.replace_source(source);
+    span.source = source;
     return;
   }
   for (const Byte_Order_Mark& mark : refused_marks) {
