@@ -1,5 +1,5 @@
 // Tests of the node region: blocks by size class and their reuse, ownership across many chunks,
-// and where the counted objects come from and go back to inside and outside a region's scope,
+// and where the counted objects and child lists come from and go back to inside and outside a region's scope,
 // on this thread and on others.
 #include "base/node_region.hpp"
 
@@ -142,6 +142,22 @@ TEST(NodeRegion, AScopeIsTheCurrentRegionOfItsOwnThreadOnly) {
   });
   other.join();
   EXPECT_FALSE(from_region);
+  EXPECT_EQ(region.live_blocks(), 0u);
+}
+
+TEST(NodeRegion, ChildListsComeFromTheRegionUntilTheyOutgrowTheLargestClass) {
+  Node_Region region;
+  {
+    Node_Region_Scope scope(region);
+    std::vector<SharedImpl<Leaf>, Node_Allocator<SharedImpl<Leaf>>> children;
+    children.emplace_back(new Leaf);
+    EXPECT_TRUE(region.owns(children.data()));
+    // Each growth gives the smaller block back.
+    EXPECT_EQ(region.live_blocks(), 2u);
+    children.resize(Node_Region::largest_block / sizeof(SharedImpl<Leaf>) + 1);
+    EXPECT_FALSE(region.owns(children.data()));
+    EXPECT_EQ(region.live_blocks(), 1u);
+  }
   EXPECT_EQ(region.live_blocks(), 0u);
 }
 

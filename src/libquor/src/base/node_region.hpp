@@ -154,4 +154,18 @@ void* allocate_node(std::size_t size);
 // block, else to the global operator delete.
 void free_node(void* block, std::size_t size) noexcept;
 
+// The allocator of the child lists of nodes, whose blocks come and go like the nodes' own.
+template <class T> struct Node_Allocator {
+  using value_type = T;
+
+  Node_Allocator() = default;
+  template <class U> Node_Allocator(const Node_Allocator<U>&) noexcept {}
+
+  T* allocate(std::size_t count) { return static_cast<T*>(allocate_node(count * sizeof(T))); }
+  void deallocate(T* block, std::size_t count) noexcept { free_node(block, count * sizeof(T)); }
+
+  friend bool operator==(const Node_Allocator&, const Node_Allocator&) { return true; }
+  friend bool operator!=(const Node_Allocator&, const Node_Allocator&) { return false; }
+};
+
 } // namespace Quor
