@@ -53,5 +53,37 @@ SharedImpl<At_Root_Query> at_root_query(std::string_view mode,
   return new At_Root_Query(test_span(), unquoted(mode), kinds);
 }
 
+std::vector<Statement_Node> one_of_each_statement() {
+  return {
+      block({}),
+      rule({}, block({})),
+      media(block({})),
+      supports(block({})),
+      new At_Root_Block(test_span(), block({}), nullptr),
+      directive("@page"),
+      new Keyframe_Rule(test_span(), block({})),
+      declaration("a", number(1)),
+      new Bubble(test_span(), content()),
+      new Trace(test_span(), "m", block({})),
+      new Import(test_span()),
+      new Import_Stub(test_span(), {Import_Request("a", "b"), ""}),
+      new Assignment(test_span(), "$a", number(1), Default::No, Global::No),
+      comment("/**/"),
+      new Warning(test_span(), unquoted("a")),
+      new Error(test_span(), unquoted("a")),
+      new Debug(test_span(), unquoted("a")),
+      new Return(test_span(), number(1)),
+      new Extension(test_span(), selector_list("a")),
+      content(),
+      new Definition(test_span(), "m", new Parameters(test_span()), block({}),
+                     Definition_Kind::MIXIN),
+      new Mixin_Call(test_span(), "m", new Arguments(test_span()), SharedImpl<Block>()),
+      new If(test_span(), boolean(true), block({}), SharedImpl<Block>()),
+      new For(test_span(), "$i", number(1), number(2), block({}), Inclusive::No),
+      new Each(test_span(), {"$a"}, list(SEPARATOR_SPACE, {}), block({})),
+      new While(test_span(), boolean(false), block({})),
+  };
+}
+
 } // namespace Testing
 } // namespace Quor

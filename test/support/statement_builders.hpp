@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ast_builders.hpp"
 #include "ast/ast_statements.hpp"
@@ -28,6 +29,9 @@ SharedImpl<Content> content();
 // "(with: names...)" or "(without: names...)"; the names form a space list.
 SharedImpl<At_Root_Query> at_root_query(std::string_view mode,
                                         std::initializer_list<std::string_view> names);
+
+// One node of every concrete statement class.
+std::vector<Statement_Node> one_of_each_statement();
 
 } // namespace Testing
 } // namespace Quor

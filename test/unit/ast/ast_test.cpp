@@ -2,7 +2,10 @@
 // dispatch, the three text forms, and freeing of shared children.
 #include "ast/ast.hpp"
 
+#include <iterator>
+#include <set>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -13,6 +16,8 @@
 #include "ast/ast_selectors.hpp"
 #include "ast/ast_statements.hpp"
 #include "ast/operation.hpp"
+#include "selector_builder.hpp"
+#include "statement_builders.hpp"
 
 namespace Quor {
 namespace {
@@ -22,13 +27,14 @@ using namespace Testing;
 // An expression class with no answers of its own, as the abstract classes are.
 class Plain_Expression : public Expression {
 public:
-  Plain_Expression() : Expression(test_span(), Value_Kind::NONE) {}
+  Plain_Expression() : Expression(test_span(), Node_Kind::Expression, Value_Kind::NONE) {}
   Plain_Expression* copy() const override { return new Plain_Expression(*this); }
 };
 
 class Plain_Statement : public Statement {
 public:
-  explicit Plain_Statement(Statement_Kind kind) : Statement(test_span(), kind) {}
+  explicit Plain_Statement(Statement_Kind kind)
+      : Statement(test_span(), Node_Kind::Statement, kind) {}
   Plain_Statement* copy() const override { return new Plain_Statement(*this); }
 };
 
@@ -145,6 +151,125 @@ TEST(Visitors, ReturnTheHandlersResult) {
   EXPECT_EQ(one->accept(&finder), one.ptr());
   EXPECT_EQ(unquoted("a")->accept(&finder), nullptr);
   EXPECT_EQ(SharedImpl<Plain_Expression>(new Plain_Expression())->accept(&finder), nullptr);
+}
+
+// One node of every concrete class: the statements, then the expressions, selectors and the other
+// nodes.
+std::vector<SharedImpl<AST_Node>> one_of_each_node() {
+  std::vector<SharedImpl<AST_Node>> nodes;
+  for (const Statement_Node& statement : one_of_each_statement()) {
+    nodes.emplace_back(statement);
+  }
+  const SharedImpl<Definition> definition(new Definition(
+      test_span(), "f", new Parameters(test_span()), block({}), Definition_Kind::FUNCTION));
+  const SharedImpl<AST_Node> others[] = {
+      binary(OPERATOR_ADD, number(1), number(2)),
+      call("f", {}),
+      variable("$a"),
+      number(1),
+      color(1, 2, 3),
+      unquoted("a"),
+      quoted("a"),
+      new String_Schema(test_span(), 0, Css_Text::Yes),
+      boolean(true),
+      null(),
+      list(SEPARATOR_SPACE, {}),
+      map({}),
+      new Function(test_span(), definition, Css_Function::No),
+      new Unary_Expression(test_span(), UNARY_MINUS, number(1)),
+      argument(number(1)),
+      arguments({}),
+      new Function_Call_Schema(test_span(), unquoted("f"), arguments({})),
+      new Media_Query_Expression(test_span(), unquoted("a"), nullptr, Interpolated::No),
+      new Media_Query(test_span(), unquoted("print"), 0, Negated::No, Restricted::No),
+      new Supports_Operator(test_span(), nullptr, nullptr, SUPPORTS_AND),
+      new Supports_Negation(test_span(), nullptr),
+      new Supports_Declaration(test_span(), unquoted("a"), unquoted("b")),
+      new Supports_Interpolation(test_span(), unquoted("a")),
+      at_root_query("with", {"rule"}),
+      simple_selector("a"),
+      simple_selector(".a"),
+      simple_selector("#a"),
+      simple_selector("%a"),
+      new Parent_Selector(test_span(), Parent_Written::Yes),
+      simple_selector("[a=b]"),
+      simple_selector(":hover"),
+      simple_selector(":not(.a)"),
+      compound_selector("a.b"),
+      complex_selector("a > b"),
+      selector_list("a, b"),
+      new Parameter(test_span(), "$a", nullptr, Rest::No),
+      new Parameters(test_span()),
+      new Selector_Schema(test_span(), unquoted("a")),
+  };
+  nodes.insert(nodes.end(), std::begin(others), std::end(others));
+  return nodes;
+}
+
+// Records the kind of the class a node reached its visitor as.
+class Kind_Recorder : public Operation_CRTP<void, Kind_Recorder> {
+public:
+  using Operation_CRTP<void, Kind_Recorder>::operator();
+  template <class U> void unhandled(U* node) {
+    (void)node;
+    kind = Node_Kinds<U>::first;
+    type = &typeid(U);
+  }
+  Node_Kind kind = Node_Kind::AST_Node;
+  const std::type_info* type = nullptr;
+};
+
+TEST(NodeKinds, EveryConcreteClassTagsItsNodesAndTheirCopiesWithItsOwnKind) {
+  std::set<Node_Kind> seen;
+  for (const SharedImpl<AST_Node>& node : one_of_each_node()) {
+    const AST_Node& object = *node;
+    const std::type_info& type = typeid(object);
+    SCOPED_TRACE(type.name());
+    Kind_Recorder recorder;
+    node->accept(&recorder);
+    ASSERT_EQ(*recorder.type, type);
+    EXPECT_EQ(node->node_kind, recorder.kind);
+    const SharedImpl<AST_Node> copy(node->copy());
+    EXPECT_EQ(copy->node_kind, recorder.kind);
+    seen.insert(node->node_kind);
+  }
+  // A class added to the visitors without a node above fails here.
+  std::set<Node_Kind> concrete;
+#define QUOR_CONCRETE_KIND(Class)                                                                  \
+  if (!std::is_abstract_v<Class>) {                                                                \
+    concrete.insert(Node_Kind::Class);                                                             \
+  }
+  QUOR_VISITED_CLASSES(QUOR_CONCRETE_KIND)
+#undef QUOR_CONCRETE_KIND
+  EXPECT_EQ(seen, concrete);
+}
+
+TEST(NodeKinds, CastsAnswerAsTheTypeInformationDoes) {
+  for (const SharedImpl<AST_Node>& node : one_of_each_node()) {
+    const AST_Node* read_only = node.ptr();
+    const std::type_info& type = typeid(*read_only);
+    SCOPED_TRACE(type.name());
+#define QUOR_CHECK_CASTS(Class, Last)                                                              \
+  EXPECT_EQ(exact_cast<Class>(node) != nullptr, type == typeid(Class)) << #Class;                  \
+  EXPECT_EQ(exact_cast<const Class>(read_only), exact_cast<Class>(node)) << #Class;                \
+  EXPECT_EQ(subclass_cast<Class>(node), dynamic_cast<Class*>(node.ptr())) << #Class;               \
+  EXPECT_EQ(subclass_cast<const Class>(read_only), dynamic_cast<const Class*>(read_only)) << #Class;
+    QUOR_NODE_CLASSES(QUOR_CHECK_CASTS)
+#undef QUOR_CHECK_CASTS
+  }
+  const SharedImpl<Plain_Expression> plain(new Plain_Expression());
+  EXPECT_EQ(subclass_cast<Expression>(plain), plain.ptr());
+  EXPECT_EQ(subclass_cast<Value>(plain), nullptr);
+  EXPECT_EQ(subclass_cast<Selector>(SharedImpl<Expression>()), nullptr);
+}
+
+TEST(NodeKinds, AssigningANodeKeepsItsKind) {
+  SharedImpl<String_Constant> target = unquoted("a");
+  const SharedImpl<String_Quoted> source = quoted("b");
+  *target = *source;
+  EXPECT_EQ(target->value(), "b");
+  EXPECT_EQ(exact_cast<String_Constant>(target), target.ptr());
+  EXPECT_EQ(exact_cast<String_Quoted>(target), nullptr);
 }
 
 TEST(Freeing, SharedChildrenSurviveTheirParent) {

@@ -21,7 +21,8 @@ using namespace Testing;
 // A statement class with a block and no handler of its own, as the abstract Has_Block is.
 class Plain_Has_Block : public Has_Block {
 public:
-  Plain_Has_Block() : Has_Block(test_span(), Statement_Kind::NONE, SharedImpl<Block>()) {}
+  Plain_Has_Block()
+      : Has_Block(test_span(), Node_Kind::Has_Block, Statement_Kind::NONE, SharedImpl<Block>()) {}
   Plain_Has_Block* copy() const override { return new Plain_Has_Block(*this); }
 };
 
@@ -52,38 +53,6 @@ template <class T> std::string class_seen_by(AST_Node& node) {
   Class_Recorder<T> recorder;
   node.accept(&recorder);
   return recorder.seen;
-}
-
-std::vector<Statement_Node> one_of_each_statement() {
-  return {
-      block({}),
-      rule({}, block({})),
-      media(block({})),
-      supports(block({})),
-      new At_Root_Block(test_span(), block({}), nullptr),
-      directive("@page"),
-      new Keyframe_Rule(test_span(), block({})),
-      declaration("a", number(1)),
-      new Bubble(test_span(), content()),
-      new Trace(test_span(), "m", block({})),
-      new Import(test_span()),
-      new Import_Stub(test_span(), {Import_Request("a", "b"), ""}),
-      new Assignment(test_span(), "$a", number(1), Default::No, Global::No),
-      comment("/**/"),
-      new Warning(test_span(), unquoted("a")),
-      new Error(test_span(), unquoted("a")),
-      new Debug(test_span(), unquoted("a")),
-      new Return(test_span(), number(1)),
-      new Extension(test_span(), selector_list("a")),
-      content(),
-      new Definition(test_span(), "m", new Parameters(test_span()), block({}),
-                     Definition_Kind::MIXIN),
-      new Mixin_Call(test_span(), "m", new Arguments(test_span()), SharedImpl<Block>()),
-      new If(test_span(), boolean(true), block({}), SharedImpl<Block>()),
-      new For(test_span(), "$i", number(1), number(2), block({}), Inclusive::No),
-      new Each(test_span(), {"$a"}, list(SEPARATOR_SPACE, {}), block({})),
-      new While(test_span(), boolean(false), block({})),
-  };
 }
 
 TEST(Visitors, EveryStatementReachesItsOwnHandlerForEveryResultType) {

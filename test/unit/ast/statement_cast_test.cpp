@@ -48,10 +48,12 @@ std::vector<Statement_Node> one_of_each_class() {
   };
 }
 
+// Against the type information itself: exact_cast reads a kind of its own.
 template <class T> void expect_type_test_answer(const Statement_Node& statement) {
   const Statement* node = statement.ptr();
-  EXPECT_EQ(statement_cast<const T>(node), exact_cast<const T>(node));
-  EXPECT_EQ(statement_cast<T>(statement), exact_cast<T>(statement));
+  const T* expected = typeid(*node) == typeid(T) ? static_cast<const T*>(node) : nullptr;
+  EXPECT_EQ(statement_cast<const T>(node), expected);
+  EXPECT_EQ(statement_cast<T>(statement), expected);
 }
 
 template <class... Classes> void expect_type_test_answers(const Statement_Node& statement) {

@@ -240,6 +240,22 @@ TEST(Cssize, SplicesTraceWrappersAway) {
   EXPECT_EQ(restructured(root), "[a{d:2} b^1{c:1}]");
 }
 
+// One rule node may stand in several places of the tree the pass is given. Each place gets a
+// rule of its own, so that the depth one place adds to the tab count reaches no other place
+// and the given rule keeps its count.
+TEST(Cssize, ARuleInSeveralPlacesTakesTheDepthOfEach) {
+  using namespace Testing;
+  const SharedImpl<Ruleset> shared = rule(selector_list("b"), block({declaration("c", number(1))}));
+  const SharedImpl<Block> root =
+      block({rule(selector_list("a"), block({declaration("d", number(2)), shared})), shared,
+             rule(selector_list("e"),
+                  block({declaration("f", number(3)),
+                         rule(selector_list("g"), block({declaration("h", number(4)), shared}))}))},
+            Root::Yes);
+  EXPECT_EQ(restructured(root), "[a{d:2} b^1{c:1} b{c:1} e{f:3} g^1{h:4} b^2{c:1}]");
+  EXPECT_EQ(shared->tabs, 0);
+}
+
 // A rule reaches the pass only with a body; without one the compiler itself is at fault, and
 // the error says so rather than blaming the style sheet's nesting.
 TEST(Cssize, ARuleWithoutBodyIsAnInternalError) {

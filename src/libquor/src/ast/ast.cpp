@@ -2,14 +2,37 @@
 #include "ast/ast.hpp"
 
 #include <new>
+#include <type_traits>
 #include <utility>
 
+#include "ast/ast_statements.hpp"
 #include "ast/backtrace.hpp"
 #include "base/constants.hpp"
 
 namespace Quor {
 
 namespace {
+
+// Whether the kinds of Base's range are those of exactly the classes derived from it.
+template <class Base, class... Classes> constexpr bool range_holds_subclasses() {
+  return ((std::is_base_of_v<Base, Classes> ==
+           (Node_Kinds<Base>::first <= Node_Kinds<Classes>::first &&
+            Node_Kinds<Classes>::first <= Node_Kinds<Base>::last)) &&
+          ...);
+}
+
+template <class... Classes> struct Class_List {};
+
+template <class... Classes> constexpr bool ranges_follow_class_tree(Class_List<Classes...>) {
+  return (range_holds_subclasses<Classes, Classes...>() && ...);
+}
+
+// AST_Node twice: the first closes no comma.
+#define QUOR_LIST_CLASS(Class, Last) , Class
+static_assert(ranges_follow_class_tree(Class_List<AST_Node QUOR_NODE_CLASSES(QUOR_LIST_CLASS)>()),
+              "QUOR_NODE_CLASSES must list every class before its subclasses, with the last "
+              "class of its subtree");
+#undef QUOR_LIST_CLASS
 
 // The handles waiting to be released by the release loop running on this thread; null when
 // no loop runs.

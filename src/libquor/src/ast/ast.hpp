@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "ast/ast_fwd.hpp"
@@ -56,7 +57,13 @@ void release_children(std::vector<SharedImpl<T>, Allocator>& children) noexcept 
 
 class AST_Node : public SharedObj {
 public:
-  explicit AST_Node(const Source_Range& span) : span(span) {}
+  AST_Node(const Source_Range& span, Node_Kind kind) : node_kind(kind), span(span) {}
+  AST_Node(const AST_Node&) = default;
+  // A node keeps its class when another is assigned to it: only the span is taken.
+  AST_Node& operator=(const AST_Node& other) {
+    span = other.span;
+    return *this;
+  }
   ~AST_Node() override = default;
 
   // 0 unless the class hashes itself; classes that do cache the result (0 = not computed).
@@ -91,8 +98,31 @@ public:
 
   Source_Range source_range() const { return span; }
 
+  // The concrete class, for exact_cast and subclass_cast. Before the span, so that it takes the
+  // padding after the reference count instead of a word of its own.
+  const Node_Kind node_kind;
   // Where the node was read.
   Node_Span span;
+};
+
+// The kinds of a node class: its own, and the last of the classes derived from it (its own when
+// none is).
+template <class T> struct Node_Kinds;
+#define QUOR_NODE_KINDS(Class, Last)                                                               \
+  template <> struct Node_Kinds<Class> {                                                           \
+    static constexpr Node_Kind first = Node_Kind::Class;                                           \
+    static constexpr Node_Kind last = Node_Kind::Last;                                             \
+  };
+QUOR_NODE_CLASSES(QUOR_NODE_KINDS)
+#undef QUOR_NODE_KINDS
+
+// The casts of node classes read the kind.
+template <class T> struct Class_Tests<T, std::enable_if_t<std::is_base_of_v<AST_Node, T>>> {
+  static constexpr bool tagged = true;
+  static bool is_exactly(const AST_Node& node) { return node.node_kind == Node_Kinds<T>::first; }
+  static bool is_within(const AST_Node& node) {
+    return node.node_kind >= Node_Kinds<T>::first && node.node_kind <= Node_Kinds<T>::last;
+  }
 };
 
 // A copy of the node whose selector structure is duplicated too: lists, chains, compounds,
@@ -110,7 +140,8 @@ public:
   // The static type name of the class, used by the typed argument getters of the built-ins.
   static constexpr std::string_view kind_label = "";
 
-  Expression(const Source_Range& span, Value_Kind kind) : AST_Node(span), value_kind(kind) {}
+  Expression(const Source_Range& span, Node_Kind node, Value_Kind kind)
+      : AST_Node(span, node), value_kind(kind) {}
 
   Expression* copy() const override = 0;
 
@@ -164,8 +195,8 @@ public:
 
 class Statement : public AST_Node {
 public:
-  explicit Statement(const Source_Range& span, Statement_Kind kind = Statement_Kind::NONE)
-      : AST_Node(span), kind(kind) {}
+  Statement(const Source_Range& span, Node_Kind node, Statement_Kind kind = Statement_Kind::NONE)
+      : AST_Node(span, node), kind(kind) {}
 
   Statement* copy() const override = 0;
 

@@ -65,7 +65,8 @@ std::string_view operator_symbol(Binary_Operator op) {
 
 Binary_Expression::Binary_Expression(const Source_Range& span, const Operator_Spec& op,
                                      SharedImpl<Expression> left, SharedImpl<Expression> right)
-    : PreValue(span, Value_Kind::NONE), op_(op), left_(std::move(left)), right_(std::move(right)) {}
+    : PreValue(span, Node_Kind::Binary_Expression, Value_Kind::NONE), op_(op),
+      left_(std::move(left)), right_(std::move(right)) {}
 
 Binary_Expression::~Binary_Expression() {
   release_child(left_);
@@ -187,7 +188,8 @@ bool Binary_Expression::has_right_interpolant() const {
 
 Unary_Expression::Unary_Expression(const Source_Range& span, Unary_Operator op,
                                    SharedImpl<Expression> operand)
-    : Expression(span, Value_Kind::NONE), op_(op), operand_(std::move(operand)) {}
+    : Expression(span, Node_Kind::Unary_Expression, Value_Kind::NONE), op_(op),
+      operand_(std::move(operand)) {}
 
 Unary_Expression::~Unary_Expression() {
   release_child(operand_);
@@ -215,7 +217,7 @@ SharedImpl<Expression> Unary_Expression::set_operand(SharedImpl<Expression> oper
 
 Argument::Argument(const Source_Range& span, SharedImpl<Expression> value, std::string name,
                    Rest rest, Keyword keyword)
-    : Expression(span, Value_Kind::NONE), is_rest_argument(rest == Rest::Yes),
+    : Expression(span, Node_Kind::Argument, Value_Kind::NONE), is_rest_argument(rest == Rest::Yes),
       is_keyword_argument(keyword == Keyword::Yes), value_(std::move(value)),
       name_(std::move(name)) {
   if (value_) {
@@ -249,7 +251,8 @@ void Argument::mark_delayed(bool delayed) {
   is_delayed = delayed;
 }
 
-Arguments::Arguments(const Source_Range& span) : Expression(span, Value_Kind::NONE) {}
+Arguments::Arguments(const Source_Range& span)
+    : Expression(span, Node_Kind::Arguments, Value_Kind::NONE) {}
 
 void Arguments::mark_delayed(bool delayed) {
   for (const SharedImpl<Argument>& argument : elements_) {
@@ -296,7 +299,7 @@ void Arguments::on_added(const SharedImpl<Argument>& argument) {
 
 Function_Call::Function_Call(const Source_Range& span, std::string name,
                              SharedImpl<Arguments> arguments)
-    : PreValue(span, Value_Kind::FUNCTION_CALL), name_(std::move(name)),
+    : PreValue(span, Node_Kind::Function_Call, Value_Kind::FUNCTION_CALL), name_(std::move(name)),
       arguments_(std::move(arguments)) {}
 
 Function_Call::~Function_Call() {
@@ -337,8 +340,8 @@ bool Function_Call::operator==(const Expression& other) const {
 
 Function_Call_Schema::Function_Call_Schema(const Source_Range& span, SharedImpl<String> name,
                                            SharedImpl<Arguments> arguments)
-    : Expression(span, Value_Kind::STRING), name(std::move(name)), arguments(std::move(arguments)) {
-}
+    : Expression(span, Node_Kind::Function_Call_Schema, Value_Kind::STRING), name(std::move(name)),
+      arguments(std::move(arguments)) {}
 
 Function_Call_Schema::~Function_Call_Schema() {
   release_child(name);
@@ -346,7 +349,7 @@ Function_Call_Schema::~Function_Call_Schema() {
 }
 
 Variable::Variable(const Source_Range& span, std::string name)
-    : PreValue(span, Value_Kind::VARIABLE), name_(std::move(name)) {}
+    : PreValue(span, Node_Kind::Variable, Value_Kind::VARIABLE), name_(std::move(name)) {}
 
 uint32_t Variable::hash() const {
   return hash_bytes(name_);
@@ -361,14 +364,14 @@ bool Variable::operator==(const Expression& other) const {
 
 Parameter::Parameter(const Source_Range& span, std::string name,
                      SharedImpl<Expression> default_value, Rest rest)
-    : AST_Node(span), default_value(std::move(default_value)), is_rest_parameter(rest == Rest::Yes),
-      name_(std::move(name)) {}
+    : AST_Node(span, Node_Kind::Parameter), default_value(std::move(default_value)),
+      is_rest_parameter(rest == Rest::Yes), name_(std::move(name)) {}
 
 Parameter::~Parameter() {
   release_child(default_value);
 }
 
-Parameters::Parameters(const Source_Range& span) : AST_Node(span) {}
+Parameters::Parameters(const Source_Range& span) : AST_Node(span, Node_Kind::Parameters) {}
 
 // Definitions list required parameters first, then optional ones, then at most one
 // variable-length parameter.

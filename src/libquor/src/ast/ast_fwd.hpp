@@ -95,6 +95,95 @@ class Complex_Selector;
 class Selector_List;
 class Selector_Schema;
 
+// Every node class, abstract ones too, in the order of a walk down the class tree that lists a
+// class before its subclasses, each with the last class of its subtree. Node_Kind numbers them
+// in this order, so that a class and all its subclasses hold one range of kinds: the casts of
+// memory.hpp test a node's class by its kind without type information. ast.cpp checks the
+// ranges against the real class tree when it compiles.
+#define QUOR_NODE_CLASSES(X)                                                                       \
+  X(AST_Node, While)                                                                               \
+  X(Expression, Selector_List)                                                                     \
+  X(PreValue, Variable)                                                                            \
+  X(Binary_Expression, Binary_Expression)                                                          \
+  X(Function_Call, Function_Call)                                                                  \
+  X(Variable, Variable)                                                                            \
+  X(Value, Function)                                                                               \
+  X(Number, Number)                                                                                \
+  X(Color, Color)                                                                                  \
+  X(String, String_Schema)                                                                         \
+  X(String_Constant, String_Quoted)                                                                \
+  X(String_Quoted, String_Quoted)                                                                  \
+  X(String_Schema, String_Schema)                                                                  \
+  X(Boolean, Boolean)                                                                              \
+  X(Null, Null)                                                                                    \
+  X(List, List)                                                                                    \
+  X(Map, Map)                                                                                      \
+  X(Function, Function)                                                                            \
+  X(Unary_Expression, Unary_Expression)                                                            \
+  X(Argument, Argument)                                                                            \
+  X(Arguments, Arguments)                                                                          \
+  X(Function_Call_Schema, Function_Call_Schema)                                                    \
+  X(Media_Query_Expression, Media_Query_Expression)                                                \
+  X(Media_Query, Media_Query)                                                                      \
+  X(Supports_Condition, Supports_Interpolation)                                                    \
+  X(Supports_Operator, Supports_Operator)                                                          \
+  X(Supports_Negation, Supports_Negation)                                                          \
+  X(Supports_Declaration, Supports_Declaration)                                                    \
+  X(Supports_Interpolation, Supports_Interpolation)                                                \
+  X(At_Root_Query, At_Root_Query)                                                                  \
+  X(Selector, Selector_List)                                                                       \
+  X(Simple_Selector, Wrapped_Selector)                                                             \
+  X(Element_Selector, Element_Selector)                                                            \
+  X(Class_Selector, Class_Selector)                                                                \
+  X(Id_Selector, Id_Selector)                                                                      \
+  X(Placeholder_Selector, Placeholder_Selector)                                                    \
+  X(Parent_Selector, Parent_Selector)                                                              \
+  X(Attribute_Selector, Attribute_Selector)                                                        \
+  X(Pseudo_Selector, Pseudo_Selector)                                                              \
+  X(Wrapped_Selector, Wrapped_Selector)                                                            \
+  X(Compound_Selector, Compound_Selector)                                                          \
+  X(Complex_Selector, Complex_Selector)                                                            \
+  X(Selector_List, Selector_List)                                                                  \
+  X(Parameter, Parameter)                                                                          \
+  X(Parameters, Parameters)                                                                        \
+  X(Selector_Schema, Selector_Schema)                                                              \
+  X(Statement, While)                                                                              \
+  X(Block, Block)                                                                                  \
+  X(Bubble, Bubble)                                                                                \
+  X(Import, Import)                                                                                \
+  X(Import_Stub, Import_Stub)                                                                      \
+  X(Assignment, Assignment)                                                                        \
+  X(Comment, Comment)                                                                              \
+  X(Warning, Warning)                                                                              \
+  X(Error, Error)                                                                                  \
+  X(Debug, Debug)                                                                                  \
+  X(Return, Return)                                                                                \
+  X(Extension, Extension)                                                                          \
+  X(Content, Content)                                                                              \
+  X(Has_Block, While)                                                                              \
+  X(Ruleset, Ruleset)                                                                              \
+  X(Media_Block, Media_Block)                                                                      \
+  X(Supports_Block, Supports_Block)                                                                \
+  X(At_Root_Block, At_Root_Block)                                                                  \
+  X(Directive, Directive)                                                                          \
+  X(Keyframe_Rule, Keyframe_Rule)                                                                  \
+  X(Declaration, Declaration)                                                                      \
+  X(Trace, Trace)                                                                                  \
+  X(Definition, Definition)                                                                        \
+  X(Mixin_Call, Mixin_Call)                                                                        \
+  X(If, If)                                                                                        \
+  X(For, For)                                                                                      \
+  X(Each, Each)                                                                                    \
+  X(While, While)
+
+// The class of a node, set once by the constructor of its concrete class. One byte: it fills the
+// padding after the reference count.
+enum class Node_Kind : uint8_t {
+#define QUOR_NODE_KIND(Class, Last) Class,
+  QUOR_NODE_CLASSES(QUOR_NODE_KIND)
+#undef QUOR_NODE_KIND
+};
+
 // The class of an expression, for tests that do not need the exact class. Codes 10 and 11 are
 // kept free for the error and warning values of the C interface, which no node class takes.
 // One byte: it fills the padding after the flags of an expression, which keeps every selector

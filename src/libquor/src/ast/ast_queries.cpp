@@ -9,7 +9,8 @@ Media_Query_Expression::Media_Query_Expression(const Source_Range& span,
                                                SharedImpl<Expression> feature,
                                                SharedImpl<Expression> value,
                                                Interpolated interpolated)
-    : Expression(span, Value_Kind::NONE), feature(std::move(feature)), value(std::move(value)),
+    : Expression(span, Node_Kind::Media_Query_Expression, Value_Kind::NONE),
+      feature(std::move(feature)), value(std::move(value)),
       is_interpolated(interpolated == Interpolated::Yes) {}
 
 Media_Query_Expression::~Media_Query_Expression() {
@@ -19,9 +20,9 @@ Media_Query_Expression::~Media_Query_Expression() {
 
 Media_Query::Media_Query(const Source_Range& span, SharedImpl<String> media_type,
                          std::size_t reserve, Negated negated, Restricted restricted)
-    : Expression(span, Value_Kind::NONE), Vectorized<Media_Query_Expression>(reserve),
-      is_negated(negated == Negated::Yes), is_restricted(restricted == Restricted::Yes),
-      media_type_(std::move(media_type)) {}
+    : Expression(span, Node_Kind::Media_Query, Value_Kind::NONE),
+      Vectorized<Media_Query_Expression>(reserve), is_negated(negated == Negated::Yes),
+      is_restricted(restricted == Restricted::Yes), media_type_(std::move(media_type)) {}
 
 Media_Query::~Media_Query() {
   release_child(media_type_);
@@ -39,7 +40,8 @@ bool Supports_Condition::wants_parentheses(const SharedImpl<Supports_Condition>&
 Supports_Operator::Supports_Operator(const Source_Range& span, SharedImpl<Supports_Condition> left,
                                      SharedImpl<Supports_Condition> right,
                                      Supports_Operator_Kind op)
-    : Supports_Condition(span), left(std::move(left)), right(std::move(right)), op(op) {}
+    : Supports_Condition(span, Node_Kind::Supports_Operator), left(std::move(left)),
+      right(std::move(right)), op(op) {}
 
 Supports_Operator::~Supports_Operator() {
   release_child(left);
@@ -58,7 +60,7 @@ bool Supports_Operator::wants_parentheses(const SharedImpl<Supports_Condition>& 
 
 Supports_Negation::Supports_Negation(const Source_Range& span,
                                      SharedImpl<Supports_Condition> condition)
-    : Supports_Condition(span), condition(std::move(condition)) {}
+    : Supports_Condition(span, Node_Kind::Supports_Negation), condition(std::move(condition)) {}
 
 Supports_Negation::~Supports_Negation() {
   release_child(condition);
@@ -71,7 +73,8 @@ bool Supports_Negation::wants_parentheses(const SharedImpl<Supports_Condition>& 
 
 Supports_Declaration::Supports_Declaration(const Source_Range& span, SharedImpl<Expression> feature,
                                            SharedImpl<Expression> value)
-    : Supports_Condition(span), feature(std::move(feature)), value(std::move(value)) {}
+    : Supports_Condition(span, Node_Kind::Supports_Declaration), feature(std::move(feature)),
+      value(std::move(value)) {}
 
 Supports_Declaration::~Supports_Declaration() {
   release_child(feature);
@@ -80,7 +83,7 @@ Supports_Declaration::~Supports_Declaration() {
 
 Supports_Interpolation::Supports_Interpolation(const Source_Range& span,
                                                SharedImpl<Expression> value)
-    : Supports_Condition(span), value(std::move(value)) {}
+    : Supports_Condition(span, Node_Kind::Supports_Interpolation), value(std::move(value)) {}
 
 Supports_Interpolation::~Supports_Interpolation() {
   release_child(value);
@@ -88,7 +91,8 @@ Supports_Interpolation::~Supports_Interpolation() {
 
 At_Root_Query::At_Root_Query(const Source_Range& span, SharedImpl<Expression> feature,
                              SharedImpl<Expression> value)
-    : Expression(span, Value_Kind::NONE), feature(std::move(feature)), value(std::move(value)) {}
+    : Expression(span, Node_Kind::At_Root_Query, Value_Kind::NONE), feature(std::move(feature)),
+      value(std::move(value)) {}
 
 At_Root_Query::~At_Root_Query() {
   release_child(feature);

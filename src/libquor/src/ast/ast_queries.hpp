@@ -58,7 +58,8 @@ private:
 
 class Supports_Condition : public Expression {
 public:
-  explicit Supports_Condition(const Source_Range& span) : Expression(span, Value_Kind::NONE) {}
+  Supports_Condition(const Source_Range& span, Node_Kind kind)
+      : Expression(span, kind, Value_Kind::NONE) {}
 
   // Whether the writer puts the operand, a condition inside this one, in parentheses.
   virtual bool wants_parentheses(const SharedImpl<Supports_Condition>& operand) const;

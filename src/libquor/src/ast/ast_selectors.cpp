@@ -59,7 +59,8 @@ const Parent_Selector* leading_parent(const SharedImpl<String>& contents) {
 
 // Simple selectors.
 
-Simple_Selector::Simple_Selector(const Source_Range& span, std::string_view text) : Selector(span) {
+Simple_Selector::Simple_Selector(const Source_Range& span, Node_Kind kind, std::string_view text)
+    : Selector(span, kind) {
   const std::size_t bar = text.find('|');
   if (bar == std::string_view::npos) {
     name_ = std::string(text);
@@ -120,8 +121,8 @@ uint32_t Simple_Selector::hash() const {
 
 Attribute_Selector::Attribute_Selector(const Source_Range& span, std::string_view name,
                                        std::string matcher, SharedImpl<String> value, char modifier)
-    : Simple_Selector(span, name), modifier(modifier), matcher_(std::move(matcher)),
-      value_(std::move(value)) {}
+    : Simple_Selector(span, Node_Kind::Attribute_Selector, name), modifier(modifier),
+      matcher_(std::move(matcher)), value_(std::move(value)) {}
 
 Attribute_Selector::~Attribute_Selector() {
   release_child(value_);
@@ -139,7 +140,7 @@ uint32_t Attribute_Selector::hash() const {
 
 Pseudo_Selector::Pseudo_Selector(const Source_Range& span, std::string_view name,
                                  SharedImpl<String> argument)
-    : Simple_Selector(span, name), argument_(std::move(argument)) {}
+    : Simple_Selector(span, Node_Kind::Pseudo_Selector, name), argument_(std::move(argument)) {}
 
 Pseudo_Selector::~Pseudo_Selector() {
   release_child(argument_);
@@ -162,7 +163,7 @@ bool Pseudo_Selector::names_pseudo_element() const {
 
 Wrapped_Selector::Wrapped_Selector(const Source_Range& span, std::string_view name,
                                    SharedImpl<Selector_List> selector)
-    : Simple_Selector(span, name), selector_(std::move(selector)) {}
+    : Simple_Selector(span, Node_Kind::Wrapped_Selector, name), selector_(std::move(selector)) {}
 
 Wrapped_Selector::~Wrapped_Selector() {
   release_child(selector_);
@@ -224,7 +225,7 @@ Selector_Source_Set& Compound_Sources::made() {
 }
 
 Compound_Selector::Compound_Selector(const Source_Range& span, std::size_t reserve)
-    : Selector(span), Vectorized<Simple_Selector>(reserve) {}
+    : Selector(span, Node_Kind::Compound_Selector), Vectorized<Simple_Selector>(reserve) {}
 
 Compound_Selector::Compound_Selector(const Compound_Selector& other)
     : Selector(other), Vectorized<Simple_Selector>(other), extended(other.extended) {}
@@ -311,8 +312,8 @@ SharedImpl<Compound_Selector> Compound_Selector::difference(const Compound_Selec
 Complex_Selector::Complex_Selector(const Source_Range& span, Combinator_Kind combinator,
                                    SharedImpl<Compound_Selector> head,
                                    SharedImpl<Complex_Selector> tail, SharedImpl<String> reference)
-    : Selector(span), combinator_(combinator), head_(std::move(head)), tail_(std::move(tail)),
-      reference_(std::move(reference)) {}
+    : Selector(span, Node_Kind::Complex_Selector), combinator_(combinator), head_(std::move(head)),
+      tail_(std::move(tail)), reference_(std::move(reference)) {}
 
 Complex_Selector::~Complex_Selector() {
   release_child(head_);
@@ -513,7 +514,7 @@ void Complex_Selector::merge_sources(const Selector_Source_Set& sources) {
 // Selector lists.
 
 Selector_List::Selector_List(const Source_Range& span, std::size_t reserve)
-    : Selector(span), Vectorized<Complex_Selector>(reserve) {}
+    : Selector(span, Node_Kind::Selector_List), Vectorized<Complex_Selector>(reserve) {}
 
 Selector_List::~Selector_List() {
   release_child(schema_);
@@ -601,7 +602,7 @@ SharedImpl<Selector_List> Selector_List::evaluate(Operation<Expression*>& evalua
 // Selector schemas.
 
 Selector_Schema::Selector_Schema(const Source_Range& span, SharedImpl<String> contents)
-    : AST_Node(span), contents(std::move(contents)) {}
+    : AST_Node(span, Node_Kind::Selector_Schema), contents(std::move(contents)) {}
 
 Selector_Schema::~Selector_Schema() {
   release_child(contents);

@@ -99,7 +99,8 @@ private:
 
 class Selector : public Expression {
 public:
-  explicit Selector(const Source_Range& span) : Expression(span, Value_Kind::SELECTOR) {}
+  Selector(const Source_Range& span, Node_Kind kind)
+      : Expression(span, kind, Value_Kind::SELECTOR) {}
 
   // A new node of the same class whose parts are shared with this one; nobody holds it yet.
   Selector* copy() const override = 0;
@@ -134,7 +135,7 @@ class Simple_Selector : public Selector {
 public:
   // Everything before the first "|" of the text is the namespace and the rest the name:
   // "svg|rect" has the namespace "svg", "|a" the empty namespace and "a|b|c" the name "b|c".
-  Simple_Selector(const Source_Range& span, std::string_view text);
+  Simple_Selector(const Source_Range& span, Node_Kind kind, std::string_view text);
   // Copies the namespace and a written text.
   Simple_Selector(const Simple_Selector& other);
 
@@ -206,7 +207,8 @@ bool operator<(const Simple_Selector& a, const Simple_Selector& b);
 // A type selector "a" or the universal selector "*".
 class Element_Selector : public Simple_Selector {
 public:
-  using Simple_Selector::Simple_Selector;
+  Element_Selector(const Source_Range& span, std::string_view text)
+      : Simple_Selector(span, Node_Kind::Element_Selector, text) {}
   QUOR_ACCEPT_VISITORS
 
   Element_Selector* copy() const override { return new Element_Selector(*this); }
@@ -219,7 +221,8 @@ protected:
 
 class Class_Selector : public Simple_Selector {
 public:
-  using Simple_Selector::Simple_Selector;
+  Class_Selector(const Source_Range& span, std::string_view text)
+      : Simple_Selector(span, Node_Kind::Class_Selector, text) {}
   QUOR_ACCEPT_VISITORS
 
   Class_Selector* copy() const override { return new Class_Selector(*this); }
@@ -231,7 +234,8 @@ protected:
 
 class Id_Selector : public Simple_Selector {
 public:
-  using Simple_Selector::Simple_Selector;
+  Id_Selector(const Source_Range& span, std::string_view text)
+      : Simple_Selector(span, Node_Kind::Id_Selector, text) {}
   QUOR_ACCEPT_VISITORS
 
   Id_Selector* copy() const override { return new Id_Selector(*this); }
@@ -244,7 +248,8 @@ protected:
 // "%name": a selector that only "@extend" gives a meaning; never written to the output.
 class Placeholder_Selector : public Simple_Selector {
 public:
-  using Simple_Selector::Simple_Selector;
+  Placeholder_Selector(const Source_Range& span, std::string_view text)
+      : Simple_Selector(span, Node_Kind::Placeholder_Selector, text) {}
   QUOR_ACCEPT_VISITORS
 
   Placeholder_Selector* copy() const override { return new Placeholder_Selector(*this); }
@@ -259,7 +264,8 @@ protected:
 class Parent_Selector : public Simple_Selector {
 public:
   Parent_Selector(const Source_Range& span, Parent_Written written)
-      : Simple_Selector(span, "&"), is_written(written == Parent_Written::Yes) {}
+      : Simple_Selector(span, Node_Kind::Parent_Selector, "&"),
+        is_written(written == Parent_Written::Yes) {}
   QUOR_ACCEPT_VISITORS
 
   Parent_Selector* copy() const override { return new Parent_Selector(*this); }

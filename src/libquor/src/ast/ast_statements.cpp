@@ -19,7 +19,8 @@ std::string query_word(const Expression& word) {
 // --- Block and Has_Block ---------------------------------------------------------------------
 
 Block::Block(const Source_Range& span, std::size_t reserve, Root root)
-    : Statement(span), Vectorized<Statement>(reserve), is_root(root == Root::Yes) {}
+    : Statement(span, Node_Kind::Block), Vectorized<Statement>(reserve),
+      is_root(root == Root::Yes) {}
 
 bool Block::holds_content_call() const {
   for (const SharedImpl<Statement>& statement : elements_) {
@@ -30,8 +31,9 @@ bool Block::holds_content_call() const {
   return Statement::holds_content_call();
 }
 
-Has_Block::Has_Block(const Source_Range& span, Statement_Kind kind, SharedImpl<Block> block)
-    : Statement(span, kind), block_(std::move(block)) {}
+Has_Block::Has_Block(const Source_Range& span, Node_Kind node, Statement_Kind kind,
+                     SharedImpl<Block> block)
+    : Statement(span, node, kind), block_(std::move(block)) {}
 
 Has_Block::~Has_Block() {
   release_child(block_);
@@ -50,7 +52,8 @@ SharedImpl<Block> Has_Block::set_block(SharedImpl<Block> block) {
 
 Ruleset::Ruleset(const Source_Range& span, SharedImpl<Selector_List> selector,
                  SharedImpl<Block> block)
-    : Has_Block(span, Statement_Kind::RULESET, std::move(block)), selector_(std::move(selector)) {}
+    : Has_Block(span, Node_Kind::Ruleset, Statement_Kind::RULESET, std::move(block)),
+      selector_(std::move(selector)) {}
 
 Ruleset::~Ruleset() {
   release_child(selector_);
@@ -75,8 +78,8 @@ SharedImpl<Selector_List> Ruleset::selector(SharedImpl<Selector_List> selector) 
 
 Media_Block::Media_Block(const Source_Range& span, SharedImpl<List> queries,
                          SharedImpl<Block> block)
-    : Has_Block(span, Statement_Kind::MEDIA, std::move(block)), media_queries_(std::move(queries)) {
-}
+    : Has_Block(span, Node_Kind::Media_Block, Statement_Kind::MEDIA, std::move(block)),
+      media_queries_(std::move(queries)) {}
 
 Media_Block::~Media_Block() {
   release_child(media_queries_);
@@ -100,8 +103,8 @@ SharedImpl<List> Media_Block::set_media_queries(SharedImpl<List> queries) {
 
 Supports_Block::Supports_Block(const Source_Range& span, SharedImpl<Supports_Condition> condition,
                                SharedImpl<Block> block)
-    : Has_Block(span, Statement_Kind::SUPPORTS, std::move(block)), condition(std::move(condition)) {
-}
+    : Has_Block(span, Node_Kind::Supports_Block, Statement_Kind::SUPPORTS, std::move(block)),
+      condition(std::move(condition)) {}
 
 Supports_Block::~Supports_Block() {
   release_child(condition);
@@ -109,7 +112,8 @@ Supports_Block::~Supports_Block() {
 
 At_Root_Block::At_Root_Block(const Source_Range& span, SharedImpl<Block> block,
                              SharedImpl<At_Root_Query> query)
-    : Has_Block(span, Statement_Kind::AT_ROOT, std::move(block)), query(std::move(query)) {}
+    : Has_Block(span, Node_Kind::At_Root_Block, Statement_Kind::AT_ROOT, std::move(block)),
+      query(std::move(query)) {}
 
 At_Root_Block::~At_Root_Block() {
   release_child(query);
@@ -121,7 +125,7 @@ bool At_Root_Block::excludes(const Statement& enclosing) const {
   }
   switch (enclosing.kind) {
   case Statement_Kind::DIRECTIVE:
-    if (const Directive* directive = dynamic_cast<const Directive*>(&enclosing)) {
+    if (const Directive* directive = exact_cast<const Directive>(&enclosing)) {
       const std::string_view keyword = directive->keyword;
       return query->excludes(keyword.empty() ? keyword : keyword.substr(1));
     }
@@ -158,8 +162,8 @@ bool At_Root_Query::excludes(std::string_view name) const {
 Directive::Directive(const Source_Range& span, std::string keyword,
                      SharedImpl<Selector_List> selector, SharedImpl<Block> block,
                      SharedImpl<Expression> value)
-    : Has_Block(span, Statement_Kind::DIRECTIVE, std::move(block)), keyword(std::move(keyword)),
-      selector_(std::move(selector)), value_(std::move(value)) {}
+    : Has_Block(span, Node_Kind::Directive, Statement_Kind::DIRECTIVE, std::move(block)),
+      keyword(std::move(keyword)), selector_(std::move(selector)), value_(std::move(value)) {}
 
 Directive::~Directive() {
   release_child(selector_);
@@ -187,7 +191,7 @@ SharedImpl<Expression> Directive::set_value(SharedImpl<Expression> value) {
 }
 
 Keyframe_Rule::Keyframe_Rule(const Source_Range& span, SharedImpl<Block> block)
-    : Has_Block(span, Statement_Kind::KEYFRAME_RULE, std::move(block)) {}
+    : Has_Block(span, Node_Kind::Keyframe_Rule, Statement_Kind::KEYFRAME_RULE, std::move(block)) {}
 
 Keyframe_Rule::~Keyframe_Rule() {
   release_child(name);
@@ -196,8 +200,9 @@ Keyframe_Rule::~Keyframe_Rule() {
 Declaration::Declaration(const Source_Range& span, SharedImpl<String> property,
                          SharedImpl<Expression> value, Important important, Custom_Property custom,
                          SharedImpl<Block> block)
-    : Has_Block(span, Statement_Kind::DECLARATION, std::move(block)), property(std::move(property)),
-      value(std::move(value)), is_important(important == Important::Yes),
+    : Has_Block(span, Node_Kind::Declaration, Statement_Kind::DECLARATION, std::move(block)),
+      property(std::move(property)), value(std::move(value)),
+      is_important(important == Important::Yes),
       is_custom_property(custom == Custom_Property::Yes) {}
 
 Declaration::~Declaration() {
@@ -214,7 +219,7 @@ bool Declaration::prints_nothing() const {
 
 Bubble::Bubble(const Source_Range& span, SharedImpl<Statement> node, const Statement* group,
                int32_t tabs)
-    : Statement(span, Statement_Kind::BUBBLE), node(std::move(node)),
+    : Statement(span, Node_Kind::Bubble, Statement_Kind::BUBBLE), node(std::move(node)),
       own_group_end(group == nullptr) {
   this->tabs = tabs;
 }
@@ -224,11 +229,13 @@ Bubble::~Bubble() {
 }
 
 Trace::Trace(const Source_Range& span, std::string name, SharedImpl<Block> block, char type)
-    : Has_Block(span, Statement_Kind::NONE, std::move(block)), type(type), name(std::move(name)) {}
+    : Has_Block(span, Node_Kind::Trace, Statement_Kind::NONE, std::move(block)), type(type),
+      name(std::move(name)) {}
 
 // --- Imports, assignments, comments and messages ---------------------------------------------
 
-Import::Import(const Source_Range& span) : Statement(span, Statement_Kind::IMPORT) {}
+Import::Import(const Source_Range& span)
+    : Statement(span, Node_Kind::Import, Statement_Kind::IMPORT) {}
 
 Import::~Import() {
   release_children(urls);
@@ -241,7 +248,8 @@ SharedImpl<List> Import::set_import_queries(SharedImpl<List> queries) {
 }
 
 Import_Stub::Import_Stub(const Source_Range& span, Import_Candidate candidate)
-    : Statement(span, Statement_Kind::IMPORT_STUB), candidate(std::move(candidate)) {}
+    : Statement(span, Node_Kind::Import_Stub, Statement_Kind::IMPORT_STUB),
+      candidate(std::move(candidate)) {}
 
 void append_import(Block& block, const SharedImpl<Import>& import, const Source_Range& stub_span) {
   if (!import->urls.empty()) {
@@ -254,16 +262,16 @@ void append_import(Block& block, const SharedImpl<Import>& import, const Source_
 
 Assignment::Assignment(const Source_Range& span, std::string variable, SharedImpl<Expression> value,
                        Default is_default, Global is_global)
-    : Statement(span, Statement_Kind::ASSIGNMENT), variable(std::move(variable)),
-      value(std::move(value)), is_default(is_default == Default::Yes),
-      is_global(is_global == Global::Yes) {}
+    : Statement(span, Node_Kind::Assignment, Statement_Kind::ASSIGNMENT),
+      variable(std::move(variable)), value(std::move(value)),
+      is_default(is_default == Default::Yes), is_global(is_global == Global::Yes) {}
 
 Assignment::~Assignment() {
   release_child(value);
 }
 
 Comment::Comment(const Source_Range& span, SharedImpl<String> text, Important important)
-    : Statement(span, Statement_Kind::COMMENT), text(std::move(text)),
+    : Statement(span, Node_Kind::Comment, Statement_Kind::COMMENT), text(std::move(text)),
       is_important(important == Important::Yes) {}
 
 Comment::~Comment() {
@@ -271,35 +279,36 @@ Comment::~Comment() {
 }
 
 Warning::Warning(const Source_Range& span, SharedImpl<Expression> message)
-    : Statement(span, Statement_Kind::WARNING), message(std::move(message)) {}
+    : Statement(span, Node_Kind::Warning, Statement_Kind::WARNING), message(std::move(message)) {}
 
 Warning::~Warning() {
   release_child(message);
 }
 
 Error::Error(const Source_Range& span, SharedImpl<Expression> message)
-    : Statement(span, Statement_Kind::ERROR), message(std::move(message)) {}
+    : Statement(span, Node_Kind::Error, Statement_Kind::ERROR), message(std::move(message)) {}
 
 Error::~Error() {
   release_child(message);
 }
 
 Debug::Debug(const Source_Range& span, SharedImpl<Expression> value)
-    : Statement(span, Statement_Kind::DEBUG), value(std::move(value)) {}
+    : Statement(span, Node_Kind::Debug, Statement_Kind::DEBUG), value(std::move(value)) {}
 
 Debug::~Debug() {
   release_child(value);
 }
 
 Return::Return(const Source_Range& span, SharedImpl<Expression> value)
-    : Statement(span, Statement_Kind::RETURN), value(std::move(value)) {}
+    : Statement(span, Node_Kind::Return, Statement_Kind::RETURN), value(std::move(value)) {}
 
 Return::~Return() {
   release_child(value);
 }
 
 Extension::Extension(const Source_Range& span, SharedImpl<Selector_List> selector)
-    : Statement(span, Statement_Kind::EXTENSION), selector(std::move(selector)) {}
+    : Statement(span, Node_Kind::Extension, Statement_Kind::EXTENSION),
+      selector(std::move(selector)) {}
 
 Extension::~Extension() {
   release_child(selector);
@@ -310,16 +319,16 @@ Extension::~Extension() {
 Definition::Definition(const Source_Range& span, std::string name,
                        SharedImpl<Parameters> parameters, SharedImpl<Block> block,
                        Definition_Kind kind)
-    : Has_Block(span, Statement_Kind::NONE, std::move(block)), name(std::move(name)),
-      parameters(std::move(parameters)), definition_kind(kind) {}
+    : Has_Block(span, Node_Kind::Definition, Statement_Kind::NONE, std::move(block)),
+      name(std::move(name)), parameters(std::move(parameters)), definition_kind(kind) {}
 
 Definition::Definition(const Source_Range& span, const char* signature, std::string name,
                        SharedImpl<Parameters> parameters, Builtin_Callback native_function,
                        Overload_Stub overload_stub)
-    : Has_Block(span, Statement_Kind::NONE, SharedImpl<Block>()), name(std::move(name)),
-      parameters(std::move(parameters)), definition_kind(Definition_Kind::FUNCTION),
-      native_function(native_function), is_overload_stub(overload_stub == Overload_Stub::Yes),
-      signature(signature) {}
+    : Has_Block(span, Node_Kind::Definition, Statement_Kind::NONE, SharedImpl<Block>()),
+      name(std::move(name)), parameters(std::move(parameters)),
+      definition_kind(Definition_Kind::FUNCTION), native_function(native_function),
+      is_overload_stub(overload_stub == Overload_Stub::Yes), signature(signature) {}
 
 Definition::~Definition() {
   release_child(parameters);
@@ -327,8 +336,8 @@ Definition::~Definition() {
 
 Mixin_Call::Mixin_Call(const Source_Range& span, std::string name, SharedImpl<Arguments> arguments,
                        SharedImpl<Block> content_block)
-    : Has_Block(span, Statement_Kind::NONE, std::move(content_block)), name(std::move(name)),
-      arguments(std::move(arguments)) {}
+    : Has_Block(span, Node_Kind::Mixin_Call, Statement_Kind::NONE, std::move(content_block)),
+      name(std::move(name)), arguments(std::move(arguments)) {}
 
 Mixin_Call::~Mixin_Call() {
   release_child(arguments);
@@ -336,8 +345,8 @@ Mixin_Call::~Mixin_Call() {
 
 If::If(const Source_Range& span, SharedImpl<Expression> predicate, SharedImpl<Block> block,
        SharedImpl<Block> alternative)
-    : Has_Block(span, Statement_Kind::IF, std::move(block)), predicate(std::move(predicate)),
-      alternative(std::move(alternative)) {}
+    : Has_Block(span, Node_Kind::If, Statement_Kind::IF, std::move(block)),
+      predicate(std::move(predicate)), alternative(std::move(alternative)) {}
 
 If::~If() {
   release_child(predicate);
@@ -350,8 +359,9 @@ bool If::holds_content_call() const {
 
 For::For(const Source_Range& span, std::string variable, SharedImpl<Expression> lower,
          SharedImpl<Expression> upper, SharedImpl<Block> block, Inclusive inclusive)
-    : Has_Block(span, Statement_Kind::FOR, std::move(block)), variable(std::move(variable)),
-      lower(std::move(lower)), upper(std::move(upper)), is_inclusive(inclusive == Inclusive::Yes) {}
+    : Has_Block(span, Node_Kind::For, Statement_Kind::FOR, std::move(block)),
+      variable(std::move(variable)), lower(std::move(lower)), upper(std::move(upper)),
+      is_inclusive(inclusive == Inclusive::Yes) {}
 
 For::~For() {
   release_child(lower);
@@ -360,15 +370,16 @@ For::~For() {
 
 Each::Each(const Source_Range& span, std::vector<std::string> variables,
            SharedImpl<Expression> list, SharedImpl<Block> block)
-    : Has_Block(span, Statement_Kind::EACH, std::move(block)), variables(std::move(variables)),
-      list(std::move(list)) {}
+    : Has_Block(span, Node_Kind::Each, Statement_Kind::EACH, std::move(block)),
+      variables(std::move(variables)), list(std::move(list)) {}
 
 Each::~Each() {
   release_child(list);
 }
 
 While::While(const Source_Range& span, SharedImpl<Expression> predicate, SharedImpl<Block> block)
-    : Has_Block(span, Statement_Kind::WHILE, std::move(block)), predicate(std::move(predicate)) {}
+    : Has_Block(span, Node_Kind::While, Statement_Kind::WHILE, std::move(block)),
+      predicate(std::move(predicate)) {}
 
 While::~While() {
   release_child(predicate);

@@ -69,7 +69,7 @@ public:
 // The statements with a child block; the block may be null.
 class Has_Block : public Statement {
 public:
-  Has_Block(const Source_Range& span, Statement_Kind kind, SharedImpl<Block> block);
+  Has_Block(const Source_Range& span, Node_Kind node, Statement_Kind kind, SharedImpl<Block> block);
   ~Has_Block() override;
 
   Has_Block* copy() const override = 0;
@@ -385,7 +385,8 @@ public:
 // "@content".
 class Content : public Statement {
 public:
-  explicit Content(const Source_Range& span) : Statement(span, Statement_Kind::CONTENT) {}
+  explicit Content(const Source_Range& span)
+      : Statement(span, Node_Kind::Content, Statement_Kind::CONTENT) {}
 
   QUOR_ACCEPT_VISITORS
   Content* copy() const override { return new Content(*this); }

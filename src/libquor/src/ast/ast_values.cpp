@@ -64,7 +64,8 @@ std::string_view separator_text(Quor_List_Separator separator) {
 // --- Number ---------------------------------------------------------------------------------
 
 Number::Number(const Source_Range& span, double value, std::string_view unit_text, Drop_Zero zero)
-    : Value(span, Value_Kind::NUMBER), drops_leading_zero(zero == Drop_Zero::Yes), value_(value) {
+    : Value(span, Node_Kind::Number, Value_Kind::NUMBER),
+      drops_leading_zero(zero == Drop_Zero::Yes), value_(value) {
   split_unit_text(unit_text, *this);
 }
 
@@ -136,8 +137,8 @@ void Number::set_value(double value) {
 
 Color::Color(const Source_Range& span, double r, double g, double b, double a,
              std::string written_form)
-    : Value(span, Value_Kind::COLOR), written_form(std::move(written_form)), red(r), green(g),
-      blue(b), alpha(a) {}
+    : Value(span, Node_Kind::Color, Value_Kind::COLOR), written_form(std::move(written_form)),
+      red(r), green(g), blue(b), alpha(a) {}
 
 Color::Color(const Source_Range& span, const Color_Channels& channels, std::string written_form)
     : Color(span, channels.r, channels.g, channels.b, channels.a, std::move(written_form)) {}
@@ -180,7 +181,11 @@ bool String::operator<(const String& other) const {
 }
 
 String_Constant::String_Constant(const Source_Range& span, std::string_view text, Css_Text css)
-    : String(span), value_(strip_escaped_newlines(text, css)) {}
+    : String_Constant(span, Node_Kind::String_Constant, text, css) {}
+
+String_Constant::String_Constant(const Source_Range& span, Node_Kind kind, std::string_view text,
+                                 Css_Text css)
+    : String(span, kind), value_(strip_escaped_newlines(text, css)) {}
 
 String_Constant::String_Constant(const Source_Range& span, const char* text)
     : String_Constant(span, std::string_view(text), Css_Text::Yes) {}
@@ -217,7 +222,7 @@ void String_Constant::set_value(std::string value) {
 String_Quoted::String_Quoted(const Source_Range& span, std::string_view text, char quote,
                              Keep_Escapes keep, Skip_Unquoting skip, Strict_Unquote strict,
                              Css_Text css)
-    : String_Constant(span, text, css) {
+    : String_Constant(span, Node_Kind::String_Quoted, text, css) {
   if (skip == Skip_Unquoting::No) {
     set_value(unquote_text(value(), &quote_mark, keep, strict));
   }
@@ -227,7 +232,8 @@ String_Quoted::String_Quoted(const Source_Range& span, std::string_view text, ch
 }
 
 String_Schema::String_Schema(const Source_Range& span, std::size_t reserve, Css_Text css)
-    : String(span), Vectorized<Expression>(reserve), is_css(css == Css_Text::Yes) {}
+    : String(span, Node_Kind::String_Schema), Vectorized<Expression>(reserve),
+      is_css(css == Css_Text::Yes) {}
 
 bool String_Schema::operator==(const Expression& other) const {
   const String_Schema* schema = exact_cast<const String_Schema>(&other);
@@ -271,7 +277,7 @@ bool String_Schema::contains_interpolants() const {
 // --- Boolean and Null -----------------------------------------------------------------------
 
 Boolean::Boolean(const Source_Range& span, bool value)
-    : Value(span, Value_Kind::BOOLEAN), value_(value) {}
+    : Value(span, Node_Kind::Boolean, Value_Kind::BOOLEAN), value_(value) {}
 
 uint32_t Boolean::hash() const {
   if (hash_cache == 0) {
@@ -293,7 +299,7 @@ bool Null::operator==(const Expression& other) const {
 
 List::List(const Source_Range& span, std::size_t reserve, Quor_List_Separator separator,
            Arglist arglist, Bracketed bracketed)
-    : Value(span, Value_Kind::LIST), Vectorized<Expression>(reserve),
+    : Value(span, Node_Kind::List, Value_Kind::LIST), Vectorized<Expression>(reserve),
       is_arglist(arglist == Arglist::Yes), separator_(separator),
       is_bracketed_(bracketed == Bracketed::Yes) {}
 
@@ -366,7 +372,7 @@ void List::set_bracketed(bool bracketed) {
 // --- Map ------------------------------------------------------------------------------------
 
 Map::Map(const Source_Range& span, std::size_t reserve)
-    : Value(span, Value_Kind::MAP), Hashed(reserve) {}
+    : Value(span, Node_Kind::Map, Value_Kind::MAP), Hashed(reserve) {}
 
 uint32_t Map::hash() const {
   if (hash_cache == 0) {
@@ -420,7 +426,7 @@ SharedImpl<List> Map::as_pair_list(const Source_Range& span) const {
 // --- Function -------------------------------------------------------------------------------
 
 Function::Function(const Source_Range& span, SharedImpl<Definition> definition, Css_Function css)
-    : Value(span, Value_Kind::FUNCTION), definition(std::move(definition)),
+    : Value(span, Node_Kind::Function, Value_Kind::FUNCTION), definition(std::move(definition)),
       is_css(css == Css_Function::Yes) {}
 
 Function::~Function() {

@@ -113,7 +113,7 @@ private:
 
 class String : public Value {
 public:
-  explicit String(const Source_Range& span) : Value(span, Value_Kind::STRING) {}
+  String(const Source_Range& span, Node_Kind kind) : Value(span, kind, Value_Kind::STRING) {}
 
   // Removes trailing white space.
   virtual void rtrim() = 0;
@@ -150,6 +150,10 @@ public:
   // output to quote only when needed).
   char quote_mark = 0;
   bool can_compress_whitespace = false;
+
+protected:
+  // The constructor of String_Quoted, which names its own kind.
+  String_Constant(const Source_Range& span, Node_Kind kind, std::string_view text, Css_Text css);
 
 private:
   std::string value_;
@@ -214,7 +218,7 @@ private:
 
 class Null : public Value {
 public:
-  explicit Null(const Source_Range& span) : Value(span, Value_Kind::NULL_VALUE) {}
+  explicit Null(const Source_Range& span) : Value(span, Node_Kind::Null, Value_Kind::NULL_VALUE) {}
 
   QUOR_ACCEPT_VISITORS
   Null* copy() const override { return new Null(*this); }

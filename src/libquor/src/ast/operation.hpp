@@ -22,7 +22,8 @@ namespace Quor {
 
 // The node classes that have a handler of their own, in the order of the handler slots. Adding
 // a node class to the visitors is one line here; the class then names itself with
-// QUOR_ACCEPT_VISITORS (ast.hpp).
+// QUOR_ACCEPT_VISITORS (ast.hpp), and its constructors pass its kind (QUOR_NODE_CLASSES,
+// ast_fwd.hpp) to the base.
 #define QUOR_VISITED_CLASSES(X)                                                                    \
   X(Selector_List)                                                                                 \
   X(Complex_Selector)                                                                              \

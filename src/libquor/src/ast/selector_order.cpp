@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <typeinfo>
 #include <vector>
 
 namespace Quor {
@@ -20,14 +19,6 @@ namespace {
 
 [[noreturn]] void raise_invalid_comparison() {
   throw std::runtime_error("invalid selector base classes to compare");
-}
-
-// The selector as a T when its class is exactly T.
-template <class T> const T* exactly(const Selector* selector) {
-  if (selector == nullptr || typeid(*selector) != typeid(T)) {
-    return nullptr;
-  }
-  return static_cast<const T*>(selector);
 }
 
 int three_way(bool less, bool greater) {
@@ -197,23 +188,24 @@ bool Simple_Selector::less_than_selector(const Selector* other) const {
   if (other == nullptr) {
     return false;
   }
-  if (const Simple_Selector* simple = dynamic_cast<const Simple_Selector*>(other)) {
+  if (const Simple_Selector* simple = subclass_cast<const Simple_Selector>(other)) {
     return *this < *simple;
   }
   return true;
 }
 
 bool Simple_Selector::equals_selector(const Selector* other) const {
-  const Simple_Selector* simple = dynamic_cast<const Simple_Selector*>(other);
+  const Simple_Selector* simple = subclass_cast<const Simple_Selector>(other);
   return simple != nullptr && equals_simple(*simple);
 }
 
 bool Element_Selector::equals_simple(const Simple_Selector& other) const {
-  return typeid(other) == typeid(Element_Selector) && Simple_Selector::equals_simple(other);
+  return exact_cast<const Element_Selector>(&other) != nullptr &&
+         Simple_Selector::equals_simple(other);
 }
 
 bool Attribute_Selector::equals_simple(const Simple_Selector& other) const {
-  if (typeid(other) != typeid(Attribute_Selector)) {
+  if (exact_cast<const Attribute_Selector>(&other) == nullptr) {
     return false;
   }
   const Attribute_Selector& attribute = static_cast<const Attribute_Selector&>(other);
@@ -230,7 +222,7 @@ int Attribute_Selector::compare_own_fields(const Simple_Selector& other) const {
 }
 
 bool Pseudo_Selector::equals_simple(const Simple_Selector& other) const {
-  if (typeid(other) != typeid(Pseudo_Selector)) {
+  if (exact_cast<const Pseudo_Selector>(&other) == nullptr) {
     return Simple_Selector::equals_simple(other);
   }
   const Pseudo_Selector& pseudo = static_cast<const Pseudo_Selector&>(other);
@@ -242,7 +234,7 @@ int Pseudo_Selector::compare_own_fields(const Simple_Selector& other) const {
 }
 
 bool Wrapped_Selector::equals_simple(const Simple_Selector& other) const {
-  if (typeid(other) != typeid(Wrapped_Selector)) {
+  if (exact_cast<const Wrapped_Selector>(&other) == nullptr) {
     return Simple_Selector::equals_simple(other);
   }
   const Wrapped_Selector& wrapped = static_cast<const Wrapped_Selector&>(other);
@@ -290,17 +282,17 @@ bool Compound_Selector::less_than_selector(const Selector* other) const {
   if (other == nullptr) {
     raise_invalid_comparison();
   }
-  if (const Compound_Selector* compound = exactly<Compound_Selector>(other)) {
+  if (const Compound_Selector* compound = exact_cast<const Compound_Selector>(other)) {
     return less_than(*compound);
   }
-  return dynamic_cast<const Simple_Selector*>(other) == nullptr;
+  return subclass_cast<const Simple_Selector>(other) == nullptr;
 }
 
 bool Compound_Selector::equals_selector(const Selector* other) const {
   if (other == nullptr) {
     raise_invalid_comparison();
   }
-  const Compound_Selector* compound = exactly<Compound_Selector>(other);
+  const Compound_Selector* compound = exact_cast<const Compound_Selector>(other);
   return compound != nullptr && equals(*compound);
 }
 
@@ -332,17 +324,17 @@ bool Complex_Selector::less_than_selector(const Selector* other) const {
   if (other == nullptr) {
     raise_invalid_comparison();
   }
-  if (const Complex_Selector* complex = exactly<Complex_Selector>(other)) {
+  if (const Complex_Selector* complex = exact_cast<const Complex_Selector>(other)) {
     return less_than(*complex);
   }
-  return exactly<Selector_List>(other) != nullptr;
+  return exact_cast<const Selector_List>(other) != nullptr;
 }
 
 bool Complex_Selector::equals_selector(const Selector* other) const {
   if (other == nullptr) {
     raise_invalid_comparison();
   }
-  const Complex_Selector* complex = exactly<Complex_Selector>(other);
+  const Complex_Selector* complex = exact_cast<const Complex_Selector>(other);
   return complex != nullptr && equals(*complex);
 }
 
@@ -367,18 +359,18 @@ bool Selector_List::equals(const Selector_List& other) const {
 }
 
 bool Selector_List::less_than_selector(const Selector* other) const {
-  const Selector_List* list = exactly<Selector_List>(other);
+  const Selector_List* list = exact_cast<const Selector_List>(other);
   return list != nullptr && less_than(*list);
 }
 
 bool Selector_List::equals_selector(const Selector* other) const {
-  const Selector_List* list = exactly<Selector_List>(other);
+  const Selector_List* list = exact_cast<const Selector_List>(other);
   return list != nullptr && equals(*list);
 }
 
 bool Selector_List::operator==(const Expression& other) const {
   // A value list never equals a selector list, whatever it holds.
-  const Selector* selector = dynamic_cast<const Selector*>(&other);
+  const Selector* selector = subclass_cast<const Selector>(&other);
   return selector != nullptr && equals_selector(selector);
 }
 

@@ -1,7 +1,7 @@
 // The exact-class test for statements that the walks over whole trees make many times per
 // statement. Every statement class with a kind of its own (Statement_Kind) is the only class of
 // that kind and has no subclasses, so the kind answers for it without a type test; the classes
-// that share NONE (blocks, traces, definitions, mixin calls) are told apart by their type.
+// that share NONE (blocks, traces, definitions, mixin calls) are told apart by exact_cast.
 #pragma once
 
 #include <type_traits>

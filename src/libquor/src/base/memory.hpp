@@ -147,22 +147,54 @@ public:
   T& operator*() const { return *ptr(); }
 };
 
-// The node itself when its dynamic class is exactly T (subclasses of T are refused), else
+// How exact_cast and subclass_cast tell the class of an object. A family of classes whose objects
+// carry a tag of their class (the syntax-tree nodes, ast.hpp) specializes this for its classes,
+// with `tagged` true and the tests `is_exactly(object)` and `is_within(object)` read from the
+// tag: a comparison instead of type information, which compares the names of different classes
+// character by character across a shared library. Within a family every class has one parent,
+// so that of two classes neither of which derives from the other no object is both. Other
+// classes are told apart by their types.
+template <class T, class Enable = void> struct Class_Tests {
+  static constexpr bool tagged = false;
+};
+
+// Whether the casts to and from T read a tag.
+template <class T> constexpr bool tagged_class = Class_Tests<std::remove_const_t<T>>::tagged;
+
+// Whether T and U belong to one tagged family, and no object of a U can be a T.
+template <class T, class U>
+constexpr bool unrelated_in_family =
+    !std::is_base_of_v<T, U> && !std::is_base_of_v<U, T> && tagged_class<T> && tagged_class<U>;
+
+// The object itself when its dynamic class is exactly T (subclasses of T are refused), else
 // null; null gives null.
 template <class T, class U> T* exact_cast(U* obj) {
-  if (obj == nullptr || typeid(*obj) != typeid(T)) {
+  using Tests = Class_Tests<std::remove_const_t<T>>;
+  if constexpr (unrelated_in_family<T, U>) {
+    (void)obj;
     return nullptr;
+  } else if constexpr (tagged_class<T> && tagged_class<U>) {
+    return obj != nullptr && Tests::is_exactly(*obj) ? static_cast<T*>(obj) : nullptr;
+  } else {
+    return obj != nullptr && typeid(*obj) == typeid(T) ? static_cast<T*>(obj) : nullptr;
   }
-  return static_cast<T*>(obj);
 }
 
 template <class T, class U> T* exact_cast(const SharedImpl<U>& handle) {
   return exact_cast<T>(handle.ptr());
 }
 
-// The node itself when it is a T or of a class derived from T, else null; null gives null.
+// The object itself when it is a T or of a class derived from T, else null; null gives null.
 template <class T, class U> T* subclass_cast(U* obj) {
-  return dynamic_cast<T*>(obj);
+  using Tests = Class_Tests<std::remove_const_t<T>>;
+  if constexpr (unrelated_in_family<T, U>) {
+    (void)obj;
+    return nullptr;
+  } else if constexpr (tagged_class<T> && tagged_class<U>) {
+    return obj != nullptr && Tests::is_within(*obj) ? static_cast<T*>(obj) : nullptr;
+  } else {
+    return dynamic_cast<T*>(obj);
+  }
 }
 
 template <class T, class U> T* subclass_cast(const SharedImpl<U>& handle) {

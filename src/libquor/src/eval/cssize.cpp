@@ -37,6 +37,24 @@ void append_all(Block& target, const Block& source) {
   target.concat(source.elements());
 }
 
+bool value_prints(const Declaration& declaration) {
+  return declaration.value && !declaration.value->prints_nothing();
+}
+
+// A statement that the pass answers with itself wherever it stands in a rule: a comment, or a
+// declaration without nested properties whose value prints.
+bool stays_in_rule(const SharedImpl<Statement>& statement) {
+  if (statement->kind == Statement_Kind::COMMENT) {
+    return true;
+  }
+  const Declaration* declaration = statement_cast<const Declaration>(statement.ptr());
+  return declaration != nullptr && !declaration->block() && value_prints(*declaration);
+}
+
+bool is_bubble(const SharedImpl<Statement>& statement) {
+  return statement->kind == Statement_Kind::BUBBLE;
+}
+
 // A copy of `statement` with `block` for its body and the statement's own tab count.
 SharedImpl<Has_Block> copy_with_block(const Has_Block& statement, SharedImpl<Block> block) {
   SharedImpl<Has_Block> copy(statement.copy());
@@ -112,7 +130,7 @@ Statement* Cssize::operator()(Declaration* declaration) {
   const Declaration* parent = statement_cast<Declaration>(enclosing());
   if (parent == nullptr && !declaration->block()) {
     // Nothing to join or to move: the declaration stays as it is.
-    return declaration->value && !declaration->value->prints_nothing() ? declaration : nullptr;
+    return value_prints(*declaration) ? declaration : nullptr;
   }
   SharedImpl<String> property = declaration->property;
   int32_t tabs = declaration->tabs;
@@ -136,7 +154,7 @@ Statement* Cssize::operator()(Declaration* declaration) {
     Scoped_Push<Statement*> open(enclosing_stack, joined.ptr());
     nested = restructure_block(*declaration->block());
   }
-  const bool prints = joined->value && !joined->value->prints_nothing();
+  const bool prints = value_prints(*joined);
   if (nested && !nested->empty()) {
     if (!prints) {
       return hand_out(std::move(nested));
@@ -155,6 +173,16 @@ Statement* Cssize::operator()(Ruleset* rule) {
     // The expander gives every rule a body; a rule without one is a fault of the compiler,
     // not of the style sheet.
     throw std::logic_error("the restructuring pass met a rule without a body");
+  }
+  const Block& written = *rule->block();
+  if (!written.empty() &&
+      std::all_of(written.elements().begin(), written.elements().end(), stays_in_rule)) {
+    // Nothing in the rule changes or moves: the new rule takes the same body. The rule itself
+    // stays out of the output, whose tab counts the pass changes in place.
+    SharedImpl<Ruleset> same(new Ruleset(rule->span, rule->selector(), rule->block()));
+    same->is_root = rule->is_root;
+    same->tabs = rule->tabs;
+    return hand_out(std::move(same));
   }
   SharedImpl<Ruleset> flat;
   {
@@ -189,6 +217,10 @@ Statement* Cssize::operator()(Ruleset* rule) {
       split->append(statement);
     }
     rules = split;
+  }
+  // Without bubbles, unwrapping would copy the statements into a block like this one.
+  if (std::none_of(rules->elements().begin(), rules->elements().end(), is_bubble)) {
+    return hand_out(std::move(rules));
   }
   return hand_out(unwrap_bubbles(*rules, nullptr));
 }
@@ -355,9 +387,9 @@ Statement* Cssize::lift_at_root(At_Root_Block& at_root) {
 std::vector<std::pair<bool, SharedImpl<Block>>> Cssize::group_by_bubble(const Block& block) const {
   std::vector<std::pair<bool, SharedImpl<Block>>> runs;
   for (const SharedImpl<Statement>& statement : block.elements()) {
-    const bool is_bubble = statement->kind == Statement_Kind::BUBBLE;
-    if (runs.empty() || runs.back().first != is_bubble) {
-      runs.emplace_back(is_bubble, new Block(statement->span));
+    const bool bubbles = is_bubble(statement);
+    if (runs.empty() || runs.back().first != bubbles) {
+      runs.emplace_back(bubbles, new Block(statement->span));
     }
     runs.back().second->append(statement);
   }
@@ -370,8 +402,8 @@ SharedImpl<Block> Cssize::unwrap_bubbles(const Block& children, const Has_Block*
   // The copy of the parent that takes the statements between bubbles, until a bubble that
   // leaves output behind it starts a new one.
   SharedImpl<Has_Block> previous;
-  for (const auto& [is_bubble, run] : group_by_bubble(children)) {
-    if (!is_bubble) {
+  for (const auto& [bubbles, run] : group_by_bubble(children)) {
+    if (!bubbles) {
       if (parent == nullptr) {
         result->append(run);
       } else if (previous) {

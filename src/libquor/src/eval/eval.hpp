@@ -160,6 +160,15 @@ private:
 // are treated alike.
 SharedImpl<Expression> undelayed(const SharedImpl<Expression>& expression, bool clear_expanded);
 
+// The selector list that `text`, the evaluated text of `schema`, reads as again, built without
+// a parser when the text is one compound of plain names: "&" first or not at all, an element
+// name or a suffix glued to the "&", classes, ids and pseudo-classes without arguments, all in
+// ASCII letters, digits, '-' and '_'. The nodes, texts, ranges and flags are those the parser
+// gives, their ranges pointing into a copy of the text that `context` keeps. Null, with
+// nothing kept, for any other text, which only the parser reads right.
+SharedImpl<Selector_List> plain_compound_selector(Compile_State& context, std::string_view text,
+                                                  const Selector_Schema& schema);
+
 // An evaluated text (an interpolated selector, a media query list) read again by `read` with a
 // parser over a copy of it, which the compile context keeps until the compile ends: the nodes
 // read from it point into it. A syntax error of the text is raised again at `span`, where the

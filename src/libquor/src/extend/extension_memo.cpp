@@ -3,7 +3,6 @@
 #include "extend/extension_memo.hpp"
 
 #include <algorithm>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -22,7 +21,7 @@ bool same_text(const SharedImpl<String>& a, const SharedImpl<String>& b) {
   if (!a || !b) {
     return !a && !b;
   }
-  return typeid(*a) == typeid(*b) && a->to_text() == b->to_text();
+  return a->node_kind == b->node_kind && a->to_text() == b->to_text();
 }
 
 bool same_list(const SharedImpl<Selector_List>& a, const SharedImpl<Selector_List>& b) {
@@ -52,7 +51,7 @@ bool same_own_fields(const Simple_Selector& a, const Simple_Selector& b) {
 }
 
 bool written_alike(const Simple_Selector& a, const Simple_Selector& b) {
-  return typeid(a) == typeid(b) && same_breaks(a, b) && a.name() == b.name() &&
+  return a.node_kind == b.node_kind && same_breaks(a, b) && a.name() == b.name() &&
          a.has_namespace() == b.has_namespace() && a.namespace_name() == b.namespace_name() &&
          same_own_fields(a, b);
 }

@@ -53,7 +53,7 @@ bool block_has_output(const Block* block, int32_t style) {
       if (media_has_output(media, style)) {
         return true;
       }
-    } else if (const Has_Block* nested = dynamic_cast<const Has_Block*>(statement)) {
+    } else if (const Has_Block* nested = subclass_cast<const Has_Block>(statement)) {
       if (block_has_output(nested->block().ptr(), style)) {
         return true;
       }
@@ -77,7 +77,7 @@ bool supports_has_output(const Supports_Block* supports, int32_t style) {
       return true;
     }
     // Comments alone do not make a supports block worth writing.
-    const Has_Block* nested = dynamic_cast<const Has_Block*>(statement);
+    const Has_Block* nested = subclass_cast<const Has_Block>(statement);
     if (nested != nullptr && !nested->prints_nothing() &&
         block_has_output(nested->block().ptr(), style)) {
       return true;
@@ -107,7 +107,7 @@ bool ruleset_has_output(const Ruleset* rule, int32_t style) {
       if (prints_in(*comment, style)) {
         return true;
       }
-    } else if (const Has_Block* nested = dynamic_cast<const Has_Block*>(statement)) {
+    } else if (const Has_Block* nested = subclass_cast<const Has_Block>(statement)) {
       if (block_has_output(nested->block().ptr(), style)) {
         return true;
       }

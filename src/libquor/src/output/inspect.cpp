@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -40,6 +41,14 @@ std::string fixed(double value, int digits) {
 // At most 12 significant digits, then at most `precision` digits after the point, without
 // trailing zeros; every zero (0.0, -0, a value that rounds to it) is "0".
 std::string number_text(double value, int precision, bool drop_zero) {
+  // Whole numbers, most numbers of a style sheet, print their digits alone; below 2^53 every
+  // one is exact, so the general path would end in the same text.
+  if (std::abs(value) < 9007199254740992.0 && value == std::trunc(value)) {
+    char buffer[24];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+    return std::string(buffer, result.ptr);
+  }
   precision = std::max(precision, 0);
   // The 12-digit form decides how many fraction digits the value really has; its rounding
   // hides the binary noise of decimal fractions (0.1 + 0.2 has no 17th digit here).
@@ -227,12 +236,17 @@ std::string AST_Node::to_text(const Quor_Print_Options& options) const {
 Inspect::~Inspect() = default;
 
 void Inspect::operator()(Number* number) {
+  const bool drop_zero = output_style() == STYLE_MINIFIED && number->drops_leading_zero;
+  // Fewer than two units have nothing to reduce.
+  if (number->numerators.size() + number->denominators.size() < 2) {
+    put_token(number_text(number->value(), options->precision, drop_zero) + number->unit_text(),
+              number->span);
+    return;
+  }
   // The number is printed with its units reduced, from a copy of them: the node may be shared
   // by other expressions, which keep the units they were given.
   Units units(*number);
-  const double factor =
-      units.numerators.size() + units.denominators.size() < 2 ? 1.0 : units.simplify();
-  const bool drop_zero = output_style() == STYLE_MINIFIED && number->drops_leading_zero;
+  const double factor = units.simplify();
   std::string text = number_text(number->value() * factor, options->precision, drop_zero);
   text += units.unit_text();
   put_token(text, number->span);

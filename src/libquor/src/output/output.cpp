@@ -275,7 +275,7 @@ std::string Output::source_comment(const Ruleset& rule) {
 
 void Output::write_nested_blocks(const Block& block) {
   for (const SharedImpl<Statement>& statement : block.elements()) {
-    if (dynamic_cast<const Has_Block*>(statement.ptr()) != nullptr &&
+    if (subclass_cast<const Has_Block>(statement) != nullptr &&
         exact_cast<const Declaration>(statement.ptr()) == nullptr) {
       statement->accept(this);
     }
