@@ -45,10 +45,8 @@ Node_Region::~Node_Region() {
   }
 }
 
-void* Node_Region::cut(std::size_t bytes) {
-  if (static_cast<std::size_t>(end - next) < bytes) {
-    add_chunk();
-  }
+void* Node_Region::cut_from_new_chunk(std::size_t bytes) {
+  add_chunk();
   void* block = next;
   next += bytes;
   unpoison(block, bytes);
@@ -107,18 +105,21 @@ Node_Region_Scope::~Node_Region_Scope() {
 }
 
 void* allocate_node(std::size_t size) {
-  Node_Region* region = current_region;
-  if (region == nullptr || size > Node_Region::largest_block) {
-    return ::operator new(size);
+  if (size <= Node_Region::largest_block) {
+    if (Node_Region* region = current_region) {
+      return region->allocate(size);
+    }
   }
-  return region->allocate(size);
+  return ::operator new(size);
 }
 
 void free_node(void* block, std::size_t size) noexcept {
-  Node_Region* region = current_region;
-  if (region != nullptr && size <= Node_Region::largest_block && region->owns(block)) {
-    region->release(block, size);
-    return;
+  if (size <= Node_Region::largest_block) {
+    Node_Region* region = current_region;
+    if (region != nullptr && region->owns(block)) {
+      region->release(block, size);
+      return;
+    }
   }
   ::operator delete(block);
 }

@@ -75,8 +75,8 @@ private:
   }
   static void insert_chunk_base(std::vector<std::uintptr_t>& table, std::uintptr_t base);
 
-  // Cuts a block from the newest chunk, after a new one when it has no room left.
-  void* cut(std::size_t bytes);
+  // Cuts a block from a new chunk, which becomes the one blocks are cut from.
+  void* cut_from_new_chunk(std::size_t bytes);
   // Makes a new chunk the one blocks are cut from.
   void add_chunk();
   void remember_chunk(std::uintptr_t base);
@@ -89,17 +89,27 @@ private:
   std::vector<void*> chunks;
   // The chunk bases by open addressing (0 = empty slot), at most half full.
   std::vector<std::uintptr_t> chunk_table;
+  // The chunk of the last block found here: blocks freed one after the other mostly share one,
+  // as they were made one after the other. No chunk starts at this initial address.
+  mutable std::uintptr_t last_owned = ~std::uintptr_t(0);
   std::size_t live = 0;
 };
 
 inline void* Node_Region::allocate(std::size_t size) {
   const std::size_t size_class = class_of(size);
+  const std::size_t bytes = size_class * granule;
   void* block = free_heads[size_class];
-  if (block == nullptr) {
-    block = cut(size_class * granule);
-  } else {
+  if (block != nullptr) {
     // Only without poisoning: a poisoned block never comes back.
     free_heads[size_class] = *static_cast<void**>(block);
+  } else if (static_cast<std::size_t>(end - next) >= bytes) {
+    block = next;
+    next += bytes;
+#if defined(QUOR_REGION_POISONS)
+    ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#endif
+  } else {
+    block = cut_from_new_chunk(bytes);
   }
   ++live;
   return block;
@@ -118,14 +128,18 @@ inline void Node_Region::release(void* block, std::size_t size) noexcept {
 }
 
 inline bool Node_Region::owns(const void* block) const noexcept {
+  const std::uintptr_t base = chunk_base(block);
+  if (base == last_owned) {
+    return true;
+  }
   const std::size_t table_size = chunk_table.size();
   if (table_size == 0) {
     return false;
   }
-  const std::uintptr_t base = chunk_base(block);
   const std::uintptr_t* table = chunk_table.data();
   for (std::size_t slot = table_slot(base, table_size);; slot = (slot + 1) & (table_size - 1)) {
     if (table[slot] == base) {
+      last_owned = base;
       return true;
     }
     if (table[slot] == 0) {
