@@ -47,6 +47,12 @@ TEST(Expand, SelectorsResolveTheirParents) {
       {".a { &-x { b: c } }", "block{rule{sel{.a} rule{sel{.a-x} decl{b:c}}}}"},
       {".a { .c & { b: c } }", "block{rule{sel{.a} rule{sel{.c .a} decl{b:c}}}}"},
       {".a { > .b { c: d } }", "block{rule{sel{.a} rule{sel{.a > .b} decl{c:d}}}}"},
+      // Rules nested in rules: each level's list, whether anything reads it while the body is
+      // expanded or only the rule itself does.
+      {".a { .b { + .c { d: e } } }",
+       "block{rule{sel{.a} rule{sel{.a .b} rule{sel{.a .b + .c} decl{d:e}}}}}"},
+      {".a { .b { .c { d: e } f: g } }",
+       "block{rule{sel{.a} rule{sel{.a .b} rule{sel{.a .b .c} decl{d:e}} decl{f:g}}}}"},
       // Each member yields its alternatives in the order of the enclosing list, first
       // alternatives of every member first.
       {".a, .b { &-x, .c { d: e } }",

@@ -11,6 +11,7 @@
 #include "ast/exceptions.hpp"
 #include "selector_builder.hpp"
 #include "selector_fingerprint.hpp"
+#include "statement_builders.hpp"
 
 namespace Quor {
 namespace {
@@ -239,13 +240,29 @@ TEST(ParentResolution, ChangingTheJoinedStepsOfAResultLeavesItsInputsAlone) {
   EXPECT_EQ(child->to_text(), "c d");
 }
 
-TEST(ParentResolution, GivesEachResultStepsAndCompoundsOfItsOwn) {
+// Every compound along the chains of `list`.
+std::vector<const Compound_Selector*> compounds_of(const Selector_List& list) {
+  std::vector<const Compound_Selector*> compounds;
+  for (const SharedImpl<Complex_Selector>& member : list.elements()) {
+    for (const Complex_Selector* step = member.ptr(); step != nullptr; step = step->tail().ptr()) {
+      if (step->head()) {
+        compounds.push_back(step->head().ptr());
+      }
+    }
+  }
+  return compounds;
+}
+
+TEST(ParentResolution, GivesEachResultStepsOfItsOwnAndSharesCompoundsSafely) {
   // The expander sets flags and media on every step and compound of a result, and later stages
-  // add to its compounds; the simple selectors alone may stay shared with the inputs.
+  // put compounds of their own in its steps. The compounds may stay shared with the inputs (a
+  // deep rule would otherwise copy those of every rule around it), so the media, which differs
+  // where the nested rule stands in a media block of its own, must not reach the parent's.
   const Nesting_Case cases[] = {
       {"a b > c", ""}, {"a b > c", ".p .q"}, {"a b", ".p, .q"},     {"&-x y z", ".p"},
       {"x,\ny z", ""}, {"y & z", ".p > .q"}, {"& + & w", ".p, .q"}, {":not(&) v w", ".p"},
   };
+  SharedImpl<Media_Block> screen = media(block({}));
   for (const Nesting_Case& c : cases) {
     SCOPED_TRACE(c.child);
     SharedImpl<Selector_List> child = nested(c.child);
@@ -257,19 +274,45 @@ TEST(ParentResolution, GivesEachResultStepsAndCompoundsOfItsOwn) {
     SharedImpl<Selector_List> first =
         replace_parent_refs(child, stack, traces, Implicit_Parent::Yes);
     const std::string text = first->to_text();
+    first->set_enclosing_media(screen.ptr());
+    for (const Compound_Selector* compound : compounds_of(*first)) {
+      EXPECT_EQ(compound->enclosing_media, screen.ptr());
+    }
     for (const SharedImpl<Complex_Selector>& member : first->elements()) {
       for (Complex_Selector* step = member.ptr(); step != nullptr; step = step->tail().ptr()) {
         step->break_before = !step->break_before;
         step->break_after = !step->break_after;
         if (step->head()) {
-          step->head()->append(new Class_Selector(test_span(), ".added"));
+          SharedImpl<Compound_Selector> changed(step->head()->copy());
+          changed->append(new Class_Selector(test_span(), ".added"));
+          step->set_head(changed);
         }
       }
     }
     EXPECT_EQ(fingerprint(*child), child_before);
     EXPECT_EQ(fingerprint(*parent), parent_before);
+    for (const Compound_Selector* compound : compounds_of(*parent)) {
+      EXPECT_EQ(compound->enclosing_media, nullptr);
+    }
     EXPECT_EQ(replace_parent_refs(child, stack, traces, Implicit_Parent::Yes)->to_text(), text);
   }
+}
+
+TEST(ParentResolution, SharesTheCompoundsOfTheParentThatStayAsTheyAre) {
+  // Only the parent's last compound, which "&-x" continues, is joined to: the others are the
+  // parent's own, so that a chain of nested rules holds each compound once.
+  SharedImpl<Selector_List> parent = selector_list(".p .q > .r");
+  Selector_Stack stack{parent};
+  Backtraces traces;
+  SharedImpl<Selector_List> resolved =
+      replace_parent_refs(nested("&-x .y"), stack, traces, Implicit_Parent::Yes);
+  ASSERT_EQ(resolved->to_text(), ".p .q > .r-x .y");
+  const std::vector<const Compound_Selector*> parents = compounds_of(*parent);
+  const std::vector<const Compound_Selector*> results = compounds_of(*resolved);
+  EXPECT_EQ(results[0], parents[0]);
+  EXPECT_EQ(results[1], parents[1]);
+  EXPECT_NE(results[2], parents[2]);
+  EXPECT_EQ(parent->to_text(), ".p .q > .r");
 }
 
 TEST(ParentResolution, ResolvesChainsOfThreeHundredThousandSteps) {
@@ -347,6 +390,82 @@ TEST(DropLeadingParentRefs, CarriesTheLineBreakAndLeavesTheOldStepsAlone) {
   EXPECT_FALSE(first->tail()->break_before);
   EXPECT_EQ(second->to_text(), "& > b");
   EXPECT_EQ(second->head()->length(), 1u);
+}
+
+// Resolves nested selectors one after another, each against the answer for the one before, as
+// the expander does for rules nested directly in each other.
+SharedImpl<Selector_List> resolved_in_turn(SharedImpl<Selector_List> parents,
+                                           const std::vector<SharedImpl<Selector_List>>& levels) {
+  for (const SharedImpl<Selector_List>& level : levels) {
+    Selector_Stack stack{parents};
+    Backtraces traces;
+    parents = replace_parent_refs(level, stack, traces, Implicit_Parent::Yes);
+    drop_leading_parent_refs(*parents);
+  }
+  return parents;
+}
+
+TEST(JoinPlainNested, ResolvesAsTheLevelsResolvedInTurn) {
+  struct Case {
+    const char* parent;
+    std::vector<const char*> levels;
+  };
+  const Case cases[] = {
+      {".a", {".b"}},
+      {".a", {".b", ".c d", ".e"}},
+      {".a, .b", {"> .c", "+ .d e", "~ .f > g"}},
+      {".a > .b", {".c.d[e]", ":hover", "::before"}},
+      {"x,\ny", {"z", "> w", "v"}},
+      {"> .a", {".b", "/r/ .c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parent + std::string(" / ") + c.levels.back());
+    std::vector<SharedImpl<Selector_List>> levels;
+    std::vector<const Selector_List*> written;
+    for (std::size_t i = 0; i < c.levels.size(); ++i) {
+      levels.push_back(nested(c.levels[i]));
+      // The line breaks that the "&" of each level carries reach the first step of the answer.
+      levels.back()->at(0)->break_before = i == 1;
+      levels.back()->at(0)->break_after = i + 1 == c.levels.size();
+      ASSERT_TRUE(is_plain_nested(*levels.back()));
+      written.push_back(levels.back().ptr());
+    }
+    SharedImpl<Selector_List> parent = selector_list(c.parent);
+    ASSERT_TRUE(takes_plain_nested(*parent));
+    const Fingerprint parent_before = fingerprint(*parent);
+    const Fingerprint expected = fingerprint(*resolved_in_turn(parent, levels));
+    SharedImpl<Selector_List> joined = join_plain_nested(written);
+    EXPECT_EQ(fingerprint(*resolved_in_turn(parent, {joined})), expected);
+    EXPECT_EQ(fingerprint(*parent), parent_before);
+    for (const SharedImpl<Selector_List>& level : levels) {
+      EXPECT_TRUE(is_plain_nested(*level));
+    }
+  }
+}
+
+TEST(JoinPlainNested, TellsPlainNestedSelectorsAndTheirParentsApart) {
+  struct Case {
+    const char* text;
+    bool plain;
+  };
+  // The selectors as the parser reads nested ones.
+  const Case nested_cases[] = {
+      {".b", true},      {"> .b c", true},          {"a[b=c]:d::e", true}, {"&.b", false},
+      {".b &", false},   {"& .b", false},           {".b >", false},       {".b:not(.c)", false},
+      {".b, .c", false}, {".b :matches(c)", false},
+  };
+  for (const Case& c : nested_cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(is_plain_nested(*nested(c.text)), c.plain);
+  }
+  const Case parent_cases[] = {
+      {".a", true}, {".a b, > c", true}, {".a >", false}, {"&", false}, {".a, b +", false},
+  };
+  for (const Case& c : parent_cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(takes_plain_nested(*selector_list(c.text)), c.plain);
+  }
+  EXPECT_FALSE(takes_plain_nested(*empty_list()));
 }
 
 } // namespace

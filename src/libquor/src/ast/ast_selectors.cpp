@@ -392,9 +392,15 @@ uint32_t Complex_Selector::hash() const {
 void Complex_Selector::set_enclosing_media(Media_Block* media) {
   for (Complex_Selector* step = this; step != nullptr; step = step->tail_.ptr()) {
     step->enclosing_media = media;
-    if (step->head_) {
-      step->head_->set_enclosing_media(media);
+    if (!step->head_ || step->head_->enclosing_media == media) {
+      continue;
     }
+    // A nested rule's selector shares the compounds of its parent's, which stand in another
+    // media block when the nested rule is inside a media block of its own.
+    if (step->head_->refcount > 1) {
+      step->set_head(SharedImpl<Compound_Selector>(step->head_->copy()));
+    }
+    step->head_->set_enclosing_media(media);
   }
 }
 

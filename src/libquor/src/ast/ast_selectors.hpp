@@ -108,7 +108,8 @@ public:
   // A plain sum per position (ids 1000000, classes, attributes and pseudo-classes 1000,
   // elements and pseudo-elements 1), in which no position carries into the next.
   virtual uint32_t specificity() const = 0;
-  // A complex selector passes the block on to every step and head, a list to every member.
+  // A complex selector passes the block on to every step and head, a list to every member. A
+  // head that other selectors share is replaced by a copy before its block changes.
   virtual void set_enclosing_media(Media_Block* media) { enclosing_media = media; }
   // Whether any part is a parent reference "&"; the second test counts only written ones.
   virtual bool contains_parent_ref() const = 0;

@@ -72,6 +72,10 @@ void Expand::expand_children(Block& block) {
       taken = std::move(block.at(i));
     }
     const SharedImpl<Statement>& statement = taken ? taken : block.at(i);
+    // A rule set decides for itself whether its parent's selector must be resolved.
+    if (statement->kind != Statement_Kind::RULESET && top_entry_deferred()) {
+      resolve_deferred_selector();
+    }
     SharedImpl<Statement> result(statement->accept(this));
     if (result) {
       target_blocks.back()->append(result);

@@ -19,6 +19,7 @@
 // compounds that the extension stage evaluates).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -130,8 +131,26 @@ private:
   std::vector<Block*> target_blocks;
   // The root blocks and control directives whose bodies are being expanded, innermost last.
   std::vector<SharedImpl<AST_Node>> control_stack;
-  // The selectors of the enclosing rule sets, innermost last; null where no parent applies.
+  // The selectors of the enclosing rule sets, innermost last; null where no parent applies,
+  // and for a rule whose selector is deferred until it is resolved.
   Selector_Stack enclosing_selectors;
+  // A rule set whose plain nested selector (parent_resolution.hpp) is resolved only when
+  // something may read it: before any statement of its body other than such a rule set, and
+  // for its own output. A deep chain of rules that print nothing then resolves only the
+  // selectors that are read, each from the nearest resolved one, instead of every level from
+  // the one around it. Every other statement thus finds the innermost entry resolved, and the
+  // entries further out may stay deferred: a written "&" under a null entry and the base-level
+  // check find a resolved entry first, and "&" as a value evaluates the innermost list, whose
+  // compounds were evaluated inside a rule already, with the entry below it null.
+  struct Deferred_Selector {
+    // The rule's place in `enclosing_selectors`.
+    std::size_t entry;
+    SharedImpl<Selector_List> parsed;
+    // The innermost media block around the rule; not owned.
+    Media_Block* media;
+  };
+  // Innermost last; their entries follow each other directly where rules nest directly.
+  std::vector<Deferred_Selector> deferred_selectors;
   // The media blocks being expanded, innermost last; not owned.
   std::vector<Media_Block*> enclosing_media;
 
@@ -143,6 +162,18 @@ private:
   SharedImpl<Block> expand_block(const SharedImpl<Block>& block);
   // Whether some enclosing rule set gives a parent selector.
   bool has_parent_selector() const;
+  // Whether the rule's selector may be deferred: a plain nested one, under a parent that takes
+  // it, with no keyframes or "@at-root" mode in force, of a rule whose body begins with a rule.
+  bool defers_selector(const Ruleset& rule) const;
+  // Whether the innermost entry of `enclosing_selectors` is a deferred one not resolved yet.
+  bool top_entry_deferred() const {
+    return !deferred_selectors.empty() &&
+           deferred_selectors.back().entry + 1 == enclosing_selectors.size() &&
+           !enclosing_selectors.back();
+  }
+  // Resolves the innermost entry of `enclosing_selectors`, which `top_entry_deferred` tells
+  // is deferred.
+  void resolve_deferred_selector();
   // The base-level "&" check of a rule set whose evaluated selector list is `evaluated`.
   void check_base_level_parent(const Ruleset& rule, const Selector_List* evaluated);
   // Puts one request for every compound of the evaluated `target` and every selector of

@@ -1,6 +1,7 @@
 // The statements that reach the output: rule sets (keyframe rules inside keyframes), media,
 // supports and at-root blocks, other at-rules, declarations and comments. Each is built anew
 // with evaluated selectors, queries, values and texts and an expanded body.
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -75,6 +76,14 @@ SharedImpl<Selector_List> unresolved_top_level_selector(const Selector_List& par
   return result;
 }
 
+// Whether an expanded body holds nothing but rules (or nothing at all).
+bool holds_only_rules(const Block& block) {
+  return std::all_of(block.elements().begin(), block.elements().end(),
+                     [](const SharedImpl<Statement>& statement) {
+                       return statement->kind == Statement_Kind::RULESET;
+                     });
+}
+
 } // namespace
 
 SharedImpl<Block> Expand::expand_block(const SharedImpl<Block>& block) {
@@ -110,9 +119,58 @@ void Expand::check_base_level_parent(const Ruleset& rule, const Selector_List* e
   }
 }
 
+bool Expand::defers_selector(const Ruleset& rule) const {
+  const SharedImpl<Selector_List>& parents = enclosing_selectors.back();
+  if (!parents && !top_entry_deferred()) {
+    return false;
+  }
+  // A body that begins with anything but a rule set reads the selector at once.
+  const Block* body = rule.block().ptr();
+  if (body == nullptr || body->empty() || body->at(0)->kind != Statement_Kind::RULESET ||
+      keyframes_mode || saved_at_root_mode || !rule.selector() ||
+      !is_plain_nested(*rule.selector())) {
+    return false;
+  }
+  return !parents || takes_plain_nested(*parents);
+}
+
+void Expand::resolve_deferred_selector() {
+  // The deferred rules from the innermost one out to the first whose parent entry is resolved.
+  std::size_t outermost = deferred_selectors.size() - 1;
+  while (outermost > 0 &&
+         deferred_selectors[outermost - 1].entry + 1 == deferred_selectors[outermost].entry &&
+         !enclosing_selectors[deferred_selectors[outermost - 1].entry]) {
+    --outermost;
+  }
+  // A rule right under a resolved one is evaluated as it is written.
+  SharedImpl<Selector_List> written = deferred_selectors.back().parsed;
+  if (outermost + 1 < deferred_selectors.size()) {
+    std::vector<const Selector_List*> levels;
+    levels.reserve(deferred_selectors.size() - outermost);
+    for (std::size_t i = outermost; i < deferred_selectors.size(); ++i) {
+      levels.push_back(deferred_selectors[i].parsed.ptr());
+    }
+    written = join_plain_nested(levels);
+  }
+  SharedImpl<Selector_List> resolved;
+  {
+    // Evaluated as the outermost deferred rule's selector would have been, against its parent.
+    Scoped_Push<SharedImpl<Selector_List>> parent(
+        enclosing_selectors, enclosing_selectors[deferred_selectors[outermost].entry - 1]);
+    resolved = written->evaluate(eval);
+  }
+  drop_leading_parent_refs(*resolved);
+  resolved->set_enclosing_media(deferred_selectors.back().media);
+  enclosing_selectors.back() = resolved;
+}
+
 Statement* Expand::operator()(Ruleset* rule) {
   Flag_Guard saved_guard(saved_at_root_mode);
   saved_at_root_mode = at_root_mode;
+  const bool deferred = defers_selector(*rule);
+  if (!deferred && top_entry_deferred()) {
+    resolve_deferred_selector();
+  }
   if (keyframes_mode) {
     SharedImpl<Keyframe_Rule> keyframe(new Keyframe_Rule(rule->span, expand_block(rule->block())));
     if (rule->selector()) {
@@ -125,16 +183,25 @@ Statement* Expand::operator()(Ruleset* rule) {
   at_root_mode = false;
 
   SharedImpl<Selector_List> selector;
-  if (rule->selector() && !enclosing_selectors.back() && !saved_at_root_mode) {
-    selector = unresolved_top_level_selector(*rule->selector());
-  }
-  if (rule->selector() && !selector) {
-    selector = rule->selector()->evaluate(eval);
-  }
-  check_base_level_parent(*rule, selector.ptr());
-  if (selector) {
-    drop_leading_parent_refs(*selector);
-    selector->set_enclosing_media(enclosing_media.back());
+  std::optional<Scoped_Push<Deferred_Selector>> deferral;
+  if (deferred) {
+    // The entry stays null until something reads it; a rule with a parent needs no base-level
+    // check.
+    deferral.emplace(
+        deferred_selectors,
+        Deferred_Selector{enclosing_selectors.size(), rule->selector(), enclosing_media.back()});
+  } else {
+    if (rule->selector() && !enclosing_selectors.back() && !saved_at_root_mode) {
+      selector = unresolved_top_level_selector(*rule->selector());
+    }
+    if (rule->selector() && !selector) {
+      selector = rule->selector()->evaluate(eval);
+    }
+    check_base_level_parent(*rule, selector.ptr());
+    if (selector) {
+      drop_leading_parent_refs(*selector);
+      selector->set_enclosing_media(enclosing_media.back());
+    }
   }
   Scoped_Push<SharedImpl<Selector_List>> enclosing(enclosing_selectors, selector);
   // A rule at the top level gets a scope between its block's scope and the global one, so
@@ -145,7 +212,20 @@ Statement* Expand::operator()(Ruleset* rule) {
     rule_scope.emplace(current_scope());
     rule_scope_entry.emplace(scope_stack, &*rule_scope);
   }
-  SharedImpl<Ruleset> result(new Ruleset(rule->span, selector, expand_block(rule->block())));
+  SharedImpl<Block> block = expand_block(rule->block());
+  if (entry_block != nullptr && block && holds_only_rules(*block)) {
+    // The entry's tree goes to the restructurer, which drops such a rule: it prints nothing of
+    // its own, and the copies of it wrapped around what moves out of the nested rules hold
+    // only those rules. Its selector, as long as the rule is deep, goes now instead of with
+    // the whole tree.
+    selector = SharedImpl<Selector_List>();
+  } else if (deferred) {
+    if (top_entry_deferred()) {
+      resolve_deferred_selector();
+    }
+    selector = enclosing_selectors.back();
+  }
+  SharedImpl<Ruleset> result(new Ruleset(rule->span, selector, block));
   result->is_root = rule->is_root;
   result->tabs = rule->tabs;
   return result.detach();

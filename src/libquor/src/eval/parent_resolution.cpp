@@ -1,6 +1,7 @@
 // Parent-reference resolution.
 #include "eval/parent_resolution.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "ast/exceptions.hpp"
@@ -127,6 +128,8 @@ void replace_parent_step(Complex_Selector& joined, const Complex_Selector& rest,
       throw Exception::InvalidParent(joined, traces, rest);
     }
     if (end.head()) {
+      // The joined chain shares its compounds with the parent's; the one it changes is its own.
+      end.set_head(SharedImpl<Compound_Selector>(end.head()->copy()));
       join_heads(*end.head(), *rest.head());
     }
   }
@@ -151,7 +154,9 @@ SharedImpl<Selector_List> join_parents(const Complex_Selector& step, const Tails
   SharedImpl<Selector_List> answer(new Selector_List(step.span, parents.length()));
   auto join = [&](const SharedImpl<Complex_Selector>& parent,
                   const SharedImpl<Complex_Selector>& rest) {
-    SharedImpl<Complex_Selector> joined = chain_copy(*parent);
+    // New steps, since the last one takes the rest of the selector, but the parent's compounds:
+    // a deep rule would otherwise copy every compound of every rule around it.
+    SharedImpl<Complex_Selector> joined = own_steps(*parent);
     joined->span = step.span;
     replace_parent_step(*joined, *rest, traces);
     answer->append(joined);
@@ -376,6 +381,76 @@ SharedImpl<Complex_Selector> own_steps(const Complex_Selector& selector) {
     step->set_tail(SharedImpl<Complex_Selector>(step->tail()->copy()));
   }
   return first;
+}
+
+namespace {
+
+// Whether evaluation gives back every member of the compound as it is: no "&" and no selector
+// arguments.
+bool evaluates_to_itself(const Compound_Selector& compound) {
+  return std::none_of(compound.elements().begin(), compound.elements().end(),
+                      [](const SharedImpl<Simple_Selector>& member) {
+                        return exact_cast<Parent_Selector>(member.ptr()) != nullptr ||
+                               exact_cast<Wrapped_Selector>(member.ptr()) != nullptr;
+                      });
+}
+
+} // namespace
+
+bool is_plain_nested(const Selector_List& parsed) {
+  if (parsed.schema() || parsed.length() != 1) {
+    return false;
+  }
+  const Complex_Selector& member = *parsed.at(0);
+  const Compound_Selector* head = member.head().ptr();
+  if (head == nullptr || !head->is_lone_parent() ||
+      static_cast<const Parent_Selector&>(*head->at(0)).is_written || !member.tail()) {
+    return false;
+  }
+  for (const Complex_Selector* step = member.tail().ptr(); step != nullptr;
+       step = step->tail().ptr()) {
+    if (!step->has_head_members() || !evaluates_to_itself(*step->head()) ||
+        (!step->tail() && step->combinator() != DESCENDANT)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool takes_plain_nested(const Selector_List& parents) {
+  return !parents.empty() &&
+         std::all_of(parents.elements().begin(), parents.elements().end(),
+                     [](const SharedImpl<Complex_Selector>& member) {
+                       return !(member->head() && member->head()->is_lone_parent()) &&
+                              member->last()->combinator() == DESCENDANT;
+                     });
+}
+
+SharedImpl<Selector_List> join_plain_nested(const std::vector<const Selector_List*>& levels) {
+  const Selector_List& last = *levels.back();
+  const Complex_Selector& first = *levels.front()->at(0);
+  SharedImpl<Complex_Selector> joined(first.copy());
+  joined->span = last.at(0)->span;
+  Complex_Selector* end = joined.ptr();
+  for (const Selector_List* level : levels) {
+    const Complex_Selector& parent_step = *level->at(0);
+    // Each level's "&" joined in turn sets these flags on the first step and never clears them.
+    joined->break_before = joined->break_before || parent_step.break_before;
+    joined->break_after = joined->break_after || parent_step.break_after;
+    if (level != levels.front()) {
+      // The end of the steps so far links as a descendant, so it takes the combinator that
+      // followed the level's "&".
+      end->set_combinator(parent_step.combinator());
+      end->set_reference(parent_step.reference());
+    }
+    end->set_tail(own_steps(*parent_step.tail()));
+    end = end->last();
+  }
+  SharedImpl<Selector_List> list(new Selector_List(last.span, 1));
+  list->optional = last.optional;
+  list->enclosing_media = last.enclosing_media;
+  list->append(joined);
+  return list;
 }
 
 void drop_leading_parent_refs(Selector_List& list) {

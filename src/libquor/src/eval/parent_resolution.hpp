@@ -5,10 +5,11 @@
 // None of them changes the selectors it is given: where a rule of the language joins
 // selectors, it works on copies or clones, so a parsed rule that is expanded twice (inside a
 // mixin, a loop) reads the same both times. Answers may share parts with their inputs (simple
-// selectors, and steps that nothing had to change); a caller that changes an answer in place
-// clones it first. Walks along chains of steps are loops, so a chain of any length needs no
-// deeper call stack; only the selector lists nested in ":not(...)" and the like are recursions,
-// as deep as the nesting the parser allows.
+// selectors, the parents' compounds that the join leaves as they are, and steps that nothing
+// had to change); a caller that changes an answer in place clones it first, or copies a shared
+// compound before it changes it. Walks along chains of steps are loops, so a chain of any length
+// needs no deeper call stack; only the selector lists nested in ":not(...)" and the like are
+// recursions, as deep as the nesting the parser allows.
 #pragma once
 
 #include <vector>
@@ -55,6 +56,21 @@ SharedImpl<Complex_Selector> skip_empty_steps(const SharedImpl<Complex_Selector>
 // A chain of new steps that share the heads of `selector`'s steps, so that a head or a link can
 // be replaced without touching `selector`.
 SharedImpl<Complex_Selector> own_steps(const Complex_Selector& selector);
+
+// Whether `parsed` is a nested selector that names its parent only through the "&" that the
+// parser put in front of it, and that resolution and evaluation only append to each parent
+// selector: one member, a lone implied "&", then steps whose compounds hold no "&" and no
+// selector arguments, the last one without a trailing combinator.
+bool is_plain_nested(const Selector_List& parsed);
+// Whether plain nested selectors append to every member of `parents` in the same way: the list
+// is not empty, and no member begins with a lone "&" or ends in a combinator.
+bool takes_plain_nested(const Selector_List& parents);
+// One plain nested selector that resolves and evaluates, against parents that take plain nested
+// selectors, to what `levels` give when each is resolved and evaluated in turn against the
+// answer for the one before it (outermost first): the steps of all of them, in order and linked
+// by their own leading combinators, behind an "&" at the position of the last one's with the
+// line breaks of all. The list has the range and flags of the last one.
+SharedImpl<Selector_List> join_plain_nested(const std::vector<const Selector_List*>& levels);
 
 // Replaces, in `list`, each member that begins with a lone "&": "& a" by "a" (which starts a new
 // line when "& a" did), "& > a" by "> a". A lone "&" stays. The members' own steps and compounds
