@@ -1,12 +1,13 @@
-// The memory region that the nodes of one compile live in, and the allocation entry points
-// that the counted base's operator new and delete call.
+// The memory region that the nodes of one compile and their child lists live in, and the
+// allocation entry points that the counted base's operator new and delete and the child lists'
+// allocator call.
 //
-// A compile makes its nodes by the hundred thousand and frees most of them again before it
-// ends; the general-purpose heap spends a fifth of such a compile on them and adds its own
-// header to every block. A region hands out blocks of a few size classes from large chunks,
-// keeps every freed block on its class's free list for the next node of that size, and gives
-// its chunks back in one go when it is destroyed. It belongs to one compile on one thread:
-// nothing in it is shared or locked.
+// A compile makes its nodes by the hundred thousand and frees many of them again before it
+// ends; the general-purpose heap spent a fifth of such a compile on them and adds its own
+// header to every block. A region hands out blocks in size classes 8 bytes apart, cut from large
+// chunks, keeps every freed block on its class's free list for the next block of that size, and
+// gives its chunks back in one go when it is destroyed. It belongs to one compile on one
+// thread: nothing in it is shared or locked.
 //
 // While a `Node_Region_Scope` is alive, nodes made on its thread come from its region, and
 // nodes freed on that thread go back to it when they came from it. Outside any scope (and for
