@@ -1,6 +1,6 @@
 // Tests of the node region: blocks by size class and their reuse, ownership across many chunks,
-// and where the counted objects and child lists come from and go back to inside and outside a region's scope,
-// on this thread and on others.
+// and where the counted objects and child lists come from and go back to, inside and outside a
+// region's scope, on this thread and on others.
 #include "base/node_region.hpp"
 
 #include <gtest/gtest.h>
