@@ -47,28 +47,28 @@ uint32_t names_hash(const Complex_Selector& selector) {
 } // namespace
 
 Node::Node(Kind kind, Combinator_Kind combinator, SharedImpl<Complex_Selector> selector,
-           std::shared_ptr<Collection> collection)
+           Shared_Collection collection)
     : line_feed(selector && selector->break_before), kind_(kind), combinator_(combinator),
       selector_(std::move(selector)), collection_(std::move(collection)) {}
 
 Node Node::make_combinator(Combinator_Kind combinator) {
-  return Node(KIND_COMBINATOR, combinator, SharedImpl<Complex_Selector>(), nullptr);
+  return Node(KIND_COMBINATOR, combinator, SharedImpl<Complex_Selector>(), Shared_Collection());
 }
 
 Node Node::make_selector(const Complex_Selector& step) {
   SharedImpl<Complex_Selector> single(step.copy());
   single->set_tail(SharedImpl<Complex_Selector>());
   single->set_combinator(DESCENDANT);
-  return Node(KIND_SELECTOR, DESCENDANT, single, nullptr);
+  return Node(KIND_SELECTOR, DESCENDANT, single, Shared_Collection());
 }
 
 Node Node::make_collection() {
   return Node(KIND_COLLECTION, DESCENDANT, SharedImpl<Complex_Selector>(),
-              std::make_shared<Collection>());
+              Shared_Collection::make());
 }
 
 Node Node::make_nil() {
-  return Node(KIND_NIL, DESCENDANT, SharedImpl<Complex_Selector>(), nullptr);
+  return Node(KIND_NIL, DESCENDANT, SharedImpl<Complex_Selector>(), Shared_Collection());
 }
 
 bool Node::operator==(const Node& other) const {
@@ -145,7 +145,7 @@ void Node::concat(const Node& other) {
 Node Node::deep_copy() const {
   Node copy(kind_, combinator_,
             selector_ ? SharedImpl<Complex_Selector>(selector_->copy()) : selector_,
-            std::make_shared<Collection>());
+            Shared_Collection::make());
   copy.line_feed = line_feed;
   for (const Node& child : children_of(*this)) {
     copy.collection_->push_back(child.deep_copy());
