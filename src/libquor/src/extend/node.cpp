@@ -266,22 +266,29 @@ Node dedupe_selector_nodes(const Node& collection) {
 }
 
 Node combine_choices(const Node& choices) {
+  const Node::Collection& lists = children_of(choices);
+  // Each way is one digit per list, the first list's digit the lowest: the ways are built
+  // once each instead of growing them list by list through sequences that are dropped again.
+  std::size_t ways = 1;
+  for (const Node& choice_list : lists) {
+    ways *= children_of(choice_list).size();
+  }
+  // Every way takes its line feed from the last list.
+  const bool line_feed = !lists.empty() && lists.back().line_feed;
   Node result = Node::make_collection();
-  result.collection()->push_back(Node::make_collection());
-  for (const Node& choice_list : children_of(choices)) {
-    Node next = Node::make_collection();
-    next.collection()->reserve(children_of(choice_list).size() * children_of(result).size());
-    for (const Node& alternative : children_of(choice_list)) {
-      for (const Node& sequence : children_of(result)) {
-        Node combined = Node::make_collection();
-        combined.line_feed = choice_list.line_feed;
-        combined.collection()->reserve(children_of(sequence).size() + 1);
-        combined.concat(sequence);
-        combined.collection()->push_back(alternative);
-        next.collection()->push_back(std::move(combined));
-      }
+  members(result).reserve(ways);
+  for (std::size_t way = 0; way < ways; ++way) {
+    Node combined = Node::make_collection();
+    combined.line_feed = line_feed;
+    Node::Collection& chosen = members(combined);
+    chosen.reserve(lists.size());
+    std::size_t rest = way;
+    for (const Node& choice_list : lists) {
+      const Node::Collection& alternatives = children_of(choice_list);
+      chosen.push_back(alternatives[rest % alternatives.size()]);
+      rest /= alternatives.size();
     }
-    result = std::move(next);
+    members(result).push_back(std::move(combined));
   }
   return result;
 }
