@@ -150,6 +150,7 @@ uint32_t largest_source_specificity(const Complex_Selector& chain) {
 
 std::vector<Compared_Sequence> compared_sequences(const Node& group) {
   std::vector<Compared_Sequence> result;
+  result.reserve(members(group).size());
   for (const Node& sequence : members(group)) {
     SharedImpl<Complex_Selector> chain = node_to_selector(sequence);
     const uint32_t specificity = chain->specificity();
@@ -590,6 +591,8 @@ Node drop_redundant(const Node& groups, Replace replace) {
     std::vector<Compared_Sequence> kept;
     const std::vector<Compared_Sequence> candidates = std::move(compared[k]);
     compared[k].clear();
+    members(trimmed).reserve(candidates.size());
+    kept.reserve(candidates.size());
     for (const Compared_Sequence& candidate : candidates) {
       const uint32_t limit = std::max(replace == Replace::Yes ? candidate.specificity : 0,
                                       largest_source_specificity(*candidate.chain));

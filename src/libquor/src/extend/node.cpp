@@ -44,6 +44,27 @@ uint32_t names_hash(const Complex_Selector& selector) {
   return hash;
 }
 
+// How many nodes `selector_to_node` makes from the steps from `step` on.
+std::size_t node_count(const Complex_Selector* step) {
+  std::size_t count = 0;
+  for (; step != nullptr; step = step->tail().ptr()) {
+    count += (step->head() ? 1 : 0) + (step->combinator() != DESCENDANT ? 1 : 0);
+  }
+  return count;
+}
+
+// How many elements `flatten` (node, depth) leaves.
+std::size_t flat_size(const Node& node, int depth) {
+  if (depth == 0) {
+    return children_of(node).size();
+  }
+  std::size_t size = 0;
+  for (const Node& child : children_of(node)) {
+    size += child.is_collection() ? flat_size(child, depth - 1) : 1;
+  }
+  return size;
+}
+
 } // namespace
 
 Node::Node(Kind kind, Combinator_Kind combinator, SharedImpl<Complex_Selector> selector,
@@ -170,6 +191,7 @@ Node selector_to_node(const SharedImpl<Complex_Selector>& selector) {
     step = step->tail().ptr();
   }
   Node::Collection& children = *node.collection();
+  children.reserve(node_count(step));
   for (; step != nullptr; step = step->tail().ptr()) {
     if (step->head() && !step->head()->is_lone_parent()) {
       children.push_back(Node::make_selector(*step));
@@ -299,6 +321,7 @@ Node flatten(const Node& node, int depth) {
   }
   Node result = Node::make_collection();
   result.line_feed = node.line_feed;
+  result.collection()->reserve(flat_size(node, depth));
   for (const Node& child : children_of(node)) {
     if (!child.is_collection()) {
       result.collection()->push_back(child);

@@ -271,8 +271,14 @@ struct Prefix {
 
 Node interleave_all(const Node& path) {
   std::vector<Prefix> prefixes(1);
+  // What the steps not yet taken add at least: room for it is made once.
+  std::size_t rest = 0;
+  for (const Node& step : members(path)) {
+    rest += members(step).size();
+  }
   for (const Node& step : members(path)) {
     const Node::Collection& elements = members(step);
+    rest -= elements.size();
     if (elements.empty()) {
       continue;
     }
@@ -286,7 +292,16 @@ Node interleave_all(const Node& path) {
     const auto current_end = elements.end() - 1;
     std::vector<Prefix> next;
     next.reserve(prefixes.size());
-    auto put_with_last = [&next, &last](Node::Collection sequence) {
+    // A prefix of the given elements, with room for the rest of the path.
+    auto prefix_of = [rest](Node::Collection::const_iterator begin,
+                            Node::Collection::const_iterator end) {
+      Node::Collection sequence;
+      sequence.reserve(static_cast<std::size_t>(end - begin) + 1 + rest);
+      sequence.assign(begin, end);
+      return sequence;
+    };
+    auto put_with_last = [&next, &last, rest](Node::Collection sequence) {
+      sequence.reserve(sequence.size() + 1 + rest);
       sequence.push_back(last);
       Prefix extended{std::move(sequence), false};
       // Only the first sequence built for a step starts a new line.
@@ -302,7 +317,7 @@ Node interleave_all(const Node& path) {
       // With one side empty, the one interleaving is the other side: most steps of a path
       // are a single element.
       if (prefix.elements.empty()) {
-        put_with_last(Node::Collection(elements.begin(), current_end));
+        put_with_last(prefix_of(elements.begin(), current_end));
         continue;
       }
       if (current_end == elements.begin()) {
@@ -320,7 +335,7 @@ Node interleave_all(const Node& path) {
         return Node::make_collection();
       }
       for (const Node& sequence : members(woven)) {
-        put_with_last(members(sequence));
+        put_with_last(prefix_of(members(sequence).begin(), members(sequence).end()));
       }
     }
     prefixes = std::move(next);
