@@ -220,13 +220,17 @@ Node interleave_two(const Node& one, const Node& two) {
   Node groups1 = group_by_combinator(seq1);
   Node groups2 = group_by_combinator(seq2);
 
-  std::vector<SharedImpl<Complex_Selector>> chains2;
-  std::vector<SharedImpl<Complex_Selector>> chains1;
-  nodes_to_selectors(groups2, chains2);
-  nodes_to_selectors(groups1, chains1);
   Node common = Node::make_collection();
-  for (const SharedImpl<Complex_Selector>& chain : longest_common_subsequence(chains2, chains1)) {
-    members(common).push_back(selector_to_node(chain));
+  // With the groups of one side all merged into the end, nothing is common: the chains that
+  // the comparison needs are not built.
+  if (!members(groups1).empty() && !members(groups2).empty()) {
+    std::vector<SharedImpl<Complex_Selector>> chains2;
+    std::vector<SharedImpl<Complex_Selector>> chains1;
+    nodes_to_selectors(groups2, chains2);
+    nodes_to_selectors(groups1, chains1);
+    for (const SharedImpl<Complex_Selector>& chain : longest_common_subsequence(chains2, chains1)) {
+      members(common).push_back(selector_to_node(chain));
+    }
   }
 
   Node diff = sequence_of({sequence_of({init})});
