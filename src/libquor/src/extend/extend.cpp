@@ -136,24 +136,19 @@ struct Compared_Sequence {
   // The largest specificity among the sources of the heads. The union of the heads' sets has
   // the same largest member, and building it would cost a comparison of chains per member.
   uint32_t source_specificity = 0;
-  // The steps of the chain: the "&" step, one per selector, one between two combinators.
-  std::size_t length = 1;
+  std::size_t length = 0;
   SharedImpl<Complex_Selector> chain;
 };
 
 Compared_Sequence compared_sequence(const Node& sequence) {
   Compared_Sequence compared;
   compared.sequence = sequence;
-  const Node::Collection& nodes = members(sequence);
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    if (!nodes[i].is_selector()) {
-      if (nodes[i].is_combinator() && i + 1 < nodes.size() && nodes[i + 1].is_combinator()) {
-        ++compared.length;
-      }
+  compared.length = chain_length(sequence);
+  for (const Node& node : members(sequence)) {
+    if (!node.is_selector()) {
       continue;
     }
-    ++compared.length;
-    const SharedImpl<Compound_Selector>& head = nodes[i].selector()->head();
+    const SharedImpl<Compound_Selector>& head = node.selector()->head();
     if (!head) {
       continue;
     }
@@ -506,10 +501,13 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
       extended.line_feed = true;
     }
     add_sources(*step, own_source);
-    // The compound itself stays one of the choices, unless an extension covers it.
+    // The compound itself stays one of the choices, unless an extension covers it. A longer
+    // chain never covers it, which is known without building the chain.
+    const std::size_t step_length = step->length();
     const bool covered =
         std::any_of(members(extended).begin(), members(extended).end(), [&](const Node& seq) {
-          return is_superselector(*node_to_selector(seq), *step, "");
+          return chain_length(seq) <= step_length &&
+                 is_superselector(*node_to_selector(seq), *step, "");
         });
     if (!covered) {
       if (element.line_feed) {

@@ -254,6 +254,18 @@ SharedImpl<Complex_Selector> node_to_selector(const Node& node) {
   return first;
 }
 
+std::size_t chain_length(const Node& sequence) {
+  const Node::Collection& children = children_of(sequence);
+  std::size_t steps = 1;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (children[i].is_selector() || (children[i].is_combinator() && i + 1 < children.size() &&
+                                      children[i + 1].is_combinator())) {
+      ++steps;
+    }
+  }
+  return steps;
+}
+
 void nodes_to_selectors(const Node& collection, std::vector<SharedImpl<Complex_Selector>>& out) {
   for (const Node& child : children_of(collection)) {
     out.push_back(node_to_selector(child));

@@ -186,6 +186,10 @@ Node selector_to_node(const SharedImpl<Complex_Selector>& selector);
 // between them.
 SharedImpl<Complex_Selector> node_to_selector(const Node& node);
 
+// The number of steps of `node_to_selector` (sequence), counted without building them: the
+// first step, one per selector, and one between two combinators in a row.
+std::size_t chain_length(const Node& sequence);
+
 // Appends `node_to_selector` of every child of `collection`, in order.
 void nodes_to_selectors(const Node& collection, std::vector<SharedImpl<Complex_Selector>>& out);
 
