@@ -47,7 +47,8 @@ namespace Quor {
 // the depth of a tree never becomes the depth of the call stack.
 void release_child(SharedPtr& child) noexcept;
 
-template <class T> void release_children(std::vector<SharedImpl<T>>& children) noexcept {
+template <class T, class Allocator>
+void release_children(std::vector<SharedImpl<T>, Allocator>& children) noexcept {
   for (SharedImpl<T>& child : children) {
     release_child(child);
   }
@@ -169,7 +170,7 @@ public:
   // least one more than `inner`'s. Throws Exception::InvalidSyntax at `span` when that is
   // deeper than `Constants::value_nesting_limit`.
   static std::uint16_t nesting_around(std::uint16_t current, const Expression& inner,
-                                      const Source_Range& span);
+                                      const Node_Span& span);
 
   bool is_delayed = false;
   bool is_expanded = false;

@@ -141,7 +141,7 @@ private:
       rest_owner = next_argument;
       rest.clear();
       if (const List* list = subclass_cast<List>(argument->value())) {
-        rest = list->elements();
+        rest.assign(list->elements().begin(), list->elements().end());
         rest_separator = list->separator();
         rest_is_arglist = list->is_arglist;
       } else {

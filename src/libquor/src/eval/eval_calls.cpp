@@ -120,7 +120,7 @@ public:
 
 // The C argument list of a C function: one value per parameter, in parameter order.
 Quor_Value* c_arguments(const Definition& definition, const Name_Scope& call_scope) {
-  const std::vector<SharedImpl<Parameter>>& parameters = definition.parameters->elements();
+  const Node_Vector<Parameter>& parameters = definition.parameters->elements();
   Quor_Value* list = quor_new_list(parameters.size(), SEPARATOR_COMMA, false);
   if (list == nullptr) {
     throw std::bad_alloc();
