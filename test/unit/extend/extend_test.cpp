@@ -406,5 +406,34 @@ TEST(Extend, DropRedundant) {
   EXPECT_EQ(node_text(drop_redundant(groups, Replace::No)), "[[[.c]], [[.a, .b], [.d]]]");
 }
 
+// A sequence is dropped only for a superselector in another group: a shorter chain, a looser
+// combinator or a smaller last compound may cover it, a longer chain or another subject never;
+// with replace, only one at least as specific does.
+TEST(Extend, DropRedundantCoverage) {
+  struct Case {
+    std::string_view first;
+    std::string_view second;
+    Replace replace;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {".a .b", ".b", Replace::No, "[[], [[.b]]]"},
+      {".b", ".a .b", Replace::No, "[[[.b]], []]"},
+      {".a .b", ".a .c", Replace::No, "[[[.a, .b]], [[.a, .c]]]"},
+      {".a > .b", ".a .b", Replace::No, "[[], [[.a, .b]]]"},
+      {".a .b", ".a > .b", Replace::No, "[[[.a, .b]], []]"},
+      {".x .a .b", ".a .b", Replace::No, "[[], [[.a, .b]]]"},
+      {".b.c", ".b", Replace::No, "[[], [[.b]]]"},
+      {".b.c", ".b", Replace::Yes, "[[[.b.c]], [[.b]]]"},
+      {".c .b", ".b", Replace::Yes, "[[[.c, .b]], [[.b]]]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + std::string(c.second));
+    const Node groups =
+        Testing::collection({Testing::sequences({c.first}), Testing::sequences({c.second})});
+    EXPECT_EQ(node_text(drop_redundant(groups, c.replace)), c.expected);
+  }
+}
+
 } // namespace
 } // namespace Quor

@@ -39,6 +39,27 @@ TEST(Node, CopiesShareTheSequence) {
   EXPECT_EQ(node_text(deep), "[.a, .b]");
 }
 
+// A node may be replaced by one of its own children, by copy or by move: the child's sequence
+// must outlive the release of the parent's. Under the sanitizer a wrong order reads freed memory.
+TEST(Node, ReplacedByItsOwnChild) {
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "move" : "copy");
+    Node parent = Node::make_collection();
+    parent.collection()->push_back(sequence(".a > b"));
+    Node& child = parent.collection()->front();
+    if (moved) {
+      parent = std::move(child);
+    } else {
+      parent = child;
+    }
+    EXPECT_EQ(node_text(parent), "[.a, >, b]");
+  }
+  Node self = sequence(".a");
+  const Node& alias = self;
+  self = alias;
+  EXPECT_EQ(node_text(self), "[.a]");
+}
+
 TEST(Node, Equality) {
   EXPECT_EQ(sequence(".a > b.c"), sequence(".a > b.c"));
   EXPECT_EQ(sequence(".a > .b.c"), sequence(".a > .c.b"));

@@ -126,36 +126,78 @@ std::string message_text(const AST_Node& node) {
                             entry.target ? Source_Range(entry.target->span) : no_position);
 }
 
-// A sequence as drop_redundant compares it: its chain and the chain's specificity, made once.
+// A sequence as drop_redundant compares it. What a chain of it would give is read off its
+// nodes, since the chain's steps hold their selectors' heads and its first step (a lone "&")
+// counts for nothing; the chain itself is made only for a comparison that the nodes cannot
+// decide.
 struct Compared_Sequence {
-  Node sequence;
+  Node sequence = Node::make_nil();
+  uint32_t specificity = 0;
+  // The largest specificity among the sources of the heads. The union of the heads' sets has
+  // the same largest member, and building it would cost a comparison of chains per member.
+  uint32_t source_specificity = 0;
+  std::size_t length = 0;
   SharedImpl<Complex_Selector> chain;
-  uint32_t specificity;
 };
 
-// The largest specificity among the sources of `chain`'s heads. The union of the heads' sets
-// has the same largest member, and building it would cost a comparison of chains per member.
-uint32_t largest_source_specificity(const Complex_Selector& chain) {
-  uint32_t largest = 0;
-  for (const Complex_Selector* step = &chain; step != nullptr; step = step->tail().ptr()) {
-    if (!step->head()) {
+Compared_Sequence compared_sequence(const Node& sequence) {
+  Compared_Sequence compared;
+  compared.sequence = sequence;
+  compared.length = chain_length(sequence);
+  for (const Node& node : members(sequence)) {
+    if (!node.is_selector()) {
       continue;
     }
-    for (const SharedImpl<Complex_Selector>& source : step->head()->sources) {
-      largest = std::max(largest, source->specificity());
+    const SharedImpl<Compound_Selector>& head = node.selector()->head();
+    if (!head) {
+      continue;
+    }
+    compared.specificity += head->specificity();
+    for (const SharedImpl<Complex_Selector>& source : head->sources) {
+      compared.source_specificity = std::max(compared.source_specificity, source->specificity());
     }
   }
-  return largest;
+  return compared;
 }
 
 std::vector<Compared_Sequence> compared_sequences(const Node& group) {
   std::vector<Compared_Sequence> result;
+  result.reserve(members(group).size());
   for (const Node& sequence : members(group)) {
-    SharedImpl<Complex_Selector> chain = node_to_selector(sequence);
-    const uint32_t specificity = chain->specificity();
-    result.push_back(Compared_Sequence{sequence, chain, specificity});
+    result.push_back(compared_sequence(sequence));
   }
   return result;
+}
+
+const Complex_Selector& chain_of(Compared_Sequence& compared) {
+  if (!compared.chain) {
+    compared.chain = node_to_selector(compared.sequence);
+  }
+  return *compared.chain;
+}
+
+// The head of the last step of a sequence's chain when the sequence ends in a selector.
+const Compound_Selector* subject_head(const Compared_Sequence& compared) {
+  const Node::Collection& nodes = members(compared.sequence);
+  if (nodes.empty() || !nodes.back().is_selector()) {
+    return nullptr;
+  }
+  return nodes.back().selector()->head().ptr();
+}
+
+// Whether `super`'s chain is a superselector of `sub`'s. A longer chain never is, and the
+// last heads must match whatever comes before them; both are known without the chains.
+bool covers(Compared_Sequence& super, Compared_Sequence& sub) {
+  if (super.length > sub.length) {
+    return false;
+  }
+  const Compound_Selector* super_subject = subject_head(super);
+  const Compound_Selector* sub_subject = subject_head(sub);
+  if (super_subject != nullptr && sub_subject != nullptr &&
+      !is_superselector(*super_subject, *sub_subject, "")) {
+    return false;
+  }
+  return is_superselector(chain_of(super), chain_of(sub), "");
 }
 
 // How deep extensions of extensions, and extensions inside wrapped selectors, may nest: each
@@ -459,10 +501,13 @@ Node Extend::extend_complex(const SharedImpl<Complex_Selector>& selector,
       extended.line_feed = true;
     }
     add_sources(*step, own_source);
-    // The compound itself stays one of the choices, unless an extension covers it.
+    // The compound itself stays one of the choices, unless an extension covers it. A longer
+    // chain never covers it, which is known without building the chain.
+    const std::size_t step_length = step->length();
     const bool covered =
         std::any_of(members(extended).begin(), members(extended).end(), [&](const Node& seq) {
-          return is_superselector(*node_to_selector(seq), *step, "");
+          return chain_length(seq) <= step_length &&
+                 is_superselector(*node_to_selector(seq), *step, "");
         });
     if (!covered) {
       if (element.line_feed) {
@@ -588,21 +633,22 @@ Node drop_redundant(const Node& groups, Replace replace) {
     Node trimmed = Node::make_collection();
     trimmed.line_feed = group.line_feed;
     std::vector<Compared_Sequence> kept;
-    const std::vector<Compared_Sequence> candidates = std::move(compared[k]);
+    std::vector<Compared_Sequence> candidates = std::move(compared[k]);
     compared[k].clear();
-    for (const Compared_Sequence& candidate : candidates) {
+    members(trimmed).reserve(candidates.size());
+    kept.reserve(candidates.size());
+    for (Compared_Sequence& candidate : candidates) {
       const uint32_t limit = std::max(replace == Replace::Yes ? candidate.specificity : 0,
-                                      largest_source_specificity(*candidate.chain));
+                                      candidate.source_specificity);
       bool redundant = false;
       for (std::size_t h = 0; h < members(result).size() && !redundant; ++h) {
         if (members(result)[h].collection() == group.collection()) {
           continue;
         }
-        redundant = std::any_of(compared[h].begin(), compared[h].end(),
-                                [&](const Compared_Sequence& other) {
-                                  return other.specificity >= limit &&
-                                         is_superselector(*other.chain, *candidate.chain, "");
-                                });
+        redundant =
+            std::any_of(compared[h].begin(), compared[h].end(), [&](Compared_Sequence& other) {
+              return other.specificity >= limit && covers(other, candidate);
+            });
       }
       if (!redundant) {
         members(trimmed).push_back(candidate.sequence);

@@ -44,31 +44,52 @@ uint32_t names_hash(const Complex_Selector& selector) {
   return hash;
 }
 
+// How many nodes `selector_to_node` makes from the steps from `step` on.
+std::size_t node_count(const Complex_Selector* step) {
+  std::size_t count = 0;
+  for (; step != nullptr; step = step->tail().ptr()) {
+    count += (step->head() ? 1 : 0) + (step->combinator() != DESCENDANT ? 1 : 0);
+  }
+  return count;
+}
+
+// How many elements `flatten` (node, depth) leaves.
+std::size_t flat_size(const Node& node, int depth) {
+  if (depth == 0) {
+    return children_of(node).size();
+  }
+  std::size_t size = 0;
+  for (const Node& child : children_of(node)) {
+    size += child.is_collection() ? flat_size(child, depth - 1) : 1;
+  }
+  return size;
+}
+
 } // namespace
 
 Node::Node(Kind kind, Combinator_Kind combinator, SharedImpl<Complex_Selector> selector,
-           std::shared_ptr<Collection> collection)
+           Shared_Collection collection)
     : line_feed(selector && selector->break_before), kind_(kind), combinator_(combinator),
       selector_(std::move(selector)), collection_(std::move(collection)) {}
 
 Node Node::make_combinator(Combinator_Kind combinator) {
-  return Node(KIND_COMBINATOR, combinator, SharedImpl<Complex_Selector>(), nullptr);
+  return Node(KIND_COMBINATOR, combinator, SharedImpl<Complex_Selector>(), Shared_Collection());
 }
 
 Node Node::make_selector(const Complex_Selector& step) {
   SharedImpl<Complex_Selector> single(step.copy());
   single->set_tail(SharedImpl<Complex_Selector>());
   single->set_combinator(DESCENDANT);
-  return Node(KIND_SELECTOR, DESCENDANT, single, nullptr);
+  return Node(KIND_SELECTOR, DESCENDANT, single, Shared_Collection());
 }
 
 Node Node::make_collection() {
   return Node(KIND_COLLECTION, DESCENDANT, SharedImpl<Complex_Selector>(),
-              std::make_shared<Collection>());
+              Shared_Collection::make());
 }
 
 Node Node::make_nil() {
-  return Node(KIND_NIL, DESCENDANT, SharedImpl<Complex_Selector>(), nullptr);
+  return Node(KIND_NIL, DESCENDANT, SharedImpl<Complex_Selector>(), Shared_Collection());
 }
 
 bool Node::operator==(const Node& other) const {
@@ -145,7 +166,7 @@ void Node::concat(const Node& other) {
 Node Node::deep_copy() const {
   Node copy(kind_, combinator_,
             selector_ ? SharedImpl<Complex_Selector>(selector_->copy()) : selector_,
-            std::make_shared<Collection>());
+            Shared_Collection::make());
   copy.line_feed = line_feed;
   for (const Node& child : children_of(*this)) {
     copy.collection_->push_back(child.deep_copy());
@@ -170,6 +191,7 @@ Node selector_to_node(const SharedImpl<Complex_Selector>& selector) {
     step = step->tail().ptr();
   }
   Node::Collection& children = *node.collection();
+  children.reserve(node_count(step));
   for (; step != nullptr; step = step->tail().ptr()) {
     if (step->head() && !step->head()->is_lone_parent()) {
       children.push_back(Node::make_selector(*step));
@@ -232,6 +254,18 @@ SharedImpl<Complex_Selector> node_to_selector(const Node& node) {
   return first;
 }
 
+std::size_t chain_length(const Node& sequence) {
+  const Node::Collection& children = children_of(sequence);
+  std::size_t steps = 1;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (children[i].is_selector() || (children[i].is_combinator() && i + 1 < children.size() &&
+                                      children[i + 1].is_combinator())) {
+      ++steps;
+    }
+  }
+  return steps;
+}
+
 void nodes_to_selectors(const Node& collection, std::vector<SharedImpl<Complex_Selector>>& out) {
   for (const Node& child : children_of(collection)) {
     out.push_back(node_to_selector(child));
@@ -266,22 +300,29 @@ Node dedupe_selector_nodes(const Node& collection) {
 }
 
 Node combine_choices(const Node& choices) {
+  const Node::Collection& lists = children_of(choices);
+  // Each way is one digit per list, the first list's digit the lowest: the ways are built
+  // once each instead of growing them list by list through sequences that are dropped again.
+  std::size_t ways = 1;
+  for (const Node& choice_list : lists) {
+    ways *= children_of(choice_list).size();
+  }
+  // Every way takes its line feed from the last list.
+  const bool line_feed = !lists.empty() && lists.back().line_feed;
   Node result = Node::make_collection();
-  result.collection()->push_back(Node::make_collection());
-  for (const Node& choice_list : children_of(choices)) {
-    Node next = Node::make_collection();
-    next.collection()->reserve(children_of(choice_list).size() * children_of(result).size());
-    for (const Node& alternative : children_of(choice_list)) {
-      for (const Node& sequence : children_of(result)) {
-        Node combined = Node::make_collection();
-        combined.line_feed = choice_list.line_feed;
-        combined.collection()->reserve(children_of(sequence).size() + 1);
-        combined.concat(sequence);
-        combined.collection()->push_back(alternative);
-        next.collection()->push_back(std::move(combined));
-      }
+  members(result).reserve(ways);
+  for (std::size_t way = 0; way < ways; ++way) {
+    Node combined = Node::make_collection();
+    combined.line_feed = line_feed;
+    Node::Collection& chosen = members(combined);
+    chosen.reserve(lists.size());
+    std::size_t rest = way;
+    for (const Node& choice_list : lists) {
+      const Node::Collection& alternatives = children_of(choice_list);
+      chosen.push_back(alternatives[rest % alternatives.size()]);
+      rest /= alternatives.size();
     }
-    result = std::move(next);
+    members(result).push_back(std::move(combined));
   }
   return result;
 }
@@ -292,6 +333,7 @@ Node flatten(const Node& node, int depth) {
   }
   Node result = Node::make_collection();
   result.line_feed = node.line_feed;
+  result.collection()->reserve(flat_size(node, depth));
   for (const Node& child : children_of(node)) {
     if (!child.is_collection()) {
       result.collection()->push_back(child);

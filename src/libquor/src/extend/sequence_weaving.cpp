@@ -220,13 +220,17 @@ Node interleave_two(const Node& one, const Node& two) {
   Node groups1 = group_by_combinator(seq1);
   Node groups2 = group_by_combinator(seq2);
 
-  std::vector<SharedImpl<Complex_Selector>> chains2;
-  std::vector<SharedImpl<Complex_Selector>> chains1;
-  nodes_to_selectors(groups2, chains2);
-  nodes_to_selectors(groups1, chains1);
   Node common = Node::make_collection();
-  for (const SharedImpl<Complex_Selector>& chain : longest_common_subsequence(chains2, chains1)) {
-    members(common).push_back(selector_to_node(chain));
+  // With the groups of one side all merged into the end, nothing is common: the chains that
+  // the comparison needs are not built.
+  if (!members(groups1).empty() && !members(groups2).empty()) {
+    std::vector<SharedImpl<Complex_Selector>> chains2;
+    std::vector<SharedImpl<Complex_Selector>> chains1;
+    nodes_to_selectors(groups2, chains2);
+    nodes_to_selectors(groups1, chains1);
+    for (const SharedImpl<Complex_Selector>& chain : longest_common_subsequence(chains2, chains1)) {
+      members(common).push_back(selector_to_node(chain));
+    }
   }
 
   Node diff = sequence_of({sequence_of({init})});
@@ -258,54 +262,97 @@ Node interleave_two(const Node& one, const Node& two) {
   return result;
 }
 
+namespace {
+
+// A sequence that `interleave_all` is still building; kept by value and moved from step to
+// step, since most steps of a path are a single element that only lengthens it.
+struct Prefix {
+  Node::Collection elements;
+  bool line_feed = false;
+};
+
+} // namespace
+
 Node interleave_all(const Node& path) {
-  Node prefixes = sequence_of({Node::make_collection()});
+  std::vector<Prefix> prefixes(1);
+  // What the steps not yet taken add at least: room for it is made once.
+  std::size_t rest = 0;
   for (const Node& step : members(path)) {
-    if (members(step).empty()) {
+    rest += members(step).size();
+  }
+  for (const Node& step : members(path)) {
+    const Node::Collection& elements = members(step);
+    rest -= elements.size();
+    if (elements.empty()) {
       continue;
     }
     // Only the last element is changed below, and only when its step stands on a new line:
     // then it needs a step of its own, since the path's sequences may be kept answers of the
     // engine.
-    Node current = Node::make_collection();
-    members(current).assign(members(step).begin(), members(step).end() - 1);
-    Node last = members(step).back();
+    Node last = elements.back();
     if (last.is_selector() && last.selector()->break_before) {
       last = last.deep_copy();
     }
-    Node next = Node::make_collection();
-    members(next).reserve(members(prefixes).size());
-    auto put_with_last = [&next, &last](const Node& sequence) {
-      Node extended = Node::make_collection();
-      members(extended).reserve(members(sequence).size() + 1);
-      extended.concat(sequence);
-      members(extended).push_back(last);
+    const auto current_end = elements.end() - 1;
+    std::vector<Prefix> next;
+    next.reserve(prefixes.size());
+    // A prefix of the given elements, with room for the rest of the path.
+    auto prefix_of = [rest](Node::Collection::const_iterator begin,
+                            Node::Collection::const_iterator end) {
+      Node::Collection sequence;
+      sequence.reserve(static_cast<std::size_t>(end - begin) + 1 + rest);
+      sequence.assign(begin, end);
+      return sequence;
+    };
+    auto put_with_last = [&next, &last, rest](Node::Collection sequence) {
+      sequence.reserve(sequence.size() + 1 + rest);
+      sequence.push_back(last);
+      Prefix extended{std::move(sequence), false};
       // Only the first sequence built for a step starts a new line.
       if (last.is_selector()) {
         extended.line_feed = last.line_feed;
         last.line_feed = false;
         last.selector()->break_before = false;
       }
-      members(next).push_back(std::move(extended));
+      next.push_back(std::move(extended));
     };
-    for (const Node& prefix : members(prefixes)) {
+    Node current = Node::make_nil();
+    for (Prefix& prefix : prefixes) {
       // With one side empty, the one interleaving is the other side: most steps of a path
       // are a single element.
-      if (members(prefix).empty() || members(current).empty()) {
-        put_with_last(members(prefix).empty() ? current : prefix);
+      if (prefix.elements.empty()) {
+        put_with_last(prefix_of(elements.begin(), current_end));
         continue;
       }
-      const Node woven = interleave_two(prefix, current);
+      if (current_end == elements.begin()) {
+        put_with_last(std::move(prefix.elements));
+        continue;
+      }
+      if (current.is_nil()) {
+        current = Node::make_collection();
+        members(current).assign(elements.begin(), current_end);
+      }
+      Node before = Node::make_collection();
+      members(before) = std::move(prefix.elements);
+      const Node woven = interleave_two(before, current);
       if (woven.is_nil()) {
         return Node::make_collection();
       }
       for (const Node& sequence : members(woven)) {
-        put_with_last(sequence);
+        put_with_last(prefix_of(members(sequence).begin(), members(sequence).end()));
       }
     }
     prefixes = std::move(next);
   }
-  return prefixes;
+  Node result = Node::make_collection();
+  members(result).reserve(prefixes.size());
+  for (Prefix& prefix : prefixes) {
+    Node sequence = Node::make_collection();
+    members(sequence) = std::move(prefix.elements);
+    sequence.line_feed = prefix.line_feed;
+    members(result).push_back(std::move(sequence));
+  }
+  return result;
 }
 
 } // namespace Quor
