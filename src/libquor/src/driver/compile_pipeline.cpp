@@ -134,13 +134,14 @@ char* Context::render(const SharedImpl<Block>& root) {
   if (!root) {
     return nullptr;
   }
-  // CSS is mostly about as long as its sources: one allocation for the text instead of a
-  // series of growing copies.
+  // CSS is mostly about as long as its sources, often a little longer (numbers and colours
+  // written out, blanks added): one allocation for the text instead of a series of growing
+  // copies. The slack costs nothing until it is written: pages never touched take no memory.
   std::size_t source_bytes = 0;
   for (const Loaded_Source& source : resources) {
     source_bytes += source.length;
   }
-  writer->output.text.reserve(source_bytes);
+  writer->output.text.reserve(source_bytes + source_bytes / 4 + 4096);
   root->accept(writer.get());
   const std::string& css = writer->take_result().text;
   if (settings.omit_source_map_url) {
