@@ -33,6 +33,9 @@ public:
     on_added(elements_.back());
   }
 
+  // Room for `count` elements in all, so that appending them allocates once.
+  void reserve(std::size_t count) { elements_.reserve(count); }
+
   void concat(const std::vector<SharedImpl<T>>& others) {
     for (const SharedImpl<T>& element : others) {
       append(element);

@@ -4,6 +4,7 @@
 // plain arguments first, then at most one rest argument holding an argument list, then at
 // most one keyword argument holding a map.
 #include <string>
+#include <vector>
 
 #include "eval/eval.hpp"
 
@@ -94,11 +95,44 @@ Expression* Eval::operator()(Argument* argument) {
                       keyword ? Keyword::Yes : Keyword::No);
 }
 
-Expression* Eval::operator()(Arguments* arguments) {
-  SharedImpl<Arguments> result(new Arguments(arguments->span));
-  if (arguments->empty()) {
+// Without "..." arguments the evaluated list holds the evaluated arguments in their order. Most
+// calls pass values that evaluate to themselves, and then the list does too: binding and the
+// other readers of evaluated arguments never change them, and a new list would differ in
+// nothing.
+Expression* Eval::evaluate_plain_arguments(Arguments& arguments) {
+  const std::vector<SharedImpl<Argument>>& elements = arguments.elements();
+  SharedImpl<Arguments> result;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    SharedImpl<Argument> evaluated(static_cast<Argument*>(elements[i]->accept(this)));
+    if (!result && evaluated == elements[i]) {
+      continue;
+    }
+    if (!result) {
+      result = new Arguments(arguments.span);
+      result->reserve(elements.size());
+      for (std::size_t kept = 0; kept < i; ++kept) {
+        result->append(elements[kept]);
+      }
+    }
+    result->append(evaluated);
+  }
+  if (result) {
     return result.detach();
   }
+  if (arguments.is_delayed || arguments.is_expanded || arguments.is_interpolant) {
+    result = new Arguments(arguments.span);
+    result->concat(elements);
+    return result.detach();
+  }
+  return &arguments;
+}
+
+Expression* Eval::operator()(Arguments* arguments) {
+  if (!arguments->has_rest_argument && !arguments->has_keyword_argument) {
+    return evaluate_plain_arguments(*arguments);
+  }
+  SharedImpl<Arguments> result(new Arguments(arguments->span));
+  result->reserve(arguments->length());
   SharedImpl<Argument> rest;
   SharedImpl<Argument> keyword;
   for (const SharedImpl<Argument>& argument : arguments->elements()) {
