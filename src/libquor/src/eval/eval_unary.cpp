@@ -25,6 +25,17 @@ SharedImpl<Expression> unquoted_feature(SharedImpl<Expression> value) {
   return value;
 }
 
+// The text form of an unquoted string, which is its text as it stands; null for any other
+// node. Names are the most common operands that are no number: a custom property such as --x
+// reads as a minus before the name -x, and needs no writer to print.
+const std::string* plain_text(const Expression& value) {
+  if (const String_Constant* string = exact_cast<const String_Constant>(&value)) {
+    return &string->value();
+  }
+  const String_Quoted* quoted = exact_cast<const String_Quoted>(&value);
+  return quoted != nullptr && quoted->quote_mark == 0 ? &quoted->value() : nullptr;
+}
+
 template <class T> SharedImpl<T> evaluated_as(Eval& eval, const SharedImpl<Expression>& node) {
   SharedImpl<Expression> value = eval.evaluate(node);
   return SharedImpl<T>(subclass_cast<T>(value.ptr()));
@@ -64,6 +75,11 @@ Expression* Eval::operator()(Unary_Expression* expression) {
     written = color->written_form.empty() ? expression->operand()
                                           : SharedImpl<Expression>(new String_Constant(
                                                 color->span, color->written_form, Css_Text::Yes));
+  }
+  if (const std::string* text = plain_text(*written)) {
+    std::string joined(unary_symbol(op));
+    joined += *text;
+    return string_from_text(span, joined).detach();
   }
   SharedImpl<Unary_Expression> text_form(new Unary_Expression(span, op, written));
   return string_from_text(span, text_form->debug_text()).detach();
