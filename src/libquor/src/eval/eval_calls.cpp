@@ -56,24 +56,26 @@ bool is_special_function(const std::string& name) {
 
 // The arguments of `call` with the delayed flags of their values cleared: a division written
 // as an argument is computed. The parsed arguments are shared by every evaluation of the call,
-// so changed values go into a new list, made only once a value has changed.
+// so changed values go into a new list, made only once a value has changed; it shares the
+// arguments whose values stay, as the flags of an argument node itself are read by nothing
+// that comes after.
 SharedImpl<Arguments> undelayed_arguments(const SharedImpl<Arguments>& arguments) {
   const std::vector<SharedImpl<Argument>>& elements = arguments->elements();
   SharedImpl<Arguments> result;
   for (std::size_t i = 0; i < elements.size(); ++i) {
-    const Argument& argument = *elements[i];
-    SharedImpl<Expression> value = undelayed(argument.value(), false);
-    if (!result && value == argument.value() && !argument.is_delayed) {
+    SharedImpl<Expression> value = undelayed(elements[i]->value(), false);
+    if (!result && value == elements[i]->value()) {
       continue;
     }
     if (!result) {
       result = new Arguments(arguments->span);
       result->reserve(elements.size());
       for (std::size_t kept = 0; kept < i; ++kept) {
-        result->append(argument_with_value(*elements[kept], elements[kept]->value()));
+        result->append(elements[kept]);
       }
     }
-    result->append(argument_with_value(argument, std::move(value)));
+    result->append(value == elements[i]->value() ? elements[i]
+                                                 : argument_with_value(*elements[i], value));
   }
   return result ? result : arguments;
 }
