@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -174,6 +175,76 @@ TEST(NodeSpan, KeepsTheRangeWithoutItsToken) {
   EXPECT_EQ(back.source, text);
   EXPECT_EQ(back.lexeme.begin, nullptr);
   EXPECT_LT(sizeof(Node_Span), sizeof(Source_Range));
+}
+
+// The path and source that a span gives back as a range.
+std::pair<std::string, const char*> texts_of(const Node_Span& span) {
+  const Source_Range range = span;
+  return std::make_pair(std::string(path_of(range)), range.source);
+}
+
+// The texts of a span come back from the table that was open when the span was made: the
+// compile's own, also around and after a compile run inside it, and the shared one for spans
+// made outside any compile, read on any thread.
+TEST(NodeSpan, FindsItsTextsInTheTableItWasMadeIn) {
+  const char first[] = "a;";
+  const char second[] = "b;";
+  const Source_Range first_range("first.prux", first, Source_Point(0, 1, 0), Line_Column());
+  const Source_Range second_range("second.prux", second, Source_Point(2, 0, 1), Line_Column());
+  const Source_Range unregistered("[built-in function]", nullptr, Source_Point::none);
+  const Source_Range no_texts(nullptr, nullptr, Source_Point::none);
+
+  const Node_Span made_outside(second_range);
+  Span_Origins outer;
+  const Span_Origins_Scope in_outer(outer);
+  const Node_Span a(first_range);
+  const Node_Span b(second_range);
+  const Node_Span a_again(first_range);
+  const Node_Span built_in(unregistered);
+  {
+    Span_Origins inner;
+    const Span_Origins_Scope in_inner(inner);
+    const Node_Span inner_span(second_range);
+    EXPECT_EQ(texts_of(inner_span), std::make_pair(std::string("second.prux"), second));
+  }
+  EXPECT_EQ(a.origin, a_again.origin);
+  EXPECT_NE(a.origin, b.origin);
+  EXPECT_EQ(texts_of(a), std::make_pair(std::string("first.prux"), first));
+  EXPECT_EQ(texts_of(b), std::make_pair(std::string("second.prux"), second));
+  EXPECT_EQ(texts_of(built_in),
+            std::make_pair(std::string("[built-in function]"), static_cast<const char*>(nullptr)));
+  EXPECT_EQ(texts_of(Node_Span(no_texts)),
+            std::make_pair(std::string(), static_cast<const char*>(nullptr)));
+  EXPECT_EQ(texts_of(made_outside), std::make_pair(std::string("second.prux"), second));
+
+  std::pair<std::string, const char*> on_other_thread;
+  std::thread reader([&] { on_other_thread = texts_of(made_outside); });
+  reader.join();
+  EXPECT_EQ(on_other_thread, std::make_pair(std::string("second.prux"), second));
+}
+
+// A range made from a span carries the span's index on to the nodes made from it, unless its
+// texts were changed in place since.
+TEST(NodeSpan, ARangeMadeFromASpanKeepsItsTextsUnlessTheyChange) {
+  const char first[] = "a;";
+  const char second[] = "b;";
+  Span_Origins origins;
+  const Span_Origins_Scope in_origins(origins);
+  const Node_Span span(Source_Range("a.prux", first, Source_Point(0, 0, 0), Line_Column()));
+  Source_Range range = span;
+  EXPECT_EQ(Node_Span(range).origin, span.origin);
+  range.source = second;
+  EXPECT_EQ(texts_of(Node_Span(range)), std::make_pair(std::string("a.prux"), second));
+  range.path = "b.prux";
+  EXPECT_EQ(texts_of(Node_Span(range)), std::make_pair(std::string("b.prux"), second));
+  EXPECT_EQ(texts_of(span), std::make_pair(std::string("a.prux"), first));
+}
+
+TEST(SpanOrigins, AnIndexNeverGivenOutHasNoTexts) {
+  Span_Origins origins;
+  const std::uint32_t index = origins.index_of(Span_Origin{"a.prux", nullptr});
+  EXPECT_STREQ(origins.at(index).path, "a.prux");
+  EXPECT_EQ(origins.at(index + 1), Span_Origin());
 }
 
 TEST(Lexeme, TokenTexts) {

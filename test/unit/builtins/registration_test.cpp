@@ -44,7 +44,7 @@ TEST(RegistrationTest, TheWholeTableIsStoredInTheRootScope) {
     const Definition* definition = exact_cast<const Definition>(value.ptr());
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(definition->definition_kind, Definition_Kind::FUNCTION);
-    EXPECT_STREQ(definition->span.path, "[built-in function]");
+    EXPECT_STREQ(definition->source_range().path, "[built-in function]");
     EXPECT_EQ(definition->span.point.line, 0u);
     EXPECT_EQ(definition->span.point.file, Source_Point::none);
     if (!definition->is_overload_stub) {
@@ -132,7 +132,7 @@ TEST(RegistrationTest, CustomFunctionDefinitionsReadTheHooksSignature) {
     EXPECT_EQ(definition->signature, hook.signature);
     EXPECT_EQ(definition->native_function, nullptr);
     EXPECT_EQ(definition->definition_kind, Definition_Kind::FUNCTION);
-    EXPECT_STREQ(definition->span.path, "[c function]");
+    EXPECT_STREQ(definition->source_range().path, "[c function]");
   }
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -580,6 +581,78 @@ TEST(CompilePipeline, LongAndDeepSheetsCompileOnASmallStack) {
   ASSERT_TRUE(deep.css) << deep.error;
   EXPECT_EQ(*deep.css, Testing::repeated("@media print{@foo{", depth) + "a{b:c}" +
                            Testing::repeated("}}", depth) + "\n");
+}
+
+// Source comments and error messages name the file of every rule, also of imported ones, when
+// compiles run side by side on many threads: each compile finds its own files.
+TEST(CompilePipeline, CompilesOnManyThreadsNameTheirOwnFiles) {
+  Temp_Directory directory;
+  const Current_Directory inside(directory.path());
+  constexpr int compiles = 8;
+  for (int i = 0; i < compiles; ++i) {
+    const std::string n = std::to_string(i);
+    directory.write("part" + n + ".prux",
+                    "p" + n + " { q: r; }\n@mixin fail { @error 'no " + n + "'; }\n");
+    directory.write("in" + n + ".prux", "@import 'part" + n + "';\na" + n + " { b: c; }\n");
+    directory.write("bad" + n + ".prux", "@import 'part" + n + "';\n\n.x { @include fail; }\n");
+  }
+  std::vector<Result> sheets(compiles);
+  std::vector<Result> errors(compiles);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < compiles; ++i) {
+    threads.emplace_back([&, i] {
+      const std::string n = std::to_string(i);
+      sheets[i] = compile_file("in" + n + ".prux", [](Quor_Settings& settings) {
+        quor_settings_set_source_comments(&settings, true);
+      });
+      errors[i] = compile_file("bad" + n + ".prux");
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  for (int i = 0; i < compiles; ++i) {
+    const std::string n = std::to_string(i);
+    SCOPED_TRACE(n);
+    EXPECT_EQ(sheets[i].css, "/* line 1, part" + n + ".prux */\np" + n + " {\n  q: r; }\n\n" +
+                                 "/* line 2, in" + n + ".prux */\na" + n + " {\n  b: c; }\n")
+        << sheets[i].error;
+    // The excerpt is read from the source of the failing rule, the imported file.
+    const std::string error = "Error: no " + n + "\n        on line 2 of part" + n +
+                              ".prux, in mixin `fail`\n        from line 3 of bad" + n +
+                              ".prux\n>> @mixin fail { @error 'no " + n + "'; }\n";
+    EXPECT_EQ(errors[i].error.substr(0, error.size()), error);
+  }
+}
+
+// A custom function that runs a compile of its own while the outer compile evaluates: the outer
+// rules around the call keep their files and lines, and the inner compile its own.
+Quor_Value* inner_compile(const Quor_Value*, Quor_Function_Hook*, Quor_Run_State*) {
+  const Result inner = compile_file("other.prux", [](Quor_Settings& settings) {
+    quor_settings_set_source_comments(&settings, true);
+    quor_settings_set_output_style(&settings, STYLE_MINIFIED);
+  });
+  return quor_new_string(inner.css ? inner.css->c_str() : inner.error.c_str());
+}
+
+TEST(CompilePipeline, ACompileInsideACustomFunctionLeavesTheOuterFilesAlone) {
+  Temp_Directory directory;
+  const Current_Directory inside(directory.path());
+  directory.write("other.prux", "@import 'other-part';\n\n\no { p: q; }\n");
+  directory.write("other-part.prux", "\nop { p: q; }\n");
+  directory.write("part.prux", "p { q: r; }\n");
+  directory.write("in.prux", "@import 'part';\na { b: inner(); }\nd { e: f; }\n");
+  const Result result = compile_file("in.prux", [](Quor_Settings& settings) {
+    quor_settings_set_source_comments(&settings, true);
+    auto** hooks = static_cast<Quor_Function_Hook**>(std::calloc(2, sizeof(Quor_Function_Hook*)));
+    hooks[0] = quor_new_function_hook("inner()", inner_compile, nullptr);
+    quor_settings_set_function_hooks(&settings, hooks);
+  });
+  EXPECT_EQ(result.css, "/* line 1, part.prux */\np {\n  q: r; }\n\n"
+                        "/* line 2, in.prux */\na {\n  b: /* line 2, other-part.prux */op{p:q}"
+                        "/* line 4, other.prux */o{p:q} ; }\n\n"
+                        "/* line 3, in.prux */\nd {\n  e: f; }\n")
+      << result.error;
 }
 
 } // namespace

@@ -172,6 +172,47 @@ TEST(CheckNesting, ErrorsInImportedSheetsCarryTheImport) {
   }
 }
 
+bool saw_relocation(const SharedImpl<Block>& root) {
+  CheckNesting checker;
+  root->accept(&checker);
+  return checker.saw_relocation();
+}
+
+// The compile checks the expanded tree again only when the parsed trees hold a statement that
+// expansion may put under another parent: one missed at any depth lets a misplaced property
+// through.
+TEST(CheckNesting, NotesTheStatementsWhoseExpansionMovesStatements) {
+  struct Case {
+    const char* input;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"a { b: c; @media print { d: e; } } @supports (a: b) { c { d: e; } }", false},
+      {"@mixin m { a: b; } @function f() { @return 1; }", false},
+      {"@if true { a { b: c; } } @else { d { e: f; } } @each $a in b { c { d: e; } }", false},
+      {"@keyframes k { from { a: b; } } a { b: { c: d; } }", false},
+      {"@import url(a.css);", false},
+      {"@include m;", true},
+      {"a { @include m { b: c; } }", true},
+      {"@mixin m { a { @include n; } }", true},
+      {"@if true { } @else { @include m; }", true},
+      {"@for $i from 1 through 2 { @while false { @include m; } }", true},
+      {"a { b: { @include m; } }", true},
+      {"a { @at-root { b { c: d; } } }", true},
+      {"@at-root (without: media) { a { b: c; } }", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(saw_relocation(Testing::read_document(c.input)), c.moves);
+  }
+  // An imported sheet, built by hand since the parser would load it.
+  using namespace Testing;
+  EXPECT_TRUE(saw_relocation(
+      block({rule(selector_list("a"),
+                  block({new Import_Stub(test_span(), {Import_Request("b", "a"), "/b"})}))},
+            Root::Yes)));
+}
+
 // The deepest nesting the parser reads is checked on the small stack of a thread-pool thread.
 TEST(CheckNesting, DeepNestingFitsASmallStack) {
   // From a depth that the parser refuses downwards; a rule counts two levels.

@@ -24,7 +24,8 @@ struct Origin {
   const Media_Block* media;
 };
 
-std::string range_dump(const Node_Span& span, const Origin& origin) {
+std::string range_dump(const Node_Span& node_span, const Origin& origin) {
+  const Source_Range span = node_span;
   std::string out = std::to_string(span.point.line) + ":" + std::to_string(span.point.column) +
                     "+" + std::to_string(span.extent.line) + ":" +
                     std::to_string(span.extent.column) + " f" + std::to_string(span.point.file) +

@@ -219,7 +219,7 @@ TEST(Eval, ComparingTwoNumbersGivesTheSharedBooleans) {
   SharedImpl<Block> root = expansion.expand();
   const auto* rule = static_cast<const Ruleset*>(root->at(0).ptr());
   const auto* declaration = static_cast<const Declaration*>(rule->block()->at(0).ptr());
-  EXPECT_STREQ(declaration->value->span.path, "[NA]");
+  EXPECT_STREQ(declaration->value->source_range().path, "[NA]");
   EXPECT_EQ(declaration->value->span.point.line, 0u);
 }
 

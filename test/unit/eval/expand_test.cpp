@@ -206,7 +206,7 @@ TEST(Expand, InterpolatedSelectorsAreReadFromATextThatOutlivesTheExpansion) {
   const auto* rule = exact_cast<Ruleset>(root->at(0).ptr());
   ASSERT_NE(rule, nullptr);
   // The selector read from the evaluated text points into that text.
-  EXPECT_STREQ(rule->selector()->at(0)->head()->at(0)->span.source, ".a");
+  EXPECT_STREQ(rule->selector()->at(0)->head()->at(0)->source_range().source, ".a");
 
   // A syntax error of the text is placed where the text came from.
   Testing::Expansion failing(".p {\n  #{'a {'} { b: c } }");
@@ -217,7 +217,7 @@ TEST(Expand, InterpolatedSelectorsAreReadFromATextThatOutlivesTheExpansion) {
     EXPECT_EQ(
         (Testing::Raised{error.what(), error.span().point.line + 1, error.span().point.column + 1}),
         (Testing::Raised{"Invalid CSS after \"a\": expected selector, was \"{\"", 2, 3}));
-    EXPECT_EQ(error.span().source, failing.parsed()->span.source);
+    EXPECT_EQ(error.span().source, failing.parsed()->source_range().source);
   }
 }
 

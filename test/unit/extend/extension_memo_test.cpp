@@ -76,7 +76,7 @@ TEST(ExtensionMemo, AListIsAnsweredWithItsOwnMembersAndPosition) {
   ASSERT_TRUE(memo.find(List_Memo::Entry(asking), found));
   EXPECT_TRUE(found.extended);
   EXPECT_EQ(found.list->to_text(), ".a, .b.x");
-  EXPECT_STREQ(found.list->span.path, "later.prux");
+  EXPECT_STREQ(found.list->source_range().path, "later.prux");
   EXPECT_EQ(found.list->at(0), asking->at(0));
   EXPECT_EQ(found.list->at(1)->head()->at(0), asking->at(1)->head()->at(0));
   EXPECT_EQ(found.list->at(1)->head()->at(1), joined->at(1));

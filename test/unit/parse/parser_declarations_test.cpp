@@ -80,6 +80,10 @@ TEST(ParserDeclarations, NamesAndValues) {
       {"a#{$b}: c;", "decl{schema{schema{a}#{$b}}:c}"},
       {"*zoom: 1;", "decl{*zoom:1}"},
       {"*#{$a}b: 1;", "decl{schema{schema{*}#{$a}schema{b}}:1}"},
+      // The interpolation of a name may follow plain name bytes, an escape or a non-ASCII byte.
+      {"b-1_c#{$d}: e;", "decl{schema{schema{b-1_c}#{$d}}:e}"},
+      {"a\\62#{$c}: d;", "decl{schema{schema{a\\62}#{$c}}:d}"},
+      {"\xC3\xA9#{$c}: d;", "decl{schema{schema{\xC3\xA9}#{$c}}:d}"},
       {"b/**/: c;", "decl{b/**/:c}"},
       {"b : c;", "decl{b:c}"},
       {"b /* x */: c;", "decl{b:c}"},

@@ -146,6 +146,17 @@ TEST(ParserExpressions, ItemsThatBeginLikePlainNamesOrLiterals) {
   EXPECT_NE(exact_cast<Color>(read_list("red")), nullptr);
 }
 
+// Every form that may begin with a digit or a '.' is still tried there, in its order.
+TEST(ParserExpressions, ItemsThatBeginWithADigitOrADot) {
+  const Case cases[] = {
+      {"5%", "5%"},       {"5%5", "(5% 5)"},        {"1+2", "(1 + 2)"},
+      {"1-2", "(1 - 2)"}, {"10px- 1", "(10px- 1)"}, {"1e3", "1000"},
+      {"2n", "2n"},       {"0x1f", "0x1f"},         {".5em", "0.5em"},
+      {"1a", "1a"},       {"1#{2}", "1#{2}"},       {"1\\61", "1\\61"},
+  };
+  expect_groupings(std::begin(cases), std::end(cases));
+}
+
 TEST(ParserExpressions, MinusAndItsSpacing) {
   const Case cases[] = {
       {"a -b", "(a neg(b))"},
@@ -347,6 +358,32 @@ TEST(ParserExpressions, ALoneNameCountsEveryLevelOfTheChain) {
   }
   EXPECT_FALSE(error_at_depth("  auto ;", 500));
   EXPECT_TRUE(error_at_depth("  auto ;", 512));
+}
+
+// The levels of the chain are entered in one frame and left one by one: an operand after an
+// operator is read as deep as its level's reader would read it, as deep as a lone operand.
+TEST(ParserExpressions, OperandsAfterEachOperatorCountTheLevelsAboveThem) {
+  const auto fails_at_depth = [](const std::string& text, std::uint32_t depth) {
+    Fragment_Parser fragment(text);
+    fragment.get().nest_within(depth);
+    try {
+      fragment.get().read_list(Keep_Delayed::Yes);
+    } catch (const Exception::NestingLimitError&) {
+      return true;
+    }
+    return false;
+  };
+  const char* const operations[] = {"1 * 2",   "1 % 2",  "1 + 2",
+                                    "1 - 2",   "1 == 2", "1 < 2",
+                                    "a and b", "a or b", "1 * 2 + 3 == 4 and 5 or 6"};
+  for (const char* operation : operations) {
+    for (std::uint32_t depth = 498; depth <= 512; ++depth) {
+      SCOPED_TRACE(std::string(operation) + " at " + std::to_string(depth));
+      EXPECT_EQ(fails_at_depth(std::string(operation) + " ;", depth), fails_at_depth("1 ;", depth));
+      EXPECT_EQ(fails_at_depth(std::string(operation) + " * (1) ;", depth),
+                fails_at_depth("(1) ;", depth));
+    }
+  }
 }
 
 TEST(ParserExpressions, LongChainsAndLists) {

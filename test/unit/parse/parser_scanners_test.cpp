@@ -106,6 +106,23 @@ TEST_F(ScannerTest, SelectorAhead) {
         [](const Parser& parser) { return parser.scan_selector_ahead(); });
 }
 
+// The statement reader takes an ASCII name followed by a ':' and white space for a declaration
+// without scanning: the scan must never see a rule set there, whatever follows.
+TEST_F(ScannerTest, ANameAColonAndWhiteSpaceNeverScanAsARuleSet) {
+  const std::string_view texts[] = {
+      "color: red;",    "a: {",     "a:\n{ b: c }",  "a:\t(b) {",
+      "a-1_b: c {",     "--x: y {", "_: (x)",        "0:\r\n{",
+      "a:\f b {",       "x:\v{",    "A9: &:hover {", "font: { family: x }",
+      "b: c d:hover {", "-: x {",   "a: #{$b} {",
+  };
+  for (std::string_view text : texts) {
+    SCOPED_TRACE(std::string(text));
+    const Exact_Text exact(text);
+    const Scan_Result scan = parser_over(exact).scan_selector_ahead();
+    EXPECT_FALSE(scan.error == nullptr && !scan.may_be_declaration);
+  }
+}
+
 TEST_F(ScannerTest, SelectorStatementAhead) {
   const Case cases[] = {
       {"%placeholder;", {12, 12, 12, yes, no, no}},

@@ -113,8 +113,20 @@ TEST(ParserSelectors, SimpleSelectors) {
       {"[type=a i]", "sel{(&) [type=a i]}"},
       {"[type=a I]", "sel{(&) [type=a I]}"},
       {"[x i]", "sel{(&) [x i]}"},
+      {".5em.a", "sel{(&) .5em.a}"},
+      {".a.5em", "sel{(&) .a.5em}"},
+      {"a.5", "sel{(&) a.5}"},
   };
   expect_dumps(std::begin(cases), std::end(cases), Parser::Chroot::No);
+  // A '.' before a digit begins a number, which is a type selector, not a class.
+  Fragment_Parser fragment(".a.5em.b");
+  const SharedImpl<Selector_List> list = fragment.get().read_selector_list(Parser::Chroot::Yes);
+  const Compound_Selector& compound = *list->at(0)->head();
+  ASSERT_EQ(compound.length(), 3u);
+  EXPECT_NE(exact_cast<Class_Selector>(compound.at(0).ptr()), nullptr);
+  EXPECT_NE(exact_cast<Element_Selector>(compound.at(1).ptr()), nullptr);
+  EXPECT_EQ(compound.at(1)->name(), ".5em");
+  EXPECT_NE(exact_cast<Class_Selector>(compound.at(2).ptr()), nullptr);
 }
 
 // A written "&" takes the place of the implied one; what follows it directly is an element of
@@ -515,6 +527,109 @@ TEST(ParserSelectors, RuleSetFields) {
   EXPECT_EQ(Parser_Access::span(inner).extent.line, 1U);
   EXPECT_EQ(Parser_Access::span(inner).extent.column, 3U);
   EXPECT_EQ(Parser_Access::nesting_stack(fragment.get()).size(), 1U);
+}
+
+std::string place_of(const Node_Span& span) {
+  return std::to_string(span.point.line) + ":" + std::to_string(span.point.column) + "+" +
+         std::to_string(span.extent.line) + ":" + std::to_string(span.extent.column);
+}
+
+// A rule set's dump, the places of the rule, its selector and every step, compound and simple
+// selector of it, and where the parser stands after it.
+std::string read_rule_set_trace(Fragment_Parser& fragment, const SharedImpl<Ruleset>& ruleset) {
+  std::string trace = ast_dump(ruleset) + " rule " + place_of(ruleset->span);
+  const Selector_List& list = *ruleset->selector();
+  trace += " list " + place_of(list.span);
+  for (const SharedImpl<Complex_Selector>& complex : list.elements()) {
+    for (const Complex_Selector* step = complex.ptr(); step != nullptr; step = step->tail().ptr()) {
+      trace += " step " + place_of(step->span) + (step->break_after ? " break" : "");
+      if (step->head()) {
+        trace += " head " + place_of(step->head()->span);
+        for (const SharedImpl<Simple_Selector>& simple : step->head()->elements()) {
+          trace += " " + simple->to_text() + " " + place_of(simple->span);
+        }
+      }
+    }
+  }
+  const Parser& parser = fragment.get();
+  return trace + " at " + std::to_string(parser.read_position() - fragment.begin()) + " token " +
+         place_of(parser.token_span());
+}
+
+// A rule set read without a scan is the one read after the scan, node for node and place for
+// place, whether its selector is one the scan is known to take whole or one that is scanned to
+// be sure.
+TEST(ParserSelectors, OnePassRuleSetsAreTheRuleSetsReadAfterAScan) {
+  const char* const texts[] = {
+      ".a { }",
+      ".block-1 > .item:hover, #main .list-1 a[href^=\"http\"] {\n  color: #336699;\n}",
+      "[x] { }",
+      "[ x = \"{\" i] { }",
+      ":hover { }",
+      "::before,\n::after { b: c }",
+      "%p { }",
+      "> a { }",
+      "+ .a { }",
+      "~ .a {}",
+      "#a.b[c='d e']:first-child { }",
+      ".a,\n  .b ,\n.c, { }",
+      ".a { .b { c: d } }",
+      ".w-1\\/2, .sm\\:flex:hover { }",
+      ".u+b { }",
+      "#1a { }",
+      ".a:not(.b) { }",
+      ".a:nth-child(2n + 1) { }",
+      ".a !optional { }",
+      ".a /r/ .b { }",
+      ".a & .b { }",
+      ".a *|b { }",
+      "#-- { }",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    Fragment_Parser one_pass(text);
+    const SharedImpl<Ruleset> read_at_once = one_pass.get().read_ruleset_in_one_pass();
+    Fragment_Parser scanned(text);
+    const Scan_Result scan = scanned.get().scan_selector_ahead();
+    if (!scan.sees_rule_set()) {
+      EXPECT_FALSE(read_at_once);
+      continue;
+    }
+    ASSERT_TRUE(read_at_once);
+    const SharedImpl<Ruleset> read_after_scan = scanned.get().read_ruleset(scan);
+    EXPECT_EQ(read_rule_set_trace(one_pass, read_at_once),
+              read_rule_set_trace(scanned, read_after_scan));
+  }
+}
+
+// Where the text may be a declaration or an at-rule, holds interpolation or a comment, or its
+// selector cannot be read, nothing is read without the scan, and the statement reader decides
+// as it did, errors included.
+TEST(ParserSelectors, OnePassLeavesUndecidedTextsUnread) {
+  const char* const texts[] = {
+      "a { }",          "&.a { }",       "*zoom: 1;",     ".a: b { }", ".a:( { }", ".a #{$b} { }",
+      ".a /* c */ { }", ".a // c\n { }", ".a \"{\" { }",  ".a } { }",  ".a;",      ".a",
+      "#{$a} { }",      ".a\\#{$b} { }", ".a &-- .b { }", "#-- { }",   "%-- { }",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    Fragment_Parser fragment(text);
+    Parser& parser = fragment.get();
+    const Source_Range before = parser.token_span();
+    EXPECT_FALSE(parser.read_ruleset_in_one_pass());
+    EXPECT_EQ(parser.read_position(), fragment.begin());
+    EXPECT_EQ(place_of(parser.token_span()), place_of(before));
+    EXPECT_EQ(Parser_Access::nesting_depth(parser), 0u);
+  }
+  const Error_Case cases[] = {
+      {"x {\n  .a &-- .b { c: d }\n}",
+       {"Invalid CSS after \"x {\": expected \"}\", was \".a &-- .b { c: d }\"", 1, 4}},
+      {"x {\n  .a:( { }\n}", {"Invalid CSS after \"x {\": expected \"}\", was \".a:( { }\"", 1, 4}},
+      {"x {\n  #-- { }\n}", {"Invalid CSS after \"x {\": expected \"}\", was \"#-- { }\"", 1, 4}},
+      {".a: b { }",
+       {"Invalid CSS after \"\": expected 1 selector or at-rule, was \".a: b { }\"", 1, 1}},
+  };
+  expect_errors(cases, [](Parser& parser) { parser.read_document(); });
 }
 
 TEST(ParserSelectors, MessagesInDocuments) {

@@ -144,7 +144,7 @@ TEST(ParserColours, NamedColoursAreFreshNodes) {
   EXPECT_EQ(mixed->r(), 255);
   EXPECT_EQ(lookup_color_by_name("red")->r, 255);
   // The node stands where the source has it, not at the table's position.
-  EXPECT_STREQ(upper->span.path, Testing::fragment_path);
+  EXPECT_STREQ(upper->source_range().path, Testing::fragment_path);
 }
 
 TEST(ParserColours, TextsThatOnlyLookLikeColoursStayStrings) {

@@ -105,7 +105,7 @@ bool Expression::operator==(const Expression& other) const {
 }
 
 std::uint16_t Expression::nesting_around(std::uint16_t current, const Expression& inner,
-                                         const Source_Range& span) {
+                                         const Node_Span& span) {
   const std::uint16_t inner_nesting = inner.nesting();
   if (inner_nesting < current) {
     return current;

@@ -169,7 +169,7 @@ public:
   // least one more than `inner`'s. Throws Exception::InvalidSyntax at `span` when that is
   // deeper than `Constants::value_nesting_limit`.
   static std::uint16_t nesting_around(std::uint16_t current, const Expression& inner,
-                                      const Source_Range& span);
+                                      const Node_Span& span);
 
   bool is_delayed = false;
   bool is_expanded = false;

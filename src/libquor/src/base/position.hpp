@@ -3,13 +3,15 @@
 // Every backtrace entry and positioned error carries a Source_Range, every node the Node_Span
 // made from one. The records are small values, copied and never shared; none of them owns the
 // texts it points into (the compile context keeps every loaded source and its path alive until
-// the compile ends).
+// the compile ends). A node span names its texts by an index into its compile's table of them.
 // Lines and columns are zero-based; messages add 1 when they print them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace Quor {
 
@@ -108,41 +110,149 @@ struct Lexeme {
   bool equals(std::string_view text) const;
 };
 
+// Where a construct begins and how far it reaches, without the texts: all that source maps and
+// the widening of ranges read, which a range and a node span both give without a conversion.
+struct Source_Place {
+  Source_Point point;
+  // The distance from `point` to the end of the construct.
+  Line_Column extent;
+};
+
 // The position of a construct: where it begins, in which source, how far it reaches, and the
 // last token read for it (empty when the parser did not make the range).
-struct Source_Range {
-  Source_Point point;
+struct Source_Range : Source_Place {
+  // The `origin` of a range that was not made from a node span.
+  static constexpr std::uint32_t unknown_origin = 0xFFFFFFFF;
+
+  // For a range made from a node span, the span's index of `path` and `source` (see
+  // Node_Span): a node made from the range checks it against the two texts, which may have been
+  // changed in place since, instead of looking the pair up.
+  std::uint32_t origin = unknown_origin;
   // The source's file name as the compile context registered it.
   const char* path;
   // The start of the whole source text.
   const char* source;
-  // The distance from `point` to the end of the construct.
-  Line_Column extent;
   Lexeme lexeme;
 
   // The start of file number `file`, with no extent.
   Source_Range(const char* path, const char* source, std::uint32_t file)
-      : point(0, 0, file), path(path), source(source) {}
+      : Source_Place{Source_Point(0, 0, file), Line_Column()}, path(path), source(source) {}
 
   Source_Range(const char* path, const char* source, const Source_Point& point,
                const Line_Column& extent)
-      : point(point), path(path), source(source), extent(extent) {}
+      : Source_Place{point, extent}, path(path), source(source) {}
 };
 
-// What a node keeps of the range it was read from: everything but the last token, which only
-// the parser reads while it builds the node. Every node carries one, so the 24 bytes of the
-// lexeme would be a good part of every tree.
-struct Node_Span {
-  Source_Point point;
-  Line_Column extent;
-  const char* path;
-  const char* source;
+// The file name and the whole text that a span's positions point into. Every node read from one
+// text shares the pair, so nodes keep a small index into a table of pairs instead.
+struct Span_Origin {
+  const char* path = nullptr;
+  const char* source = nullptr;
+
+  bool operator==(const Span_Origin& other) const {
+    return path == other.path && source == other.source;
+  }
+};
+
+// The origins of the node spans of one compile, each listed once. Index 0 is the empty origin,
+// and the indices stay below `Span_Origins::shared_flag`. Only the thread running the compile
+// uses the table, so it takes no lock.
+class Span_Origins {
+public:
+  static constexpr std::uint32_t shared_flag = 0x80000000;
+
+  Span_Origins();
+  Span_Origins(const Span_Origins&) = delete;
+  Span_Origins& operator=(const Span_Origins&) = delete;
+
+  // The index of `origin`, listed now when it is new. Most spans come from the text of the
+  // span before, so the last answer is checked first.
+  std::uint32_t index_of(const Span_Origin& origin) {
+    return origin == last_origin ? last_index : find_or_add(origin);
+  }
+  // The origin at `index`; the empty origin for an index the table never gave out.
+  Span_Origin at(std::uint32_t index) const {
+    return index < origins.size() ? origins[index] : Span_Origin();
+  }
+
+private:
+  struct Origin_Hash {
+    std::size_t operator()(const Span_Origin& origin) const;
+  };
+
+  std::uint32_t find_or_add(const Span_Origin& origin);
+
+  std::vector<Span_Origin> origins;
+  std::unordered_map<Span_Origin, std::uint32_t, Origin_Hash> indices;
+  Span_Origin last_origin;
+  std::uint32_t last_index = 0;
+};
+
+namespace Span_Origin_Detail {
+// The table of the compile running on this thread; null outside a compile. Inline, so that
+// making and reading a span reach it without a call.
+inline thread_local Span_Origins* current = nullptr;
+
+std::uint32_t shared_index_of(const Span_Origin& origin);
+Span_Origin shared_at(std::uint32_t index);
+} // namespace Span_Origin_Detail
+
+// While alive, the node spans made and read on this thread use `origins`: a compile keeps one
+// open while it parses, evaluates and writes. Scopes nest, for a compile run from inside another
+// (a custom function's). Spans made with no scope open go to a table shared by every thread
+// and never emptied, which only nodes made outside a compile (tests, tools) need.
+class Span_Origins_Scope {
+public:
+  explicit Span_Origins_Scope(Span_Origins& origins);
+  ~Span_Origins_Scope();
+  Span_Origins_Scope(const Span_Origins_Scope&) = delete;
+  Span_Origins_Scope& operator=(const Span_Origins_Scope&) = delete;
+
+private:
+  Span_Origins* previous;
+};
+
+// The origin that `span_origin_index` gave `index` for, on this thread or (shared) on any.
+inline Span_Origin span_origin_at(std::uint32_t index) {
+  if ((index & Span_Origins::shared_flag) != 0) {
+    return Span_Origin_Detail::shared_at(index);
+  }
+  const Span_Origins* origins = Span_Origin_Detail::current;
+  return origins != nullptr ? origins->at(index) : Span_Origin();
+}
+
+// The index of `origin` in the open scope's table, or with `shared_flag` in the shared table:
+// `hint` when that is an index of the same origin.
+inline std::uint32_t span_origin_index(const Span_Origin& origin, std::uint32_t hint) {
+  if (origin.path == nullptr && origin.source == nullptr) {
+    return 0;
+  }
+  if (hint != Source_Range::unknown_origin && span_origin_at(hint) == origin) {
+    return hint;
+  }
+  Span_Origins* origins = Span_Origin_Detail::current;
+  return origins != nullptr ? origins->index_of(origin)
+                            : Span_Origin_Detail::shared_index_of(origin);
+}
+
+// What a node keeps of the range it was read from: the positions, and the index of the range's
+// path and source (see Span_Origins), so a node of a compile is made into a range only while
+// the compile's scope is open. The last token is left out, as only the parser reads it while
+// it builds the node. Every node carries one, so every byte here is a part of every tree.
+struct Node_Span : Source_Place {
+  std::uint32_t origin;
 
   Node_Span(const Source_Range& range)
-      : point(range.point), extent(range.extent), path(range.path), source(range.source) {}
+      : Source_Place(range),
+        origin(span_origin_index(Span_Origin{range.path, range.source}, range.origin)) {}
 
   // The range with an empty lexeme.
-  operator Source_Range() const { return Source_Range(path, source, point, extent); }
+  operator Source_Range() const {
+    const Span_Origin texts = span_origin_at(origin);
+    Source_Range range(texts.path, texts.source, point, extent);
+    range.origin = origin;
+    return range;
+  }
 };
 
 // The range's file name; empty for positions made without a source, which carry no path.
@@ -151,7 +261,7 @@ inline std::string_view path_of(const Source_Range& range) {
 }
 
 // Stretches `range` to the end of `span`.
-inline void widen_to(Node_Span& range, const Source_Range& span) {
+inline void widen_to(Node_Span& range, const Source_Place& span) {
   range.extent = (span.point - range.point) + span.extent;
 }
 

@@ -155,6 +155,7 @@ int32_t quor_run_state_parse(Quor_Run_State* run) {
   if (run->job->error_status != STATUS_OK) {
     return run->job->error_status;
   }
+  const Span_Origins_Scope in_origins(run->context->span_origins());
   run->root = quor_parse_root(run);
   return 0;
 }
@@ -181,6 +182,7 @@ int32_t quor_run_state_execute(Quor_Run_State* run) {
     return job->error_status;
   }
   run->state = RUN_EXECUTED;
+  const Span_Origins_Scope in_origins(run->context->span_origins());
   try {
     job->output_text = run->context->render(run->root);
     job->source_map_text = run->context->render_source_map();

@@ -61,12 +61,15 @@ void install_c_function(Context& context, Name_Scope& scope, Quor_Function_Hook&
   scope.store_here(function_key(definition->name), SharedImpl<AST_Node>(definition.ptr()));
 }
 
-// Throws at the first statement that stands where the language does not allow it.
-void check_nesting(const SharedImpl<Block>& root) {
-  if (root) {
-    CheckNesting checker;
-    root->accept(&checker);
+// Throws at the first statement that stands where the language does not allow it. Answers
+// whether the tree holds statements that expansion may place under other parents.
+bool check_nesting(const SharedImpl<Block>& root) {
+  if (!root) {
+    return false;
   }
+  CheckNesting checker;
+  root->accept(&checker);
+  return checker.saw_relocation();
 }
 
 } // namespace
@@ -93,13 +96,19 @@ SharedImpl<Block> Context::compile() {
   for (Quor_Function_Hook* hook : function_hooks) {
     install_c_function(*this, root_scope, *hook);
   }
+  bool relocating = false;
   for (const auto& sheet : sheets) {
-    check_nesting(sheet.second.root);
+    relocating = check_nesting(sheet.second.root) || relocating;
   }
   Expand expand(*this, &root_scope);
   root = expand.expand_entry(*root);
   release_parsed_trees();
-  check_nesting(root);
+  // The expanded tree can break a rule only where expansion moved statements or made values
+  // that the parsed trees did not hold; otherwise the walk over it, a cache miss per node on
+  // a large sheet, would find nothing.
+  if (relocating || expand.invalid_value_made) {
+    check_nesting(root);
+  }
   Cssize cssize(*this);
   root = cssize.restructure_entry(*root);
   if (!extension_index.empty()) {

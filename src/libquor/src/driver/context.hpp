@@ -111,6 +111,10 @@ public:
   // The closing comment that carries the source map as a base64 data URL.
   std::string embedded_source_map() const;
 
+  // The table that the compile's node spans name their texts in: the compile opens a
+  // Span_Origins_Scope over it around every stage that makes or reads nodes.
+  Span_Origins& span_origins() { return origins; }
+
   // The included files for the job: the entry first (left out with Skip_Entry::Yes), then the
   // other sources in byte order, without the sources of header importers.
   std::vector<std::string> included_files(Skip_Entry skip) const;
@@ -243,6 +247,8 @@ private:
   Extension_Index extension_index;
   bool placeholder_pass_needed = false;
 
+  // The path and source pairs of the compile's node spans.
+  Span_Origins origins;
   // Copies of texts that positions point to (heap texts released with free).
   std::vector<char*> kept_texts;
   // The written forms of the converted sources, for the source map.

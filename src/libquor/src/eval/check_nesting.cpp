@@ -54,22 +54,6 @@ bool allowed_in_property(const Statement* statement) {
          is<Declaration>(statement) || is<Mixin_Call>(statement);
 }
 
-// A map, or a number with compound units ("10px*px", "1px/em"), has no CSS form.
-bool is_invalid_css_value(const Expression* value) {
-  if (value == nullptr) {
-    return false;
-  }
-  // Maps and numbers are the only classes of their kinds.
-  if (value->value_kind == Value_Kind::MAP) {
-    return true;
-  }
-  if (value->value_kind != Value_Kind::NUMBER) {
-    return false;
-  }
-  const Number& number = static_cast<const Number&>(*value);
-  return number.numerators.size() > 1 || !number.denominators.empty();
-}
-
 } // namespace
 
 Statement* CheckNesting::operator()(Block* block) {

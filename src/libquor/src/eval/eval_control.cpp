@@ -135,7 +135,7 @@ Expression* Eval::operator()(Debug* debug) {
   if (message_hook_answers("@debug", *debug, message)) {
     return nullptr;
   }
-  const std::string path = debug->span.path != nullptr ? debug->span.path : "";
+  const std::string path(path_of(debug->span));
   // Sources are registered by absolute path; one below the current directory shows relative.
   const std::string relative =
       make_relative_path(path, context.working_directory(), context.working_directory());

@@ -93,6 +93,8 @@ public:
   // `compound` evaluated as inside a rule whose selectors are `enclosing`.
   SharedImpl<Compound_Selector> evaluate_compound(const SharedImpl<Compound_Selector>& compound,
                                                   const SharedImpl<Selector_List>& enclosing);
+  // Set once a declaration's value has been evaluated to one without a CSS form.
+  bool invalid_value_made = false;
 
   // Classes that never stand in a parsed tree as statements: keyframe rules, traces and
   // bubbles (made by the expander and the restructuring pass), and every expression.

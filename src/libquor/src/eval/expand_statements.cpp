@@ -8,6 +8,7 @@
 #include "ast/exceptions.hpp"
 #include "base/flag_guard.hpp"
 #include "base/scoped_push.hpp"
+#include "eval/check_nesting.hpp"
 #include "eval/compile_state.hpp"
 #include "eval/expand.hpp"
 #include "eval/scope.hpp"
@@ -308,6 +309,7 @@ Statement* Expand::operator()(Declaration* declaration) {
   SharedImpl<Expression> value;
   if (declaration->value) {
     value = eval.evaluate(declaration->value);
+    invalid_value_made |= is_invalid_css_value(value.ptr());
   }
   SharedImpl<Block> block = expand_block(declaration->block());
   if (!block && (!value || (value->prints_nothing() && !declaration->is_important))) {

@@ -102,7 +102,7 @@ std::string message_text(const AST_Node& node) {
 [[noreturn]] void raise_media_mismatch(Backtraces& traces, const Compound_Selector& target,
                                        const Complex_Selector& selector) {
   const std::string cwd = current_directory();
-  const std::string path = target.span.path == nullptr ? "" : target.span.path;
+  const std::string path(path_of(target.span));
   raise_syntax_error_traced(traces,
                             "You may not @extend an outer selector from within @media.\n"
                             "You may only @extend selectors within the same directive.\n"

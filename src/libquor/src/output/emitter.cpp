@@ -79,7 +79,7 @@ void Emitter::put_char(char byte) {
   append_byte(byte);
 }
 
-void Emitter::put_token(std::string_view text, const Source_Range& range) {
+void Emitter::put_token(std::string_view text, const Source_Place& range) {
   flush_pending();
   mark_start(range);
   put_text(text);
@@ -130,7 +130,7 @@ void Emitter::put_rule_break() {
   }
 }
 
-void Emitter::open_scope(const Source_Range* range) {
+void Emitter::open_scope(const Source_Place* range) {
   pending_linefeeds = 0;
   schedule_optional_space();
   flush_pending();
@@ -142,7 +142,7 @@ void Emitter::open_scope(const Source_Range* range) {
   ++indentation;
 }
 
-void Emitter::close_scope(const Source_Range* range) {
+void Emitter::close_scope(const Source_Place* range) {
   --indentation;
   pending_linefeeds = 0;
   const std::int32_t style = output_style();

@@ -45,7 +45,7 @@ public:
   bool pending_delimiter = false;
   // A range whose start mapping is made where the next text is written, then cleared: a rule's
   // mapping opens at its selector's first character, and stands over the first token's own.
-  std::optional<Source_Range> mapped_range;
+  std::optional<Source_Place> mapped_range;
 
   // Printing-state flags, set by the writers around the constructs they write.
   bool in_custom_property = false;
@@ -78,15 +78,15 @@ public:
   void put_text(std::string_view text);
   void put_char(char byte);
   // Flushes, then writes the text between a mapping to the range's start and one to its end.
-  void put_token(std::string_view text, const Source_Range& range);
+  void put_token(std::string_view text, const Source_Place& range);
   // Map the current generated position to the range's start or end, when the settings ask for
   // mappings.
-  void mark_start(const Source_Range& range) {
+  void mark_start(const Source_Place& range) {
     if (options->record_mappings) {
       output.source_map.mark_node_start(range);
     }
   }
-  void mark_end(const Source_Range& range) {
+  void mark_end(const Source_Place& range) {
     if (options->record_mappings) {
       output.source_map.mark_node_end(range);
     }
@@ -99,8 +99,8 @@ public:
   void put_rule_break();
   // Writes "{" or "}" with the white space the style wants around them; with a range, the
   // brace gets the range's start (opening) or end (closing) mapping.
-  void open_scope(const Source_Range* range = nullptr);
-  void close_scope(const Source_Range* range = nullptr);
+  void open_scope(const Source_Place* range = nullptr);
+  void close_scope(const Source_Place* range = nullptr);
 
   // Scheduling only changes what is pending; nothing is written.
   void schedule_space();

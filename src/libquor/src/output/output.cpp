@@ -268,7 +268,7 @@ std::string Output::source_comment(const Ruleset& rule) {
   if (working_directory.empty()) {
     working_directory = current_directory();
   }
-  const char* path = rule.span.path != nullptr ? rule.span.path : "";
+  const std::string_view path = path_of(rule.span);
   return "/* line " + std::to_string(rule.span.point.line + 1) + ", " +
          comment_safe_text(make_relative_path(path, ".", working_directory)) + " */";
 }

@@ -132,11 +132,11 @@ void Source_Map_Builder::advance(std::string_view text) {
   position = position + generated_extent(text);
 }
 
-void Source_Map_Builder::mark_node_start(const Source_Range& range) {
+void Source_Map_Builder::mark_node_start(const Source_Place& range) {
   add_mapping(range.point, Mark::Start);
 }
 
-void Source_Map_Builder::mark_node_end(const Source_Range& range) {
+void Source_Map_Builder::mark_node_end(const Source_Place& range) {
   Source_Point end = range.point;
   end += range.extent;
   add_mapping(end, Mark::End);

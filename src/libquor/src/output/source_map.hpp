@@ -92,8 +92,8 @@ public:
   // them. Where marks meet, what begins there stands: a start replaces the segment the position
   // holds (the end of what was written before, or the first token's own start when a rule's
   // start follows it), and an end at a position already mapped is dropped.
-  void mark_node_start(const Source_Range& range);
-  void mark_node_end(const Source_Range& range);
+  void mark_node_start(const Source_Place& range);
+  void mark_node_end(const Source_Place& range);
 
   // Moves every mapping, and the generated position, as text of extent `offset` put in front of
   // the output moves them: the lines grow by the offset's lines, and what stood on line 0 also

@@ -300,8 +300,14 @@ template <Matcher comment> const char* spaces_and_comments(const char* p) {
   }
 }
 
+// Whether whitespace or a comment may begin at `c`. Most tokens stand where neither does, so
+// the matchers below test this in line before they enter their loop.
+inline bool may_begin_spacing(char c) {
+  return is_white_space(c) || c == '/';
+}
+
 inline const char* optional_spacing(const char* p) {
-  return spaces_and_comments<line_comment>(p);
+  return may_begin_spacing(*p) ? spaces_and_comments<line_comment>(p) : p;
 }
 
 inline const char* spacing(const char* p) {
@@ -309,7 +315,7 @@ inline const char* spacing(const char* p) {
 }
 
 inline const char* optional_comment_spacing(const char* p) {
-  return spaces_and_comments<first_of<line_comment, block_comment>>(p);
+  return may_begin_spacing(*p) ? spaces_and_comments<first_of<line_comment, block_comment>>(p) : p;
 }
 
 inline const char* comment_spacing(const char* p) {

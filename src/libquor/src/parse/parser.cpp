@@ -186,10 +186,17 @@ SharedImpl<Block> Parser::read_document(Header_Imports headers) {
 
 const char* Parser::read_token(const Lexeme& token) {
   last_lexeme = token;
-  point_after += Line_Column::of_text(position, token.begin);
+  if (position != token.begin) {
+    point_after += Line_Column::of_text(position, token.begin);
+  }
   point_before = point_after;
-  point_after += Line_Column::of_text(token.begin, token.end);
-  span = Source_Range(origin.path, source, point_before, point_after - point_before);
+  // The token's extent is the distance its text moves the point, counted once.
+  const Line_Column extent = Line_Column::of_text(token.begin, token.end);
+  point_after += extent;
+  span.point = point_before;
+  span.path = origin.path;
+  span.source = source;
+  span.extent = extent;
   span.lexeme = token;
   position = token.end;
   return position;

@@ -51,6 +51,9 @@ struct Scan_Result {
   bool has_interpolants = false;
   // An unescaped ':' makes the run look like a declaration.
   bool may_be_declaration = false;
+
+  // Whether the statement reader takes the scanned text for a rule set.
+  bool sees_rule_set() const { return error == nullptr && !may_be_declaration; }
 };
 
 // Whether the header importers put their imports ahead of a document's own statements: for the
@@ -197,6 +200,12 @@ public:
   // read as a selector list, or kept as a schema when the scan saw interpolation, and its
   // block.
   SharedImpl<Ruleset> read_ruleset(const Scan_Result& scan);
+  // A rule set read in one pass, without a scan first, where the text begins with a byte that
+  // begins no declaration and no at-rule ('.', '#', '[', ':', '%', '>', '+', '~') and holds
+  // no interpolation or comment before its block: what read_ruleset reads when the scan sees
+  // a rule set. Null, with nothing read, where the scan would see none or cannot be known to
+  // see one without being made; the text is then scanned as before.
+  SharedImpl<Ruleset> read_ruleset_in_one_pass();
   // The selector text from the read position up to `selector_end`, split into text pieces and
   // interpolated expressions, read again as a selector once it is evaluated.
   SharedImpl<Selector_Schema> read_selector_schema(const char* selector_end, Chroot chroot);
@@ -258,6 +267,9 @@ public:
     // One level more, held as long as the guard: a chain read in a loop, whose every link
     // nests its node one level deeper (an "@else if" in the alternative of the one before).
     void deepen();
+    // The depth of `levels` levels above where the guard began: what is left held once the
+    // inner levels of a chain read in one frame have returned.
+    void hold(std::uint32_t levels) { parser.nesting_depth = saved_depth + levels; }
 
   private:
     Parser& parser;
@@ -527,6 +539,22 @@ private:
   // its end and makes it the last token. Returns its end.
   const char* read_token(const Lexeme& token);
 
+  // What a successful `lex` changes, kept to put back a reading that is given up.
+  struct Token_State {
+    const char* position;
+    Source_Point point_before;
+    Source_Point point_after;
+    Source_Range span;
+    Lexeme last_lexeme;
+  };
+  Token_State token_state() const {
+    return {position, point_before, point_after, span, last_lexeme};
+  }
+  void restore(const Token_State& state);
+
+  // The block of `ruleset`, read as a rule's block, and the rule's extent to its end.
+  SharedImpl<Ruleset> read_rule_block(SharedImpl<Ruleset> ruleset, bool is_root);
+
   // At `range`: the one place that raises a syntax error.
   [[noreturn]] void raise_at(const Source_Range& range, std::string message) const;
 
@@ -535,6 +563,20 @@ private:
   // the whole chain; a lone operand is returned as it is. Used by parser_expressions.cpp only.
   template <Matchers::Matcher keyword, SharedImpl<Expression> (Parser::*read_operand)()>
   SharedImpl<Expression> read_keyword_chain(Binary_Operator op);
+  // The operators of each level after its first operand `first`, read from `start`, the
+  // level's expression start: what each level reads once its first operand is there.
+  template <Matchers::Matcher keyword, SharedImpl<Expression> (Parser::*read_operand)()>
+  SharedImpl<Expression> read_keyword_chain_rest(SharedImpl<Expression> first,
+                                                 const Source_Range& start, Binary_Operator op);
+  SharedImpl<Expression> read_comparison_rest(SharedImpl<Expression> first,
+                                              const Source_Range& start);
+  SharedImpl<Expression> read_additive_rest(SharedImpl<Expression> first,
+                                            const Source_Range& start);
+  SharedImpl<Expression> read_multiplicative_rest(SharedImpl<Expression> first,
+                                                  const Source_Range& start);
+  // A level that found no operator after its only operand: the operand, folded as a chain of
+  // one and stretched from `start`.
+  SharedImpl<Expression> lone_operand(SharedImpl<Expression> operand, const Source_Range& start);
   // A plain name that no operator follows, read as the chain from "or" down to the factor
   // reads it: the same nesting levels, token and range, without the operator tries of each
   // level. Null, with nothing read, where the text here is no such name.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ast/ast_statements.hpp"
+#include "base/characters.hpp"
 #include "base/utilities.hpp"
 
 namespace Quor {
@@ -16,6 +17,20 @@ bool names_custom_property(const Lexeme& name) {
   return name.end - name.begin >= 2 && name.begin[0] == '-' && name.begin[1] == '-';
 }
 
+// Whether an interpolated property name may begin at `p`. Its first interpolation follows a run
+// of names, '$', dashes, escapes, non-ASCII bytes and unicode ranges, so where a run of plain
+// name bytes (after a "*") ends at any other byte, the name holds no interpolation.
+bool may_begin_interpolated_name(const char* p) {
+  if (*p == '*') {
+    ++p;
+  }
+  while (is_letter_or_digit(*p) || *p == '-' || *p == '_') {
+    ++p;
+  }
+  const char c = *p;
+  return c == '#' || c == '\\' || c == '$' || c == '+' || c == '?' || is_non_ascii(c);
+}
+
 bool is_empty_list(const Expression& value) {
   const List* list = exact_cast<const List>(&value);
   return list != nullptr && !list->is_bracketed() && list->empty();
@@ -24,7 +39,9 @@ bool is_empty_list(const Expression& value) {
 } // namespace
 
 SharedImpl<Declaration> Parser::read_declaration() {
-  const bool interpolated = lex<Matchers::star_identifier_schema>() != nullptr;
+  const bool interpolated =
+      may_begin_interpolated_name(token_start<Matchers::star_identifier_schema>()) &&
+      lex<Matchers::star_identifier_schema>() != nullptr;
   // The plain name keeps a leading "*" and the block comments right after it: both are old
   // browser hacks that the output must reproduce.
   if (!interpolated && !lex<Matchers::star_property_name>()) {

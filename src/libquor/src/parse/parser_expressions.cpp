@@ -188,6 +188,13 @@ SharedImpl<Expression> Parser::read_keyword_chain(Binary_Operator op) {
   Nesting_Guard guard(*this);
   const Source_Range start = expression_start();
   Expression_Handle first = (this->*read_operand)();
+  return read_keyword_chain_rest<keyword, read_operand>(std::move(first), start, op);
+}
+
+template <Matchers::Matcher keyword, SharedImpl<Expression> (Parser::*read_operand)()>
+SharedImpl<Expression> Parser::read_keyword_chain_rest(SharedImpl<Expression> first,
+                                                       const Source_Range& start,
+                                                       Binary_Operator op) {
   std::vector<Expression_Handle> operands;
   while (lex_after_comments<keyword>()) {
     operands.push_back((this->*read_operand)());
@@ -200,11 +207,47 @@ SharedImpl<Expression> Parser::read_keyword_chain(Binary_Operator op) {
   return result;
 }
 
+SharedImpl<Expression> Parser::lone_operand(SharedImpl<Expression> operand,
+                                            const Source_Range& start) {
+  Expression_Handle result = combine_operand_chain(std::move(operand), {}, {}, 0);
+  result->span = stretched(start);
+  return result;
+}
+
+// Most operands stand alone, so the levels from "or" down to the factor are entered in this one
+// frame rather than each by its reader: the same guards and expression starts in the same
+// order, the factor, and then the operators of each level from the innermost out, each at the
+// depth its reader would hold. Where no operator can follow the factor, every level returns its
+// one operand, and only the multiplicative and comparison levels touch it.
 SharedImpl<Expression> Parser::read_or() {
   if (Expression_Handle name = read_lone_plain_name()) {
     return name;
   }
-  return read_keyword_chain<Matchers::ci_or_word, &Parser::read_and>(OPERATOR_OR);
+  Nesting_Guard guard(*this);
+  const Source_Range or_start = expression_start();
+  guard.deepen();
+  const Source_Range and_start = expression_start();
+  guard.deepen();
+  const Source_Range comparison_start = expression_start();
+  guard.deepen();
+  const Source_Range additive_start = expression_start();
+  guard.deepen();
+  const Source_Range multiplicative_start = expression_start();
+  Expression_Handle operand = read_factor();
+  if (!operator_may_follow(position)) {
+    return lone_operand(lone_operand(std::move(operand), multiplicative_start), comparison_start);
+  }
+  operand = read_multiplicative_rest(std::move(operand), multiplicative_start);
+  guard.hold(4);
+  operand = read_additive_rest(std::move(operand), additive_start);
+  guard.hold(3);
+  operand = read_comparison_rest(std::move(operand), comparison_start);
+  guard.hold(2);
+  operand = read_keyword_chain_rest<Matchers::ci_and_word, &Parser::read_comparison>(
+      std::move(operand), and_start, OPERATOR_AND);
+  guard.hold(1);
+  return read_keyword_chain_rest<Matchers::ci_or_word, &Parser::read_and>(std::move(operand),
+                                                                          or_start, OPERATOR_OR);
 }
 
 SharedImpl<Expression> Parser::read_lone_plain_name() {
@@ -235,6 +278,11 @@ SharedImpl<Expression> Parser::read_comparison() {
   Nesting_Guard guard(*this);
   const Source_Range start = expression_start();
   Expression_Handle first = read_additive();
+  return read_comparison_rest(std::move(first), start);
+}
+
+SharedImpl<Expression> Parser::read_comparison_rest(SharedImpl<Expression> first,
+                                                    const Source_Range& start) {
   std::vector<Expression_Handle> operands;
   std::vector<Operator_Spec> operators;
   // Only whitespace and line comments may stand before the operator: «a /* c */ == b» is no
@@ -270,6 +318,11 @@ SharedImpl<Expression> Parser::read_additive() {
   Nesting_Guard guard(*this);
   const Source_Range start = expression_start();
   Expression_Handle first = read_multiplicative();
+  return read_additive_rest(std::move(first), start);
+}
+
+SharedImpl<Expression> Parser::read_additive_rest(SharedImpl<Expression> first,
+                                                  const Source_Range& start) {
   const char* after_first = position;
   // Whitespace decides between an operator and a list element that begins with '-': «a - b»
   // and «a-1» subtract, «a -1» and «a -b» are lists of two. The test is made before the first
@@ -315,6 +368,11 @@ SharedImpl<Expression> Parser::read_multiplicative() {
   Nesting_Guard guard(*this);
   const Source_Range start = expression_start();
   Expression_Handle first = read_factor();
+  return read_multiplicative_rest(std::move(first), start);
+}
+
+SharedImpl<Expression> Parser::read_multiplicative_rest(SharedImpl<Expression> first,
+                                                        const Source_Range& start) {
   std::vector<Expression_Handle> operands;
   std::vector<Operator_Spec> operators;
   bool space_before = peek<Matchers::comment_spacing>() != nullptr;

@@ -2,11 +2,14 @@
 // selector form, and selector text with interpolation, kept as a schema until it is evaluated.
 #include "parse/parser.hpp"
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "ast/ast_selectors.hpp"
+#include "ast/exceptions.hpp"
 #include "ast/ast_statements.hpp"
+#include "base/characters.hpp"
 #include "parse/import_loader.hpp"
 
 namespace Quor {
@@ -114,12 +117,149 @@ Wrapped_Selector* wrapped_selector(Import_Loader& loader, const Source_Range& at
   return new Wrapped_Selector(at, name, selector);
 }
 
+// The bytes that begins_plain_rule_set looks at; it passes over all others.
+constexpr std::array<bool, 256> plain_walk_stops() {
+  std::array<bool, 256> stops{};
+  for (char c : std::string_view("#/\\\"'{};")) {
+    stops[static_cast<unsigned char>(c)] = true;
+  }
+  return stops;
+}
+constexpr std::array<bool, 256> stops_plain_walk = plain_walk_stops();
+
+// Whether the text at `p` begins with a byte that begins no declaration and no at-rule, and
+// holds no "#{", no comment and no unquoted '{' before the '{' of its block. Quoted text and
+// escaped bytes are passed over, but a "#{" counts there too, as it does for the scan.
+bool begins_plain_rule_set(const char* p, const char* end) {
+  constexpr std::string_view first_bytes = ".#[:%>+~";
+  if (p >= end || first_bytes.find(*p) == std::string_view::npos) {
+    return false;
+  }
+  char quote = 0;
+  for (const char* at = p; at < end; ++at) {
+    if (!stops_plain_walk[static_cast<unsigned char>(*at)]) {
+      continue;
+    }
+    const char c = *at;
+    if ((c == '#' && at[1] == '{') || (c == '/' && (at[1] == '*' || at[1] == '/'))) {
+      return false;
+    }
+    if (c == '\\') {
+      // The escaped byte ends no quote and opens no block, but a "#{" that it begins counts.
+      if (at + 1 >= end || (at[1] == '#' && at[2] == '{')) {
+        return false;
+      }
+      ++at;
+    } else if (quote != 0) {
+      quote = c == quote ? 0 : quote;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '{') {
+      return true;
+    } else if (c == '}' || c == ';') {
+      return false;
+    }
+  }
+  return false;
+}
+
+bool sees_plain_rule_set(const Scan_Result& scan) {
+  return scan.sees_rule_set() && scan.parsable;
+}
+
+// Whether a class, id, pseudo, attribute or placeholder selector may begin at `p`, where no
+// function name, "&", type selector, white space, combinator or end of the selector can: the
+// compound reader then goes straight to the simple selector reader, which is where the tries
+// before it would lead. A '.' before a digit may begin a number, which is a type selector.
+bool begins_qualifier(const char* p) {
+  const char c = *p;
+  return (c == '.' && !is_digit(p[1])) || (c == '#' && p[1] != '{') || c == ':' || c == '[' ||
+         c == '%';
+}
+
+// Whether `name` is a run of name bytes with one that is no '-' among them: the scan's run
+// takes such a run whole, and a run of dashes alone not at all.
+bool is_plain_name(std::string_view name) {
+  bool dashes_only = true;
+  for (char c : name) {
+    if (!is_name_character(c) && c != '_') {
+      return false;
+    }
+    dashes_only = dashes_only && c == '-';
+  }
+  return !dashes_only;
+}
+
+// Whether the scan's run takes the text of `simple` whole: a class ('.' and an identifier), a
+// pseudo-class or pseudo-element without argument (colons and an identifier), an id, a
+// placeholder, a type selector or an attribute with a plain name, or the parent that a rule
+// implies, which has no text. A written "&" is left out: with dashes after it the run may end
+// there.
+bool simple_scans_whole(const Simple_Selector& simple) {
+  if (simple.has_namespace()) {
+    return false;
+  }
+  // The kinds in the order of how often they stand in a sheet.
+  const std::string_view name = simple.name();
+  if (exact_cast<const Class_Selector>(&simple) != nullptr) {
+    return true;
+  }
+  if (const Parent_Selector* parent = exact_cast<const Parent_Selector>(&simple)) {
+    return !parent->is_written;
+  }
+  if (const Pseudo_Selector* pseudo = exact_cast<const Pseudo_Selector>(&simple)) {
+    return !pseudo->argument();
+  }
+  if (exact_cast<const Element_Selector>(&simple) != nullptr) {
+    return name == "*" || is_plain_name(name);
+  }
+  if (exact_cast<const Id_Selector>(&simple) != nullptr ||
+      exact_cast<const Placeholder_Selector>(&simple) != nullptr) {
+    return is_plain_name(name.substr(1));
+  }
+  if (exact_cast<const Attribute_Selector>(&simple) != nullptr) {
+    return is_plain_name(name);
+  }
+  return false;
+}
+
+// Whether the scan's run takes all of `list`: parts that it takes whole, joined by white
+// space, commas and the combinators ">", "+" and "~", each of which is a piece of a run.
+bool selector_scans_whole(const Selector_List& list) {
+  if (list.optional) {
+    return false;
+  }
+  for (const SharedImpl<Complex_Selector>& complex : list.elements()) {
+    for (const Complex_Selector* step = complex.ptr(); step != nullptr; step = step->tail().ptr()) {
+      if (step->combinator() == NAMED_REFERENCE) {
+        return false;
+      }
+      if (step->head()) {
+        for (const SharedImpl<Simple_Selector>& simple : step->head()->elements()) {
+          if (!simple_scans_whole(*simple)) {
+            return false;
+          }
+        }
+      }
+    }
+  }
+  return true;
+}
+
 } // namespace
 
 void Parser::collapse_span() {
   point_before = point_after;
   span = Source_Range(origin.path, source, point_after, Line_Column());
   span.lexeme = Lexeme{position, position, position};
+}
+
+void Parser::restore(const Token_State& state) {
+  position = state.position;
+  point_before = state.point_before;
+  point_after = state.point_after;
+  span = state.span;
+  last_lexeme = state.last_lexeme;
 }
 
 SharedImpl<Ruleset> Parser::read_ruleset(const Scan_Result& scan) {
@@ -138,6 +278,51 @@ SharedImpl<Ruleset> Parser::read_ruleset(const Scan_Result& scan) {
     list->set_schema(read_selector_schema(scan.position, Chroot::No));
     ruleset->selector(list);
   }
+  return read_rule_block(std::move(ruleset), is_root);
+}
+
+// The selector is read as read_ruleset reads it after a scan that saw a rule set without
+// interpolation, and is kept only where that scan is known to see one:
+// - The text up to its block holds no "#{", no comment and no '{' but the block's, so the
+//   scan's run, which no piece carries past an unquoted '{', lies before the block and sees
+//   no interpolation. A text that begins so is no declaration and no at-rule either, so where
+//   the scan sees no rule set, the reading before it ends in an error all the same.
+// - Where the selector cannot be read, or no block follows it, the text is scanned as before,
+//   which reads it again to the same end or error. Nothing of the first reading is kept but
+//   the placeholder flag, which only matters to a compile without errors.
+// - Where every part of the selector is one whose text the scan's run takes whole
+//   (selector_scans_whole), the run reaches the block; else the scan is made to be sure.
+SharedImpl<Ruleset> Parser::read_ruleset_in_one_pass() {
+  const char* const start = position;
+  if (!begins_plain_rule_set(start, end)) {
+    return {};
+  }
+  const Token_State before = token_state();
+  Nesting_Guard guard(*this);
+  const bool is_root = !open_blocks.empty() && open_blocks.back()->is_root;
+  if (!lex<Matchers::optional_spacing>()) {
+    collapse_span();
+  }
+  SharedImpl<Ruleset> ruleset(new Ruleset(span, {}, {}));
+  SharedImpl<Selector_List> selector;
+  try {
+    selector = read_selector_list(Chroot::No);
+  } catch (const Exception::Base&) {
+    restore(before);
+    return {};
+  }
+  const bool rule_set =
+      peek_after_comments<Matchers::open_brace>() != nullptr &&
+      (selector_scans_whole(*selector) || sees_plain_rule_set(scan_selector_ahead(start)));
+  if (!rule_set) {
+    restore(before);
+    return {};
+  }
+  ruleset->selector(selector);
+  return read_rule_block(std::move(ruleset), is_root);
+}
+
+SharedImpl<Ruleset> Parser::read_rule_block(SharedImpl<Ruleset> ruleset, bool is_root) {
   nesting_stack.push_back(Nesting_Kind::Rule_Block);
   SharedImpl<Block> block = ruleset->set_block(read_braced_block(Root::No));
   nesting_stack.pop_back();
@@ -268,6 +453,10 @@ SharedImpl<Compound_Selector> Parser::read_compound_selector() {
   lex<Matchers::spacing>();
   while (true) {
     lex<Matchers::block_comment, Lazy::No>();
+    if (begins_qualifier(position)) {
+      compound->append(read_simple_selector());
+      continue;
+    }
     if (starts_here<Matchers::function_name_paren>(*this)) {
       compound->append(read_simple_selector());
     } else if (lex<Matchers::ampersand, Lazy::No>()) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/characters.hpp"
 #include "base/constants.hpp"
 
 namespace Quor {
@@ -96,10 +97,6 @@ void read_root_remainder(Parser& parser) {
   }
 }
 
-bool is_rule_set(const Scan_Result& scan) {
-  return scan.error == nullptr && !scan.may_be_declaration;
-}
-
 // The at-rules tried before a rule set, each keyword lexed and so consumed before its statement
 // is read; false when none of their keywords stands here.
 bool read_at_rule_before_rule_sets(Parser& parser, Block& block) {
@@ -161,10 +158,29 @@ bool read_at_rule_after_rule_sets(Parser& parser, Block& block) {
   return true;
 }
 
+// Whether the text at `p` is an ASCII name, a ':' and white space, as in «color: red»: the
+// selector scan takes the name, but no piece of a selector run begins at a ':' before white
+// space, so the run ends at or before the ':', where no block or call follows. Most
+// declarations begin so, and need no scan to tell them from a rule set.
+bool begins_spaced_declaration(const char* p, const char* end) {
+  const char* at = p;
+  while (at < end && (is_letter_or_digit(*at) || *at == '-' || *at == '_')) {
+    ++at;
+  }
+  return at != p && at + 1 < end && at[0] == ':' && is_white_space(at[1]);
+}
+
 // A rule set, when the text here scans as a selector that does not look like a declaration.
 bool read_rule_set(Parser& parser, Block& block) {
+  if (begins_spaced_declaration(parser.read_position(), parser.text_end())) {
+    return false;
+  }
+  if (SharedImpl<Ruleset> ruleset = parser.read_ruleset_in_one_pass()) {
+    block.append(ruleset);
+    return true;
+  }
   const Scan_Result scan = parser.scan_selector_ahead();
-  if (!is_rule_set(scan)) {
+  if (!scan.sees_rule_set()) {
     return false;
   }
   block.append(parser.read_ruleset(scan));

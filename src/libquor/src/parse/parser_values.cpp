@@ -222,7 +222,11 @@ SharedImpl<Value> Parser::color_or_string_from_lexeme(std::string_view text) con
 
 SharedImpl<Expression> Parser::read_literal_value() {
   lex<Matchers::comment_spacing>();
-  if (lex<Matchers::ampersand>()) {
+  // Numbers are the most common literals. At a digit or a '.', the forms that begin with '&',
+  // '!', a quote mark, a letter, '#' or '$' cannot match and are not tried; the others are
+  // tried in the same order.
+  const bool numeric = is_digit(*position) || *position == '.';
+  if (!numeric && lex<Matchers::ampersand>()) {
     if (*position == '&') {
       print_warning("In Quor, \"&&\" means two copies of the parent selector. You probably want "
                     "to use \"and\" instead.",
@@ -230,7 +234,7 @@ SharedImpl<Expression> Parser::read_literal_value() {
     }
     return new Parent_Selector(span, Parent_Written::Yes);
   }
-  if (lex<Matchers::important_flag>()) {
+  if (!numeric && lex<Matchers::important_flag>()) {
     return new String_Constant(span, "!important");
   }
   if (lex<Matchers::percent_before_number>()) {
@@ -239,34 +243,37 @@ SharedImpl<Expression> Parser::read_literal_value() {
   if (lex<Matchers::number_before_signed_number>()) {
     return number_from_lexeme(last_lexeme.view());
   }
-  if (lex<Matchers::string_after_dash>()) {
+  if (!numeric && lex<Matchers::string_after_dash>()) {
     return read_string_schema(last_lexeme, Search_Comments::No, Css_Text::Yes);
   }
   if (const char* run_end = peek<Matchers::interpolated_value>()) {
     return read_value_schema(run_end);
   }
-  if (lex<Matchers::quoted_string>()) {
-    return read_string_schema(last_lexeme, Search_Comments::No, Css_Text::Yes);
-  }
-  if (lex<Matchers::true_keyword>()) {
-    return new Boolean(span, true);
-  }
-  if (lex<Matchers::false_keyword>()) {
-    return new Boolean(span, false);
-  }
-  if (lex<Matchers::null_keyword>()) {
-    return new Null(span);
-  }
-  if (lex<Matchers::identifier>()) {
-    return color_or_string_from_lexeme(last_lexeme.view());
+  if (!numeric) {
+    if (lex<Matchers::quoted_string>()) {
+      return read_string_schema(last_lexeme, Search_Comments::No, Css_Text::Yes);
+    }
+    if (lex<Matchers::true_keyword>()) {
+      return new Boolean(span, true);
+    }
+    if (lex<Matchers::false_keyword>()) {
+      return new Boolean(span, false);
+    }
+    if (lex<Matchers::null_keyword>()) {
+      return new Null(span);
+    }
+    if (lex<Matchers::identifier>()) {
+      return color_or_string_from_lexeme(last_lexeme.view());
+    }
   }
   if (lex<Matchers::percentage>()) {
     return percentage_from_lexeme(last_lexeme.view());
   }
-  if (lex<Matchers::hex_colour_or_0x_not_dash>() || lex<Matchers::hex_colour_alpha>()) {
+  if (lex<Matchers::hex_colour_or_0x_not_dash>() ||
+      (!numeric && lex<Matchers::hex_colour_alpha>())) {
     return hex_color_from_lexeme(span, last_lexeme.view());
   }
-  if (lex<Matchers::hash_identifier>()) {
+  if (!numeric && lex<Matchers::hash_identifier>()) {
     return quoted_string_node(span, last_lexeme.to_string());
   }
   if (lex<Matchers::dimension_then_spaced_minus>()) {
@@ -278,7 +285,7 @@ SharedImpl<Expression> Parser::read_literal_value() {
   if (lex<Matchers::number>()) {
     return number_from_lexeme(last_lexeme.view());
   }
-  if (lex<Matchers::variable>()) {
+  if (!numeric && lex<Matchers::variable>()) {
     return new Variable(span, normalized_name(last_lexeme.view()));
   }
   error_with_context("Invalid CSS", " after ", ": expected expression (e.g. 1px, bold), was ");
