@@ -462,7 +462,8 @@ private:
     put(first);
   }
 
-  template <class T> void put_joined(const std::vector<SharedImpl<T>>& nodes, const char* between) {
+  template <class T, class Allocator>
+  void put_joined(const std::vector<SharedImpl<T>, Allocator>& nodes, const char* between) {
     const char* separator = "";
     for (const SharedImpl<T>& node : nodes) {
       text += separator;

@@ -12,6 +12,7 @@
 
 #include "context_access.hpp"
 #include "base/c_values.hpp"
+#include "base/node_region.hpp"
 #include "driver/context.hpp"
 
 namespace Quor {
@@ -225,6 +226,40 @@ TEST(PluginAndFunctionSettings, AJobWithThemRuns) {
     EXPECT_STREQ(job->job.output_text, "a {\n  b: c; }\n");
     quor_free_data_job(job);
   }
+}
+
+// The custom function inner(), which answers the CSS of a compile of its own, run on the
+// thread of the compile that calls it, while that compile's region is current.
+Quor_Value* inner_compile(const Quor_Value*, Quor_Function_Hook*, Quor_Run_State*) {
+  Quor_Data_Job* job = quor_new_data_job(quor_copy_c_string("$x: (1, 2, 3); i { j: $x; }"));
+  quor_settings_set_output_style(&job->job.settings, STYLE_MINIFIED);
+  const bool compiled = quor_run_data_job(job) == STATUS_OK;
+  const std::string css = compiled ? quor_job_get_output_text(&job->job) : "";
+  quor_free_data_job(job);
+  // Without the closing line break.
+  return compiled ? quor_new_string(css.substr(0, css.size() - 1).c_str())
+                  : quor_new_error("inner compile failed");
+}
+
+struct Counted : SharedObj {};
+
+TEST(RunRegion, ARunMakesAndFreesItsNodesInARegionOfItsOwnAndEndsInTheCallersOne) {
+  Node_Region caller;
+  Node_Region_Scope scope(caller);
+  SharedImpl<Counted> before(new Counted);
+  Quor_Data_Job* job =
+      quor_new_data_job(quor_copy_c_string("@function f($a) { @return $a; } a { b: f(inner()); }"));
+  quor_settings_set_function_hooks(
+      &job->job.settings,
+      hook_list<Quor_Function_Hook>({quor_new_function_hook("inner()", inner_compile, nullptr)}));
+  EXPECT_EQ(quor_run_data_job(job), STATUS_OK);
+  EXPECT_STREQ(job->job.output_text, "a {\n  b: i{j:1,2,3}; }\n");
+  quor_free_data_job(job);
+  // Neither compile made a node here nor freed one of the caller's.
+  EXPECT_EQ(caller.live_blocks(), 1u);
+  SharedImpl<Counted> after(new Counted);
+  EXPECT_TRUE(caller.owns(after.ptr()));
+  EXPECT_EQ(caller.live_blocks(), 2u);
 }
 
 TEST(OutputSettings, TheWriterGetsACopyOfTheJobsSettings) {

@@ -47,7 +47,8 @@ namespace Quor {
 // the depth of a tree never becomes the depth of the call stack.
 void release_child(SharedPtr& child) noexcept;
 
-template <class T> void release_children(std::vector<SharedImpl<T>>& children) noexcept {
+template <class T, class Allocator>
+void release_children(std::vector<SharedImpl<T>, Allocator>& children) noexcept {
   for (SharedImpl<T>& child : children) {
     release_child(child);
   }

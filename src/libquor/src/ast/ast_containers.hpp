@@ -14,6 +14,9 @@
 
 namespace Quor {
 
+// The handles of a node's children, kept where the node itself is.
+template <class T> using Node_Vector = std::vector<SharedImpl<T>, Node_Allocator<SharedImpl<T>>>;
+
 template <class T> class Vectorized {
 public:
   explicit Vectorized(std::size_t reserve = 0) { elements_.reserve(reserve); }
@@ -36,7 +39,8 @@ public:
   // Room for `count` elements in all, so that appending them allocates once.
   void reserve(std::size_t count) { elements_.reserve(count); }
 
-  void concat(const std::vector<SharedImpl<T>>& others) {
+  // From any list of handles: another node's children, a vector or a braced list.
+  template <class Handles = std::vector<SharedImpl<T>>> void concat(const Handles& others) {
     for (const SharedImpl<T>& element : others) {
       append(element);
     }
@@ -64,10 +68,10 @@ public:
 
   std::size_t length() const { return elements_.size(); }
   bool empty() const { return elements_.empty(); }
-  const std::vector<SharedImpl<T>>& elements() const { return elements_; }
+  const Node_Vector<T>& elements() const { return elements_; }
 
 protected:
-  std::vector<SharedImpl<T>> elements_;
+  Node_Vector<T> elements_;
   mutable uint32_t element_hash = 0;
 
 private:

@@ -38,7 +38,7 @@ private:
 
 // The members' hashes folded in order. Not kept: a member may change under its container (a
 // wrapped selector's list is replaced in place), and a kept value would then be stale.
-template <class T> uint32_t members_hash(const std::vector<SharedImpl<T>>& members) {
+template <class T> uint32_t members_hash(const Node_Vector<T>& members) {
   uint32_t hash = 0;
   for (const SharedImpl<T>& member : members) {
     hash = hash_combine(hash, member->hash());

@@ -50,7 +50,7 @@ bool strings_agree(const SharedImpl<String>& a, const SharedImpl<String>& b) {
 
 template <class T> using Member_Pointers = std::vector<const T*>;
 
-template <class T> Member_Pointers<T> members_of(const std::vector<SharedImpl<T>>& members) {
+template <class T> Member_Pointers<T> members_of(const Node_Vector<T>& members) {
   Member_Pointers<T> pointers;
   pointers.reserve(members.size());
   for (const SharedImpl<T>& member : members) {

@@ -7,18 +7,31 @@
 // again, so the caller must take the returned pointer into a handle of its own. Raw
 // pointers never own. Counts are plain integers: every node and every handle to it belongs
 // to the thread of one compile.
+//
+// Nodes are made in the memory region of the compile running on their thread, if any (see
+// node_region.hpp), and must be freed on that thread while that region is current.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+
+#include "base/node_region.hpp"
 
 namespace Quor {
 
 class SharedObj {
 public:
   virtual ~SharedObj() = default;
+
+  // The destructor is virtual, so `size` is that of the object's own class, as it was at new.
+  static void* operator new(std::size_t size) { return allocate_node(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { free_node(block, size); }
+  // Region blocks are aligned for 8 bytes only: a node class aligned wider does not compile.
+  static void* operator new(std::size_t size, std::align_val_t alignment) = delete;
 
   int32_t refcount = 0;
   bool detached = false;

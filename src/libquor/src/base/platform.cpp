@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <string_view>
 #include <unistd.h>
@@ -151,6 +153,30 @@ void* shared_library_symbol(void* library, const char* name) {
 
 void close_shared_library(void* library) {
   dlclose(library);
+}
+
+void* aligned_pages(std::size_t bytes) {
+  // Twice the size leaves room for an aligned run of `bytes` somewhere inside; the rest on both
+  // sides goes back at once.
+  void* mapped =
+      mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) {
+    return nullptr;
+  }
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + bytes - 1) & ~(std::uintptr_t(bytes) - 1);
+  if (aligned > start) {
+    munmap(mapped, aligned - start);
+  }
+  const std::uintptr_t tail = start + 2 * bytes - (aligned + bytes);
+  if (tail > 0) {
+    munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+  }
+  return reinterpret_cast<void*>(aligned);
+}
+
+void release_pages(void* pages, std::size_t bytes) {
+  munmap(pages, bytes);
 }
 
 } // namespace Platform

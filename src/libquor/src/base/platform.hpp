@@ -49,5 +49,12 @@ void* shared_library_symbol(void* library, const char* name);
 // Unloads a library that open_shared_library loaded.
 void close_shared_library(void* library);
 
+// `bytes` bytes of fresh zeroed memory straight from the system, at an address that is a
+// multiple of `bytes` (a power of two and a multiple of the page size), or null when the
+// system has none. Unlike the heap's, these pages go back to the system when they are released
+// (with release_pages), and a page is only resident once it has been written to.
+void* aligned_pages(std::size_t bytes);
+void release_pages(void* pages, std::size_t bytes);
+
 } // namespace Platform
 } // namespace Quor

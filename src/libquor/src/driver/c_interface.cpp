@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/c_values.hpp"
+#include "base/node_region.hpp"
 #include "base/version.h"
 #include "driver/context.hpp"
 #include "driver/error_capture.hpp"
@@ -104,9 +105,14 @@ Output_Settings output_settings(const Quor_Settings& settings) {
 }
 
 int32_t quor_run_job(Quor_Job* job, std::unique_ptr<Context> context) {
+  // Every node of the run is made in its region and freed before the region goes: the run's
+  // root and the context's trees are released inside the scope.
+  Node_Region region;
+  Node_Region_Scope in_region(region);
   std::unique_ptr<Quor_Run_State> run(quor_prepare_job(job, context.get()));
   quor_run_state_parse(run.get());
   quor_run_state_execute(run.get());
+  run.reset();
   // Nodes of the tree point into the context's texts, but releasing them reads none.
   context.reset();
   return job->error_status;

@@ -91,8 +91,8 @@ public:
 private:
   // The call's arguments with their quoted strings quoted as needed; the call's own list when
   // no argument holds such a string, as most calls do not.
-  const std::vector<SharedImpl<Argument>>& requoted_arguments() {
-    const std::vector<SharedImpl<Argument>>& elements = arguments.elements();
+  const Node_Vector<Argument>& requoted_arguments() {
+    const Node_Vector<Argument>& elements = arguments.elements();
     for (std::size_t i = 0; i < elements.size(); ++i) {
       SharedImpl<Expression> value = quoted_as_needed(elements[i]->value());
       if (requoted.empty() && value == elements[i]->value()) {
@@ -148,7 +148,7 @@ private:
       rest_owner = next_argument;
       rest.clear();
       if (const List* list = subclass_cast<List>(argument->value())) {
-        rest = list->elements();
+        rest.assign(list->elements().begin(), list->elements().end());
         rest_separator = list->separator();
         rest_is_arglist = list->is_arglist;
       } else {
@@ -328,8 +328,8 @@ private:
   // The parameters' names, which outlive the binding; empty until has_parameter needs them.
   std::set<std::string_view> names;
   // Filled only when an argument's quotes change; `args` is this or the call's own list.
-  std::vector<SharedImpl<Argument>> requoted;
-  const std::vector<SharedImpl<Argument>>& args;
+  Node_Vector<Argument> requoted;
+  const Node_Vector<Argument>& args;
   SharedImpl<List> extra_keywords_;
   std::size_t next_argument = 0;
   std::size_t next_parameter = 0;

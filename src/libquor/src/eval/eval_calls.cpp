@@ -60,7 +60,7 @@ bool is_special_function(const std::string& name) {
 // arguments whose values stay, as the flags of an argument node itself are read by nothing
 // that comes after.
 SharedImpl<Arguments> undelayed_arguments(const SharedImpl<Arguments>& arguments) {
-  const std::vector<SharedImpl<Argument>>& elements = arguments->elements();
+  const Node_Vector<Argument>& elements = arguments->elements();
   SharedImpl<Arguments> result;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     SharedImpl<Expression> value = undelayed(elements[i]->value(), false);
@@ -122,7 +122,7 @@ public:
 
 // The C argument list of a C function: one value per parameter, in parameter order.
 Quor_Value* c_arguments(const Definition& definition, const Name_Scope& call_scope) {
-  const std::vector<SharedImpl<Parameter>>& parameters = definition.parameters->elements();
+  const Node_Vector<Parameter>& parameters = definition.parameters->elements();
   Quor_Value* list = quor_new_list(parameters.size(), SEPARATOR_COMMA, false);
   if (list == nullptr) {
     throw std::bad_alloc();

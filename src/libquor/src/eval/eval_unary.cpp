@@ -116,7 +116,7 @@ Expression* Eval::operator()(Argument* argument) {
 // other readers of evaluated arguments never change them, and a new list would differ in
 // nothing.
 Expression* Eval::evaluate_plain_arguments(Arguments& arguments) {
-  const std::vector<SharedImpl<Argument>>& elements = arguments.elements();
+  const Node_Vector<Argument>& elements = arguments.elements();
   SharedImpl<Arguments> result;
   for (std::size_t i = 0; i < elements.size(); ++i) {
     SharedImpl<Argument> evaluated(static_cast<Argument*>(elements[i]->accept(this)));

@@ -22,7 +22,7 @@ bool is_attribute_or_pseudo(const Simple_Selector& selector) {
 
 // The position of the first attribute or pseudo selector; the length when there is none.
 std::size_t first_attribute_or_pseudo(const Compound_Selector& compound) {
-  const std::vector<SharedImpl<Simple_Selector>>& members = compound.elements();
+  const Node_Vector<Simple_Selector>& members = compound.elements();
   const auto found =
       std::find_if(members.begin(), members.end(), [](const SharedImpl<Simple_Selector>& member) {
         return is_attribute_or_pseudo(*member);

@@ -1,0 +1,186 @@
+// The memory region that the nodes of one compile and their child lists live in, and the
+// allocation entry points that the counted base's operator new and delete and the child lists'
+// allocator call.
+//
+// A compile makes its nodes by the hundred thousand and frees many of them again before it
+// ends; the general-purpose heap spent a fifth of such a compile on them and adds its own
+// header to every block. A region hands out blocks in size classes 8 bytes apart, cut from large
+// chunks, keeps every freed block on its class's free list for the next block of that size, and
+// gives its chunks back in one go when it is destroyed. It belongs to one compile on one
+// thread: nothing in it is shared or locked.
+//
+// While a `Node_Region_Scope` is alive, nodes made on its thread come from its region, and
+// nodes freed on that thread go back to it when they came from it. Outside any scope (and for
+// blocks too large for a size class) nodes come from the global operator new. Every node made
+// in a region must be freed while the region is this thread's current one, before the region
+// goes: the compile frees its whole tree before its scope ends.
+//
+// Under AddressSanitizer a freed block is poisoned and never handed out again, so that a use
+// after free of a node is still caught.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUOR_REGION_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUOR_REGION_POISONS 1
+#endif
+#endif
+#if defined(QUOR_REGION_POISONS)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace Quor {
+
+class Node_Region {
+public:
+  // Larger nodes come from the global operator new.
+  static constexpr std::size_t largest_block = 512;
+  // Chunks are aligned to their size, which finds the chunk of a block without reading it.
+  static constexpr std::size_t chunk_size = std::size_t(1) << 20;
+
+  Node_Region() = default;
+  // Gives every chunk back. The blocks still handed out must have been freed: a block alive
+  // here is a node whose owners leaked it.
+  ~Node_Region();
+  Node_Region(const Node_Region&) = delete;
+  Node_Region& operator=(const Node_Region&) = delete;
+
+  // A block of `size` bytes (1 to `largest_block`), aligned for any node. Throws
+  // std::bad_alloc when no chunk can be had.
+  inline void* allocate(std::size_t size);
+  // Takes back a block that `allocate` gave out with the same size.
+  inline void release(void* block, std::size_t size) noexcept;
+  // Whether the block lies in one of this region's chunks. Reads nothing at the block.
+  inline bool owns(const void* block) const noexcept;
+
+  // The blocks given out and not yet released.
+  std::size_t live_blocks() const { return live; }
+
+private:
+  static constexpr std::size_t granule = 8;
+  static constexpr std::size_t class_count = largest_block / granule + 1;
+
+  static std::size_t class_of(std::size_t size) { return (size + granule - 1) / granule; }
+  static std::uintptr_t chunk_base(const void* block) {
+    return reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t(chunk_size) - 1);
+  }
+  // Fibonacci hashing of the chunk number: neighbouring chunks land far apart in the table.
+  static std::size_t table_slot(std::uintptr_t base, std::size_t table_size) {
+    const std::uint64_t number = base / chunk_size;
+    return static_cast<std::size_t>((number * 0x9E3779B97F4A7C15ULL) >> 32) & (table_size - 1);
+  }
+  static void insert_chunk_base(std::vector<std::uintptr_t>& table, std::uintptr_t base);
+
+  // Cuts a block from a new chunk, which becomes the one blocks are cut from.
+  void* cut_from_new_chunk(std::size_t bytes);
+  // Makes a new chunk the one blocks are cut from.
+  void add_chunk();
+  void remember_chunk(std::uintptr_t base);
+
+  // The freed blocks of each size class, linked through their first word.
+  void* free_heads[class_count] = {};
+  // The unused end of the newest chunk.
+  char* next = nullptr;
+  char* end = nullptr;
+  std::vector<void*> chunks;
+  // The chunk bases by open addressing (0 = empty slot), at most half full.
+  std::vector<std::uintptr_t> chunk_table;
+  // The chunk of the last block found here: blocks freed one after the other mostly share one,
+  // as they were made one after the other. No chunk starts at this initial address.
+  mutable std::uintptr_t last_owned = ~std::uintptr_t(0);
+  std::size_t live = 0;
+};
+
+inline void* Node_Region::allocate(std::size_t size) {
+  const std::size_t size_class = class_of(size);
+  const std::size_t bytes = size_class * granule;
+  void* block = free_heads[size_class];
+  if (block != nullptr) {
+    // Only without poisoning: a poisoned block never comes back.
+    free_heads[size_class] = *static_cast<void**>(block);
+  } else if (static_cast<std::size_t>(end - next) >= bytes) {
+    block = next;
+    next += bytes;
+#if defined(QUOR_REGION_POISONS)
+    ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#endif
+  } else {
+    block = cut_from_new_chunk(bytes);
+  }
+  ++live;
+  return block;
+}
+
+inline void Node_Region::release(void* block, std::size_t size) noexcept {
+  const std::size_t size_class = class_of(size);
+  --live;
+#if defined(QUOR_REGION_POISONS)
+  // Never handed out again, so that any later use of the node is reported.
+  ASAN_POISON_MEMORY_REGION(block, size_class * granule);
+#else
+  *static_cast<void**>(block) = free_heads[size_class];
+  free_heads[size_class] = block;
+#endif
+}
+
+inline bool Node_Region::owns(const void* block) const noexcept {
+  const std::uintptr_t base = chunk_base(block);
+  if (base == last_owned) {
+    return true;
+  }
+  const std::size_t table_size = chunk_table.size();
+  if (table_size == 0) {
+    return false;
+  }
+  const std::uintptr_t* table = chunk_table.data();
+  for (std::size_t slot = table_slot(base, table_size);; slot = (slot + 1) & (table_size - 1)) {
+    if (table[slot] == base) {
+      last_owned = base;
+      return true;
+    }
+    if (table[slot] == 0) {
+      return false;
+    }
+  }
+}
+
+// Makes `region` the current one of this thread for its lifetime, and the one before it
+// current again at its end.
+class Node_Region_Scope {
+public:
+  explicit Node_Region_Scope(Node_Region& region);
+  ~Node_Region_Scope();
+  Node_Region_Scope(const Node_Region_Scope&) = delete;
+  Node_Region_Scope& operator=(const Node_Region_Scope&) = delete;
+
+private:
+  Node_Region* previous;
+};
+
+// A node's memory: from the current region of this thread when there is one and the size fits
+// a class, else from the global operator new.
+void* allocate_node(std::size_t size);
+// Gives back what allocate_node gave with the same size: to the current region when it owns the
+// block, else to the global operator delete.
+void free_node(void* block, std::size_t size) noexcept;
+
+// The allocator of the child lists of nodes, whose blocks come and go like the nodes' own.
+template <class T> struct Node_Allocator {
+  using value_type = T;
+
+  Node_Allocator() = default;
+  template <class U> Node_Allocator(const Node_Allocator<U>&) noexcept {}
+
+  T* allocate(std::size_t count) { return static_cast<T*>(allocate_node(count * sizeof(T))); }
+  void deallocate(T* block, std::size_t count) noexcept { free_node(block, count * sizeof(T)); }
+
+  friend bool operator==(const Node_Allocator&, const Node_Allocator&) { return true; }
+  friend bool operator!=(const Node_Allocator&, const Node_Allocator&) { return false; }
+};
+
+} // namespace Quor
