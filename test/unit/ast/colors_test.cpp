@@ -64,6 +64,13 @@ TEST(ColorNames, FindNothingForOtherTexts) {
       "redd",
       "notacolor",
       "lightgoldenrodyellowx",
+      // Before the first name, after the last and between letters of the table.
+      "aaa",
+      "zzz",
+      "-red",
+      "_red",
+      "{red",
+      "1red",
       // Only ASCII letters fold: a Latin capital E with acute is not an "e".
       "R\xC3\x89"
       "D",

@@ -270,6 +270,33 @@ constexpr std::array<Color_Value_Entry, 139> color_value_table = build_value_tab
 static_assert(strictly_ordered(color_name_table, name_less), "a colour name is listed twice");
 static_assert(strictly_ordered(color_value_table, key_less), "a colour value has two names");
 
+namespace {
+
+constexpr std::size_t letter_count = 26;
+
+// Where the names of each first letter begin in the name table, and past the last one where
+// they all end: most words of a style sheet are looked up as colour names, and the names of
+// one letter are a handful to search instead of the whole table.
+constexpr std::array<std::size_t, letter_count + 1> build_letter_starts() {
+  std::array<std::size_t, letter_count + 1> starts{};
+  std::size_t entry = 0;
+  for (std::size_t letter = 0; letter < letter_count; ++letter) {
+    starts[letter] = entry;
+    while (entry < color_name_table.size() &&
+           color_name_table[entry].name[0] == static_cast<char>('a' + letter)) {
+      ++entry;
+    }
+  }
+  starts[letter_count] = entry;
+  return starts;
+}
+
+constexpr std::array<std::size_t, letter_count + 1> letter_starts = build_letter_starts();
+static_assert(letter_starts[letter_count] == color_name_table.size(),
+              "every colour name begins with a letter from a to z");
+
+} // namespace
+
 Source_Range color_table_span() {
   return Source_Range(color_table_path, nullptr, Source_Point::none);
 }
@@ -282,11 +309,16 @@ const Color_Channels* lookup_color_by_name(std::string_view name) {
   char buffer[longest];
   std::transform(name.begin(), name.end(), buffer, to_lower_ascii);
   const std::string_view lower_case(buffer, name.size());
-
+  if (lower_case.empty() || lower_case[0] < 'a' || lower_case[0] > 'z') {
+    return nullptr;
+  }
+  const std::size_t letter = static_cast<std::size_t>(lower_case[0] - 'a');
+  const auto first = color_name_table.begin() + letter_starts[letter];
+  const auto last = color_name_table.begin() + letter_starts[letter + 1];
   const auto found = std::lower_bound(
-      color_name_table.begin(), color_name_table.end(), lower_case,
+      first, last, lower_case,
       [](const Color_Name_Entry& entry, std::string_view text) { return entry.name < text; });
-  if (found == color_name_table.end() || found->name != lower_case) {
+  if (found == last || found->name != lower_case) {
     return nullptr;
   }
   return &found->channels;
