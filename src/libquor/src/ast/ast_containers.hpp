@@ -36,6 +36,9 @@ public:
     on_added(elements_.back());
   }
 
+  // Room for `count` elements in all, so that appending them allocates once.
+  void reserve(std::size_t count) { elements_.reserve(count); }
+
   // From any list of handles: another node's children, a vector or a braced list.
   template <class Handles = std::vector<SharedImpl<T>>> void concat(const Handles& others) {
     for (const SharedImpl<T>& element : others) {

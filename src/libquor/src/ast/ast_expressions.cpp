@@ -186,6 +186,19 @@ bool Binary_Expression::has_right_interpolant() const {
 
 // --- Unary_Expression -----------------------------------------------------------------------
 
+std::string_view unary_symbol(Unary_Operator op) {
+  switch (op) {
+  case UNARY_PLUS:
+    return "+";
+  case UNARY_SLASH:
+    return "/";
+  case UNARY_MINUS:
+  case UNARY_NOT:
+    break;
+  }
+  return "-";
+}
+
 Unary_Expression::Unary_Expression(const Source_Range& span, Unary_Operator op,
                                    SharedImpl<Expression> operand)
     : Expression(span, Node_Kind::Unary_Expression, Value_Kind::NONE), op_(op),

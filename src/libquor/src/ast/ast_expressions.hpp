@@ -60,6 +60,9 @@ private:
   mutable uint32_t hash_cache = 0;
 };
 
+// The operator as the text forms write it: "+", "/", and "-" for both minus and not.
+std::string_view unary_symbol(Unary_Operator op);
+
 class Unary_Expression : public Expression {
 public:
   Unary_Expression(const Source_Range& span, Unary_Operator op, SharedImpl<Expression> operand);

@@ -48,20 +48,7 @@ public:
   Binder(std::string_view kind, const std::string& name, const Parameters& parameters,
          const Arguments& arguments, Name_Scope& target, Eval& eval)
       : kind(kind), name(name), parameters(parameters), arguments(arguments), target(target),
-        eval(eval), traces(eval.backtraces()) {
-    args.reserve(arguments.length());
-    for (const SharedImpl<Argument>& argument : arguments.elements()) {
-      SharedImpl<Expression> value = quoted_as_needed(argument->value());
-      if (value == argument->value()) {
-        args.push_back(argument);
-        continue;
-      }
-      args.push_back(SharedImpl<Argument>(
-          new Argument(argument->span, value, argument->name(),
-                       argument->is_rest_argument ? Rest::Yes : Rest::No,
-                       argument->is_keyword_argument ? Keyword::Yes : Keyword::No)));
-    }
-  }
+        eval(eval), traces(eval.backtraces()), args(requoted_arguments()) {}
 
   void bind() {
     const std::size_t count = args.size();
@@ -102,6 +89,26 @@ public:
   }
 
 private:
+  // The call's arguments with their quoted strings quoted as needed; the call's own list when
+  // no argument holds such a string, as most calls do not.
+  const Node_Vector<Argument>& requoted_arguments() {
+    const Node_Vector<Argument>& elements = arguments.elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      SharedImpl<Expression> value = quoted_as_needed(elements[i]->value());
+      if (requoted.empty() && value == elements[i]->value()) {
+        continue;
+      }
+      if (requoted.empty()) {
+        requoted.reserve(elements.size());
+        requoted.assign(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      requoted.push_back(value == elements[i]->value()
+                             ? elements[i]
+                             : argument_with_value(*elements[i], std::move(value)));
+    }
+    return requoted.empty() ? elements : requoted;
+  }
+
   static bool is_empty_list(const SharedImpl<Expression>& value) {
     const List* list = subclass_cast<List>(value);
     return list != nullptr && list->empty();
@@ -320,7 +327,9 @@ private:
   Backtraces& traces;
   // The parameters' names, which outlive the binding; empty until has_parameter needs them.
   std::set<std::string_view> names;
-  std::vector<SharedImpl<Argument>> args;
+  // Filled only when an argument's quotes change; `args` is this or the call's own list.
+  Node_Vector<Argument> requoted;
+  const Node_Vector<Argument>& args;
   SharedImpl<List> extra_keywords_;
   std::size_t next_argument = 0;
   std::size_t next_parameter = 0;

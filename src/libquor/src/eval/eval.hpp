@@ -143,6 +143,8 @@ private:
   // did. A "@error" function that answers an error value fails the compile with it.
   bool message_hook_answers(const char* name, const Statement& statement,
                             const SharedImpl<Expression>& message);
+  // eval_unary.cpp: the evaluation of arguments without a rest or keyword argument.
+  Expression* evaluate_plain_arguments(Arguments& arguments);
   // eval_calls.cpp: the string of a call that no function answers, and the result of a C
   // function called with the arguments bound in `call_scope`.
   Expression* plain_css_call(const Function_Call& call);
@@ -159,6 +161,10 @@ private:
 // value or a literal of the source, which other places share. A binary expression's operands
 // are treated alike.
 SharedImpl<Expression> undelayed(const SharedImpl<Expression>& expression, bool clear_expanded);
+
+// A new argument with the name, the position and the rest and keyword flags of `argument`,
+// holding `value`.
+SharedImpl<Argument> argument_with_value(const Argument& argument, SharedImpl<Expression> value);
 
 // The selector list that `text`, the evaluated text of `schema`, reads as again, built without
 // a parser when the text is one compound of plain names: "&" first or not at all, an element

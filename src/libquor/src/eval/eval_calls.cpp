@@ -56,26 +56,28 @@ bool is_special_function(const std::string& name) {
 
 // The arguments of `call` with the delayed flags of their values cleared: a division written
 // as an argument is computed. The parsed arguments are shared by every evaluation of the call,
-// so changed values go into a new list.
+// so changed values go into a new list, made only once a value has changed; it shares the
+// arguments whose values stay, as the flags of an argument node itself are read by nothing
+// that comes after.
 SharedImpl<Arguments> undelayed_arguments(const SharedImpl<Arguments>& arguments) {
-  bool changed = false;
-  std::vector<SharedImpl<Expression>> values;
-  values.reserve(arguments->length());
-  for (const SharedImpl<Argument>& argument : arguments->elements()) {
-    values.push_back(undelayed(argument->value(), false));
-    changed = changed || values.back() != argument->value() || argument->is_delayed;
+  const Node_Vector<Argument>& elements = arguments->elements();
+  SharedImpl<Arguments> result;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    SharedImpl<Expression> value = undelayed(elements[i]->value(), false);
+    if (!result && value == elements[i]->value()) {
+      continue;
+    }
+    if (!result) {
+      result = new Arguments(arguments->span);
+      result->reserve(elements.size());
+      for (std::size_t kept = 0; kept < i; ++kept) {
+        result->append(elements[kept]);
+      }
+    }
+    result->append(value == elements[i]->value() ? elements[i]
+                                                 : argument_with_value(*elements[i], value));
   }
-  if (!changed) {
-    return arguments;
-  }
-  SharedImpl<Arguments> result(new Arguments(arguments->span));
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const Argument& argument = *arguments->at(i);
-    result->append(SharedImpl<Argument>(new Argument(
-        argument.span, values[i], argument.name(), argument.is_rest_argument ? Rest::Yes : Rest::No,
-        argument.is_keyword_argument ? Keyword::Yes : Keyword::No)));
-  }
-  return result;
+  return result ? result : arguments;
 }
 
 // The number of arguments an overload is chosen by: a rest list counts as its elements.
@@ -138,6 +140,12 @@ std::string c_message(const Quor_Message_Value& value) {
 }
 
 } // namespace
+
+SharedImpl<Argument> argument_with_value(const Argument& argument, SharedImpl<Expression> value) {
+  return new Argument(argument.span, std::move(value), argument.name(),
+                      argument.is_rest_argument ? Rest::Yes : Rest::No,
+                      argument.is_keyword_argument ? Keyword::Yes : Keyword::No);
+}
 
 Expression* Eval::operator()(Function_Call* call) {
   if (traces.size() > max_call_depth || owner.stack_nearly_full()) {
@@ -247,15 +255,22 @@ Expression* Eval::plain_css_call(const Function_Call& call) {
       raise_syntax_error_traced(traces, "() isn't a valid CSS value.", call.span);
     }
   }
-  SharedImpl<Expression> arguments = evaluate(call.arguments());
-  SharedImpl<Function_Call> css(new Function_Call(
-      call.span, call.name(), SharedImpl<Arguments>(static_cast<Arguments*>(arguments.ptr()))));
-  if (css->arguments()->has_named_arguments) {
+  SharedImpl<Expression> evaluated = evaluate(call.arguments());
+  const Arguments& arguments = *static_cast<const Arguments*>(evaluated.ptr());
+  if (arguments.has_named_arguments) {
     raise_syntax_error_traced(
         traces, "Function " + call.name() + " doesn't support keyword arguments", call.span);
   }
-  SharedImpl<String_Quoted> result(new String_Quoted(call.span, css->to_text(print_options()), 0,
-                                                     Keep_Escapes::No, Skip_Unquoting::No,
+  // A writer puts a call's name down as it stands and nothing after it, so the name followed by
+  // the arguments' text is the text of the call with these arguments.
+  std::string text = call.name();
+  text += arguments.to_text(print_options());
+  // Only a text in matching quotes loses anything to unquoting, and a call's text begins with
+  // its name.
+  const Skip_Unquoting skip = text.empty() || text.front() == '"' || text.front() == '\''
+                                  ? Skip_Unquoting::No
+                                  : Skip_Unquoting::Yes;
+  SharedImpl<String_Quoted> result(new String_Quoted(call.span, text, 0, Keep_Escapes::No, skip,
                                                      Strict_Unquote::Yes, Css_Text::No));
   result->is_interpolant = call.is_interpolant;
   return result.detach();

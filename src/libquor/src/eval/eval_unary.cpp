@@ -4,6 +4,7 @@
 // plain arguments first, then at most one rest argument holding an argument list, then at
 // most one keyword argument holding a map.
 #include <string>
+#include <vector>
 
 #include "eval/eval.hpp"
 
@@ -22,6 +23,17 @@ SharedImpl<Expression> unquoted_feature(SharedImpl<Expression> value) {
     return string_from_text(quoted->span, quoted->value());
   }
   return value;
+}
+
+// The text form of an unquoted string, which is its text as it stands; null for any other
+// node. Names are the most common operands that are no number: a custom property such as --x
+// reads as a minus before the name -x, and needs no writer to print.
+const std::string* plain_text(const Expression& value) {
+  if (const String_Constant* string = exact_cast<const String_Constant>(&value)) {
+    return &string->value();
+  }
+  const String_Quoted* quoted = exact_cast<const String_Quoted>(&value);
+  return quoted != nullptr && quoted->quote_mark == 0 ? &quoted->value() : nullptr;
 }
 
 template <class T> SharedImpl<T> evaluated_as(Eval& eval, const SharedImpl<Expression>& node) {
@@ -64,6 +76,11 @@ Expression* Eval::operator()(Unary_Expression* expression) {
                                           : SharedImpl<Expression>(new String_Constant(
                                                 color->span, color->written_form, Css_Text::Yes));
   }
+  if (const std::string* text = plain_text(*written)) {
+    std::string joined(unary_symbol(op));
+    joined += *text;
+    return string_from_text(span, joined).detach();
+  }
   SharedImpl<Unary_Expression> text_form(new Unary_Expression(span, op, written));
   return string_from_text(span, text_form->debug_text()).detach();
 }
@@ -94,11 +111,44 @@ Expression* Eval::operator()(Argument* argument) {
                       keyword ? Keyword::Yes : Keyword::No);
 }
 
-Expression* Eval::operator()(Arguments* arguments) {
-  SharedImpl<Arguments> result(new Arguments(arguments->span));
-  if (arguments->empty()) {
+// Without "..." arguments the evaluated list holds the evaluated arguments in their order. Most
+// calls pass values that evaluate to themselves, and then the list does too: binding and the
+// other readers of evaluated arguments never change them, and a new list would differ in
+// nothing.
+Expression* Eval::evaluate_plain_arguments(Arguments& arguments) {
+  const Node_Vector<Argument>& elements = arguments.elements();
+  SharedImpl<Arguments> result;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    SharedImpl<Argument> evaluated(static_cast<Argument*>(elements[i]->accept(this)));
+    if (!result && evaluated == elements[i]) {
+      continue;
+    }
+    if (!result) {
+      result = new Arguments(arguments.span);
+      result->reserve(elements.size());
+      for (std::size_t kept = 0; kept < i; ++kept) {
+        result->append(elements[kept]);
+      }
+    }
+    result->append(evaluated);
+  }
+  if (result) {
     return result.detach();
   }
+  if (arguments.is_delayed || arguments.is_expanded || arguments.is_interpolant) {
+    result = new Arguments(arguments.span);
+    result->concat(elements);
+    return result.detach();
+  }
+  return &arguments;
+}
+
+Expression* Eval::operator()(Arguments* arguments) {
+  if (!arguments->has_rest_argument && !arguments->has_keyword_argument) {
+    return evaluate_plain_arguments(*arguments);
+  }
+  SharedImpl<Arguments> result(new Arguments(arguments->span));
+  result->reserve(arguments->length());
   SharedImpl<Argument> rest;
   SharedImpl<Argument> keyword;
   for (const SharedImpl<Argument>& argument : arguments->elements()) {

@@ -124,19 +124,6 @@ std::string rgba_text(double r, double g, double b, double a, bool minified) {
   return text;
 }
 
-std::string_view unary_symbol(Unary_Operator op) {
-  switch (op) {
-  case UNARY_PLUS:
-    return "+";
-  case UNARY_SLASH:
-    return "/";
-  case UNARY_MINUS:
-  case UNARY_NOT:
-    break;
-  }
-  return "-";
-}
-
 // Whether the nested operations of one chain touch interpolation at their left or right end,
 // remembered for the length of one write: asking every operator of a chain afresh would walk
 // the chain once per operator.
