@@ -34,6 +34,26 @@ TEST(TokenMatchers, Identifiers) {
       {MATCHER(identifier), "U+1234567", "U+1234567"},
       // A backslash at the end of the text is an escape of nothing.
       {MATCHER(identifier), "a\\", "a\\"},
+      // After a run of plain bytes the name ends at a byte that begins no unit, or goes on
+      // with a range, an escape or a plain 'U' or 'u'.
+      {MATCHER(identifier), "a.b", "a"},
+      {MATCHER(identifier), "ab{", "ab"},
+      {MATCHER(identifier), "a\x7F", "a"},
+      {MATCHER(identifier),
+       "a\x80"
+       "b",
+       "a\x80"
+       "b"},
+      {MATCHER(identifier), "_9-", "_9-"},
+      {MATCHER(identifier), "abU+12 x", "abU+12"},
+      {MATCHER(identifier), "au+?z", "au+?z"},
+      {MATCHER(identifier), "aUbu", "aUbu"},
+      {MATCHER(identifier), "ab\\7B c.", "ab\\7B c"},
+      {MATCHER(identifier), "a\\{b}", "a\\{b"},
+      {MATCHER(identifier), "\\{a", "\\{a"},
+      {MATCHER(identifier), "u-", "u-"},
+      {MATCHER(identifier), "{a", none},
+      {MATCHER(identifier), "", none},
       {MATCHER(unicode_range_body), "?", "?"},
       {MATCHER(unicode_range_body), "4??", "4??"},
       {MATCHER(unicode_range_body), "12?4", "12?"},

@@ -2,6 +2,9 @@
 // composition of the combinators.
 #include "parse/name_matchers.hpp"
 
+#include <array>
+#include <cstdint>
+
 #include "parse/matcher_texts.hpp"
 #include "parse/token_matchers.hpp"
 
@@ -21,6 +24,34 @@ const char* printable_byte(const char* p) {
 const char* identifier_escape(const char* p) {
   return first_of<all_of<literal<'\\'>, hex_escape_digits, any_spaces>, escaped_printable, escape>(
       p);
+}
+
+// The classes of the bytes that stand for themselves in a name, so that the common bytes of a
+// name take one table load rather than a chain of comparisons. 'U' and 'u' are in neither
+// class: they may begin a unicode range, which the units try first.
+enum Name_Byte : std::uint8_t { continues_name = 1, begins_name = 2 };
+
+constexpr std::array<std::uint8_t, 256> name_byte_classes() {
+  std::array<std::uint8_t, 256> classes{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    if ((!is_name_character(c) && c != '_') || c == 'U' || c == 'u') {
+      continue;
+    }
+    classes[static_cast<std::size_t>(byte)] =
+        is_digit(c) ? continues_name : continues_name | begins_name;
+  }
+  return classes;
+}
+constexpr std::array<std::uint8_t, 256> name_bytes = name_byte_classes();
+
+bool has_name_class(char c, Name_Byte name_class) {
+  return (name_bytes[static_cast<unsigned char>(c)] & name_class) != 0;
+}
+
+// Past the plain bytes, only a unicode range or an escape may begin a unit of a name.
+bool may_begin_other_unit(char c) {
+  return c == 'U' || c == 'u' || c == '\\';
 }
 
 } // namespace
@@ -64,6 +95,12 @@ const char* identifier_extra(const char* p) {
 
 // A byte of a name that is no digit stands for itself unless it begins a unicode range.
 const char* identifier_start_unit(const char* p) {
+  if (has_name_class(*p, begins_name)) {
+    return p + 1;
+  }
+  if (!may_begin_other_unit(*p)) {
+    return nullptr;
+  }
   if (const char* range = unicode_range(p)) {
     return range;
   }
@@ -99,8 +136,13 @@ const char* identifier(const char* p) {
   // Most bytes of a name are plain name bytes, which are passed over here; the rest are read
   // as units.
   for (;;) {
-    const bool plain = (is_name_character(*p) || *p == '_') && *p != 'U' && *p != 'u';
-    const char* next = plain ? p + 1 : identifier_unit(p);
+    while (has_name_class(*p, continues_name)) {
+      ++p;
+    }
+    if (!may_begin_other_unit(*p)) {
+      return p;
+    }
+    const char* next = identifier_unit(p);
     if (next == nullptr) {
       return p;
     }
