@@ -171,6 +171,12 @@ TEST(Whitespace, MatchersSkipTheirKindsOfSpacing) {
       {"optional_comment_spacing", optional_comment_spacing, "x", ""},
       {"comment_spacing", comment_spacing, " /* a */ // b\n/* c */x", " /* a */ // b\n/* c */"},
       {"comment_spacing", comment_spacing, "/* open", none},
+      // Comments right after one another, and spacing that stops before a comment left open
+      // or a lone slash.
+      {"comment_spacing", comment_spacing, "/**//* a */\n\t// b\n/**/x",
+       "/**//* a */\n\t// b\n/**/"},
+      {"comment_spacing", comment_spacing, " \n /* open", " \n "},
+      {"optional_comment_spacing", optional_comment_spacing, "/**/ / x", "/**/ "},
       {"comment_spacing", comment_spacing, "x", none},
       // Inline spacing crosses a line feed only inside a block comment.
       {"optional_inline_spacing", optional_inline_spacing, " \t/* a\n */ // b\n c",

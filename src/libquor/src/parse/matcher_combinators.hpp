@@ -286,17 +286,16 @@ inline const char* block_comment(const char* p) {
 // Plain spacing skips whitespace and line comments but leaves block comments in place, so that
 // the statement reader keeps them as comment nodes.
 // Whitespace and comments of `comment` in any order, or an empty match. Spacing is skipped
-// before nearly every token, so this is one loop rather than a composition.
+// before nearly every token, so this is one loop rather than a composition; it ends at the
+// first place past whitespace where no comment begins, without trying the spaces there again.
 template <Matcher comment> const char* spaces_and_comments(const char* p) {
   for (;;) {
-    const char* next = any_spaces(p);
-    if (const char* after = comment(next)) {
-      next = after;
-    }
-    if (next == p) {
+    p = any_spaces(p);
+    const char* after = comment(p);
+    if (after == nullptr || after == p) {
       return p;
     }
-    p = next;
+    p = after;
   }
 }
 
