@@ -90,6 +90,16 @@ TEST(TokenMatchers, UrlsAndRawValues) {
       {MATCHER(url_text), "a!b)", none},
       {MATCHER(url_text), "a$b)", none},
       {MATCHER(url_text), "a.png", none},
+      // The marks, non-ASCII bytes and a backslash are body bytes; a '#' before no '{' too.
+      {MATCHER(url_text), "a%20&b#c~*:/?=x)", "a%20&b#c~*:/?=x"},
+      {MATCHER(url_text), "\xC3\xA9.png)", "\xC3\xA9.png"},
+      {MATCHER(url_text), "a\\)", "a\\"},
+      {MATCHER(url_text), "#{$b})", ""},
+      {MATCHER(url_text), "\t)", ""},
+      {MATCHER(url_text), "a b)", none},
+      {MATCHER(url_text), "a\"b)", none},
+      {MATCHER(url_text), "a(b)", none},
+      {MATCHER(url_schema_text), "a.png#{$b})", "a.png"},
       {MATCHER(complete_url), "url(a.png) x", "url(a.png)"},
       {MATCHER(complete_url), "url( a.png)", "url( a.png)"},
       // Whitespace before the ')' is not part of a complete url.

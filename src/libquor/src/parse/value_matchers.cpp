@@ -228,12 +228,26 @@ const char* url_char(const char* p) {
                   all_of<literal<'\\'>, hex_escape_digits, any_spaces>, escaped_printable>(p);
 }
 
+// Most bytes of a url body are single-byte url_chars before which the text cannot end: these
+// are passed over in one scan. '#' is left to the steps, as it may open an interpolation.
 const char* url_text(const char* p) {
-  return repeat_until<url_char, first_of<url_end, literal<interpolant_open>>>(p);
+  for (;;) {
+    while ((*p >= '*' && *p <= '~') || *p == '%' || *p == '&' || is_non_ascii(*p)) {
+      ++p;
+    }
+    if (first_of<url_end, literal<interpolant_open>>(p) != nullptr) {
+      return p;
+    }
+    const char* next = url_char(p);
+    if (next == nullptr || next == p) {
+      return nullptr;
+    }
+    p = next;
+  }
 }
 
 const char* url_schema_text(const char* p) {
-  return repeat_until<url_char, first_of<url_end, literal<interpolant_open>>>(p);
+  return url_text(p);
 }
 
 const char* url_end(const char* p) {
