@@ -54,6 +54,26 @@ bool may_begin_other_unit(char c) {
   return c == 'U' || c == 'u' || c == '\\';
 }
 
+// The start unit at 'U', 'u' or a backslash: a unicode range, the letter itself, or an escape.
+const char* other_start_unit(const char* p) {
+  if (const char* range = unicode_range(p)) {
+    return range;
+  }
+  if (*p == 'U' || *p == 'u') {
+    return p + 1;
+  }
+  return identifier_escape(p);
+}
+
+// Most tries of a name stand at a plain byte or at a byte that begins no unit; inline, so that
+// the name matcher tells both without a call.
+inline const char* start_unit(const char* p) {
+  if (has_name_class(*p, begins_name)) {
+    return p + 1;
+  }
+  return may_begin_other_unit(*p) ? other_start_unit(p) : nullptr;
+}
+
 } // namespace
 
 // Escapes and identifier characters.
@@ -95,19 +115,7 @@ const char* identifier_extra(const char* p) {
 
 // A byte of a name that is no digit stands for itself unless it begins a unicode range.
 const char* identifier_start_unit(const char* p) {
-  if (has_name_class(*p, begins_name)) {
-    return p + 1;
-  }
-  if (!may_begin_other_unit(*p)) {
-    return nullptr;
-  }
-  if (const char* range = unicode_range(p)) {
-    return range;
-  }
-  if ((is_name_character(*p) && !is_digit(*p)) || *p == '_') {
-    return p + 1;
-  }
-  return identifier_escape(p);
+  return start_unit(p);
 }
 
 const char* identifier_unit(const char* p) {
@@ -129,7 +137,7 @@ const char* unit_extra(const char* p) {
 // Every byte that begins a unit also begins an identifier_unit of the same length, so one
 // start unit and then units read what a run of start units and then units would.
 const char* identifier(const char* p) {
-  p = identifier_start_unit(zero_or_more<literal<'-'>>(p));
+  p = start_unit(zero_or_more<literal<'-'>>(p));
   if (p == nullptr) {
     return nullptr;
   }
