@@ -237,7 +237,7 @@ Node handed_over(const Node& node, const Places& places) {
     if (step == node.selector()) {
       return node;
     }
-    Node result(Node::KIND_SELECTOR, DESCENDANT, step, Shared_Collection());
+    Node result(Node::KIND_SELECTOR, DESCENDANT, step, SharedImpl<Node_Sequence>());
     result.line_feed = node.line_feed;
     return result;
   }

@@ -68,28 +68,28 @@ std::size_t flat_size(const Node& node, int depth) {
 } // namespace
 
 Node::Node(Kind kind, Combinator_Kind combinator, SharedImpl<Complex_Selector> selector,
-           Shared_Collection collection)
+           SharedImpl<Node_Sequence> collection)
     : line_feed(selector && selector->break_before), kind_(kind), combinator_(combinator),
       selector_(std::move(selector)), collection_(std::move(collection)) {}
 
 Node Node::make_combinator(Combinator_Kind combinator) {
-  return Node(KIND_COMBINATOR, combinator, SharedImpl<Complex_Selector>(), Shared_Collection());
+  return Node(KIND_COMBINATOR, combinator, SharedImpl<Complex_Selector>(),
+              SharedImpl<Node_Sequence>());
 }
 
 Node Node::make_selector(const Complex_Selector& step) {
   SharedImpl<Complex_Selector> single(step.copy());
   single->set_tail(SharedImpl<Complex_Selector>());
   single->set_combinator(DESCENDANT);
-  return Node(KIND_SELECTOR, DESCENDANT, single, Shared_Collection());
+  return Node(KIND_SELECTOR, DESCENDANT, single, SharedImpl<Node_Sequence>());
 }
 
 Node Node::make_collection() {
-  return Node(KIND_COLLECTION, DESCENDANT, SharedImpl<Complex_Selector>(),
-              Shared_Collection::make());
+  return Node(KIND_COLLECTION, DESCENDANT, SharedImpl<Complex_Selector>(), new Node_Sequence());
 }
 
 Node Node::make_nil() {
-  return Node(KIND_NIL, DESCENDANT, SharedImpl<Complex_Selector>(), Shared_Collection());
+  return Node(KIND_NIL, DESCENDANT, SharedImpl<Complex_Selector>(), SharedImpl<Node_Sequence>());
 }
 
 bool Node::operator==(const Node& other) const {
@@ -154,7 +154,7 @@ void Node::concat(const Node& other) {
     throw std::string("Both the current node and rhs must be collections.");
   }
   const Collection& appended = children_of(other);
-  if (&appended == collection_.get()) {
+  if (&appended == static_cast<const Collection*>(collection_.ptr())) {
     // A copy first: the insertion would move the elements it reads.
     const Collection copy = appended;
     collection_->insert(collection_->end(), copy.begin(), copy.end());
@@ -166,7 +166,7 @@ void Node::concat(const Node& other) {
 Node Node::deep_copy() const {
   Node copy(kind_, combinator_,
             selector_ ? SharedImpl<Complex_Selector>(selector_->copy()) : selector_,
-            Shared_Collection::make());
+            new Node_Sequence());
   copy.line_feed = line_feed;
   for (const Node& child : children_of(*this)) {
     copy.collection_->push_back(child.deep_copy());

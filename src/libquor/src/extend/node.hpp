@@ -20,43 +20,7 @@
 
 namespace Quor {
 
-class Node;
-
-// The handle by which nodes share a sequence. Nodes belong to the one thread that runs their
-// compile, so the count of sharing handles is a plain integer, kept in the block that holds the
-// sequence: the algorithms copy nodes constantly, and an atomic count with a separate deleter
-// cost more than the work itself.
-class Shared_Collection {
-public:
-  using Collection = std::vector<Node>;
-
-  Shared_Collection() = default;
-  // A handle to a new empty sequence.
-  static Shared_Collection make();
-
-  Shared_Collection(const Shared_Collection& other) noexcept : block_(other.block_) { retain(); }
-  Shared_Collection(Shared_Collection&& other) noexcept : block_(other.block_) {
-    other.block_ = nullptr;
-  }
-  Shared_Collection& operator=(const Shared_Collection& other) noexcept;
-  Shared_Collection& operator=(Shared_Collection&& other) noexcept;
-  ~Shared_Collection() { release(); }
-
-  Collection* get() const;
-  Collection& operator*() const { return *get(); }
-  Collection* operator->() const { return get(); }
-  explicit operator bool() const { return block_ != nullptr; }
-  bool operator==(const Shared_Collection& other) const { return block_ == other.block_; }
-  bool operator!=(const Shared_Collection& other) const { return block_ != other.block_; }
-
-private:
-  struct Block;
-  explicit Shared_Collection(Block* block) : block_(block) {}
-  void retain() const;
-  void release();
-
-  Block* block_ = nullptr;
-};
+class Node_Sequence;
 
 class Node {
 public:
@@ -67,11 +31,11 @@ public:
     KIND_NIL = 3,
   };
   // Sequences are short: a vector, with the few insertions at the front made in place.
-  using Collection = Shared_Collection::Collection;
+  using Collection = std::vector<Node>;
 
   // The line-feed flag is the selector's `break_before` when a selector is given.
   Node(Kind kind, Combinator_Kind combinator, SharedImpl<Complex_Selector> selector,
-       Shared_Collection collection);
+       SharedImpl<Node_Sequence> collection);
 
   static Node make_combinator(Combinator_Kind combinator);
   // Holds a copy of `step` without its tail, linked as DESCENDANT; `step` is not changed.
@@ -92,7 +56,7 @@ public:
   // A one-step selector for selector nodes; null otherwise.
   const SharedImpl<Complex_Selector>& selector() const { return selector_; }
   // The children of a collection node; null for the other kinds. Shared with every copy.
-  const Shared_Collection& collection() const { return collection_; }
+  const SharedImpl<Node_Sequence>& collection() const { return collection_; }
 
   // Nodes of one kind: equal steps (as complex selectors), the same combinator, children equal
   // place by place; nil equals nil.
@@ -117,54 +81,12 @@ private:
   Kind kind_;
   Combinator_Kind combinator_;
   SharedImpl<Complex_Selector> selector_;
-  Shared_Collection collection_;
+  SharedImpl<Node_Sequence> collection_;
 };
 
-struct Shared_Collection::Block {
-  Collection items;
-  uint32_t users = 1;
-};
-
-inline Shared_Collection::Collection* Shared_Collection::get() const {
-  return block_ != nullptr ? &block_->items : nullptr;
-}
-
-inline void Shared_Collection::retain() const {
-  if (block_ != nullptr) {
-    ++block_->users;
-  }
-}
-
-inline void Shared_Collection::release() {
-  if (block_ != nullptr && --block_->users == 0) {
-    delete block_;
-  }
-  block_ = nullptr;
-}
-
-inline Shared_Collection& Shared_Collection::operator=(const Shared_Collection& other) noexcept {
-  // Retained first: the assignment may drop the last other handle to the same block.
-  Block* kept = other.block_;
-  other.retain();
-  release();
-  block_ = kept;
-  return *this;
-}
-
-inline Shared_Collection& Shared_Collection::operator=(Shared_Collection&& other) noexcept {
-  if (this != &other) {
-    // `other` is emptied first: releasing the old block may destroy the node that holds it.
-    Block* taken = other.block_;
-    other.block_ = nullptr;
-    release();
-    block_ = taken;
-  }
-  return *this;
-}
-
-inline Shared_Collection Shared_Collection::make() {
-  return Shared_Collection(new Block());
-}
+// The sequence of a collection node, counted like the syntax tree's nodes: every copy of the
+// node holds it through a handle, and the last handle frees it.
+class Node_Sequence : public SharedObj, public Node::Collection {};
 
 struct Node_Hash {
   std::size_t operator()(const Node& node) const { return node.hash(); }
