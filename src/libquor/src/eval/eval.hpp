@@ -166,6 +166,29 @@ SharedImpl<Expression> undelayed(const SharedImpl<Expression>& expression, bool 
 // holding `value`.
 SharedImpl<Argument> argument_with_value(const Argument& argument, SharedImpl<Expression> value);
 
+// `arguments` with each argument replaced by what `replace` makes of it, in a new list made only
+// once an argument changes, which shares the arguments before it; null when none changes.
+template <class Replace>
+SharedImpl<Arguments> arguments_replaced(const Arguments& arguments, Replace replace) {
+  const Node_Vector<Argument>& elements = arguments.elements();
+  SharedImpl<Arguments> result;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    SharedImpl<Argument> replaced = replace(elements[i]);
+    if (!result && replaced == elements[i]) {
+      continue;
+    }
+    if (!result) {
+      result = new Arguments(arguments.span);
+      result->reserve(elements.size());
+      for (std::size_t kept = 0; kept < i; ++kept) {
+        result->append(elements[kept]);
+      }
+    }
+    result->append(replaced);
+  }
+  return result;
+}
+
 // The selector list that `text`, the evaluated text of `schema`, reads as again, built without
 // a parser when the text is one compound of plain names: "&" first or not at all, an element
 // name or a suffix glued to the "&", classes, ids and pseudo-classes without arguments, all in

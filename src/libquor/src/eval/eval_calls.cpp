@@ -60,23 +60,11 @@ bool is_special_function(const std::string& name) {
 // arguments whose values stay, as the flags of an argument node itself are read by nothing
 // that comes after.
 SharedImpl<Arguments> undelayed_arguments(const SharedImpl<Arguments>& arguments) {
-  const Node_Vector<Argument>& elements = arguments->elements();
-  SharedImpl<Arguments> result;
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    SharedImpl<Expression> value = undelayed(elements[i]->value(), false);
-    if (!result && value == elements[i]->value()) {
-      continue;
-    }
-    if (!result) {
-      result = new Arguments(arguments->span);
-      result->reserve(elements.size());
-      for (std::size_t kept = 0; kept < i; ++kept) {
-        result->append(elements[kept]);
-      }
-    }
-    result->append(value == elements[i]->value() ? elements[i]
-                                                 : argument_with_value(*elements[i], value));
-  }
+  SharedImpl<Arguments> result =
+      arguments_replaced(*arguments, [](const SharedImpl<Argument>& argument) {
+        SharedImpl<Expression> value = undelayed(argument->value(), false);
+        return value == argument->value() ? argument : argument_with_value(*argument, value);
+      });
   return result ? result : arguments;
 }
 

@@ -116,28 +116,16 @@ Expression* Eval::operator()(Argument* argument) {
 // other readers of evaluated arguments never change them, and a new list would differ in
 // nothing.
 Expression* Eval::evaluate_plain_arguments(Arguments& arguments) {
-  const Node_Vector<Argument>& elements = arguments.elements();
-  SharedImpl<Arguments> result;
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    SharedImpl<Argument> evaluated(static_cast<Argument*>(elements[i]->accept(this)));
-    if (!result && evaluated == elements[i]) {
-      continue;
-    }
-    if (!result) {
-      result = new Arguments(arguments.span);
-      result->reserve(elements.size());
-      for (std::size_t kept = 0; kept < i; ++kept) {
-        result->append(elements[kept]);
-      }
-    }
-    result->append(evaluated);
-  }
+  SharedImpl<Arguments> result =
+      arguments_replaced(arguments, [this](const SharedImpl<Argument>& argument) {
+        return SharedImpl<Argument>(static_cast<Argument*>(argument->accept(this)));
+      });
   if (result) {
     return result.detach();
   }
   if (arguments.is_delayed || arguments.is_expanded || arguments.is_interpolant) {
     result = new Arguments(arguments.span);
-    result->concat(elements);
+    result->concat(arguments.elements());
     return result.detach();
   }
   return &arguments;
