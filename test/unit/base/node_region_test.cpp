@@ -90,10 +90,10 @@ TEST(NodeRegion, ObjectsInAScopeComeFromItsRegionAndGoBackToIt) {
     SharedImpl<Leaf> leaf(new Leaf(&destroyed));
     EXPECT_TRUE(region.owns(leaf.ptr()));
     EXPECT_EQ(region.live_blocks(), 1u);
-    // Too large for a class: from the heap, inside the scope too.
+    // Too large for a class: from the heap, but still counted as one of the region's blocks.
     SharedImpl<Huge> huge(new Huge);
     EXPECT_FALSE(region.owns(huge.ptr()));
-    EXPECT_EQ(region.live_blocks(), 1u);
+    EXPECT_EQ(region.live_blocks(), 2u);
   }
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(region.live_blocks(), 0u);
@@ -145,7 +145,7 @@ TEST(NodeRegion, AScopeIsTheCurrentRegionOfItsOwnThreadOnly) {
   EXPECT_EQ(region.live_blocks(), 0u);
 }
 
-TEST(NodeRegion, ChildListsComeFromTheRegionUntilTheyOutgrowTheLargestClass) {
+TEST(NodeRegion, ChildListsStayTheRegionsWhenTheyOutgrowTheLargestClass) {
   Node_Region region;
   {
     Node_Region_Scope scope(region);
@@ -156,7 +156,7 @@ TEST(NodeRegion, ChildListsComeFromTheRegionUntilTheyOutgrowTheLargestClass) {
     EXPECT_EQ(region.live_blocks(), 2u);
     children.resize(Node_Region::largest_block / sizeof(SharedImpl<Leaf>) + 1);
     EXPECT_FALSE(region.owns(children.data()));
-    EXPECT_EQ(region.live_blocks(), 1u);
+    EXPECT_EQ(region.live_blocks(), 2u);
   }
   EXPECT_EQ(region.live_blocks(), 0u);
 }

@@ -21,8 +21,8 @@ namespace {
 constexpr std::size_t max_call_depth = 1024;
 
 // The name a function is stored under: every "_" read as "-".
-std::string lookup_name(const std::string& name) {
-  std::string normalized = name;
+std::string lookup_name(std::string_view name) {
+  std::string normalized(name);
   for (char& c : normalized) {
     if (c == '_') {
       c = '-';
@@ -251,7 +251,7 @@ Expression* Eval::plain_css_call(const Function_Call& call) {
   }
   // A writer puts a call's name down as it stands and nothing after it, so the name followed by
   // the arguments' text is the text of the call with these arguments.
-  std::string text = call.name();
+  std::string text(call.name());
   text += arguments.to_text(print_options());
   // Only a text in matching quotes loses anything to unquoting, and a call's text begins with
   // its name.

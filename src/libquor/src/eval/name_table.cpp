@@ -37,7 +37,7 @@ const SharedImpl<AST_Node>* Name_Table::find(std::string_view key) const {
   return position == 0 ? nullptr : &list[position - 1].second;
 }
 
-void Name_Table::store(const std::string& key, SharedImpl<AST_Node> value) {
+void Name_Table::store(std::string_view key, SharedImpl<AST_Node> value) {
   if (SharedImpl<AST_Node>* stored = find(key)) {
     *stored = std::move(value);
     return;

@@ -202,10 +202,10 @@ std::string AST_Node::to_text(const Quor_Print_Options& options) const {
   // their token: no writer is needed for them.
   if (const String_Quoted* quoted = exact_cast<const String_Quoted>(this)) {
     return quoted->quote_mark != 0 ? quote_text(quoted->value(), quoted->quote_mark)
-                                   : quoted->value();
+                                   : std::string(quoted->value());
   }
   if (const String_Constant* string = exact_cast<const String_Constant>(this)) {
-    return string->value();
+    return std::string(string->value());
   }
   Output_Settings settings;
   settings.output_style = options.output_style;
@@ -252,7 +252,7 @@ void Inspect::operator()(Color* color) {
   double b = round_at_precision(clamped(color->b(), 255), precision);
   double a = clamped(color->a(), 1);
 
-  std::string name = color->written_form;
+  std::string name(color->written_form);
   std::string candidate;
   const Color_Channels* named = name.empty() ? nullptr : lookup_color_by_name(name);
   if (named != nullptr) {
