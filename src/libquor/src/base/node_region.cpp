@@ -40,6 +40,9 @@ Node_Region::~Node_Region() {
   // region goes; a block still out is a leaked node, which the leak checker cannot see once its
   // chunk is gone.
   assert(giving_back || live == 0);
+  if (giving_back) {
+    regions_giving_back.fetch_sub(1, std::memory_order_relaxed);
+  }
   while (large_blocks != nullptr) {
     Large_Header* header = large_blocks;
     large_blocks = header->next;
@@ -48,6 +51,13 @@ Node_Region::~Node_Region() {
   for (void* chunk : chunks) {
     unpoison(chunk, chunk_size);
     Platform::release_pages(chunk, chunk_size);
+  }
+}
+
+void Node_Region::give_back_at_once() noexcept {
+  if (!giving_back) {
+    giving_back = true;
+    regions_giving_back.fetch_add(1, std::memory_order_relaxed);
   }
 }
 
@@ -167,7 +177,9 @@ void free_node(void* block, std::size_t size) noexcept {
   ::operator delete(block);
 }
 
-bool kept_until_region_goes(const void* object) noexcept {
+std::atomic<std::size_t> regions_giving_back{0};
+
+bool owned_by_region_giving_back(const void* object) noexcept {
   const Node_Region* region = current_region;
   return region != nullptr && region->gives_back_at_once() && region->owns(object);
 }

@@ -21,6 +21,7 @@
 // after free of a node is still caught.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -72,7 +73,7 @@ public:
   // From here on, a counted object of this region whose last handle goes is not destroyed: the
   // region takes all of them back when it goes, without a visit to any. Whatever such an object
   // owns must come from the region too.
-  void give_back_at_once() noexcept { giving_back = true; }
+  void give_back_at_once() noexcept;
   bool gives_back_at_once() const noexcept { return giving_back; }
 
   // The blocks given out and not yet released, large ones included.
@@ -199,9 +200,20 @@ void* allocate_node(std::size_t size);
 // from, if any.
 void free_node(void* block, std::size_t size) noexcept;
 
+// How many regions of the process are being given back at once. Read before anything else when
+// an object's last handle goes: while no compile is ending, that is one load of a word that
+// nobody writes.
+extern std::atomic<std::size_t> regions_giving_back;
+
 // Whether the object's memory stays until its region goes: the current region of this thread is
-// being given back at once and owns the object. Called only when an object's last handle goes.
-bool kept_until_region_goes(const void* object) noexcept;
+// being given back at once and owns the object.
+bool owned_by_region_giving_back(const void* object) noexcept;
+
+// Whether an object whose last handle went is left to its region instead of destroyed.
+inline bool kept_until_region_goes(const void* object) noexcept {
+  return regions_giving_back.load(std::memory_order_relaxed) != 0 &&
+         owned_by_region_giving_back(object);
+}
 
 // The allocator of whatever nodes own (child lists, texts, tables), whose blocks come and go
 // like the nodes' own.
