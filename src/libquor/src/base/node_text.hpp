@@ -23,27 +23,15 @@ struct Node_Text_Deleter {
 using Node_Text_Pointer = std::unique_ptr<Node_Text, Node_Text_Deleter>;
 Node_Text_Pointer new_node_text(std::string_view text);
 
-// Comparisons with the standard text, which the standard library has only between texts of one
+// Comparison with the standard text, which the standard library has only between texts of one
 // allocator. Found through the allocator's namespace.
 inline bool operator==(const Node_Text& a, const std::string& b) {
   return std::string_view(a) == std::string_view(b);
-}
-inline bool operator==(const std::string& a, const Node_Text& b) {
-  return std::string_view(a) == std::string_view(b);
-}
-inline bool operator!=(const Node_Text& a, const std::string& b) {
-  return !(a == b);
-}
-inline bool operator!=(const std::string& a, const Node_Text& b) {
-  return !(a == b);
 }
 
 // Joining a node text with other text makes a standard text: joins make messages and keys,
 // which no node keeps. Being no templates, these win over the standard library's joins, which
 // would make a node text.
-inline std::string operator+(const Node_Text& a, std::string_view b) {
-  return std::string(a).append(b);
-}
 inline std::string operator+(const Node_Text& a, const char* b) {
   return std::string(a).append(b);
 }
