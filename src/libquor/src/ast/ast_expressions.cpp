@@ -231,7 +231,7 @@ SharedImpl<Expression> Unary_Expression::set_operand(SharedImpl<Expression> oper
 Argument::Argument(const Source_Range& span, SharedImpl<Expression> value, std::string_view name,
                    Rest rest, Keyword keyword)
     : Expression(span, Node_Kind::Argument, Value_Kind::NONE), is_rest_argument(rest == Rest::Yes),
-      is_keyword_argument(keyword == Keyword::Yes), value_(value), name_(name) {
+      is_keyword_argument(keyword == Keyword::Yes), value_(std::move(value)), name_(name) {
   if (value_) {
     nesting_ = value_->nesting();
   }
@@ -352,7 +352,7 @@ bool Function_Call::operator==(const Expression& other) const {
 
 Function_Call_Schema::Function_Call_Schema(const Source_Range& span, SharedImpl<String> name,
                                            SharedImpl<Arguments> arguments)
-    : Expression(span, Node_Kind::Function_Call_Schema, Value_Kind::STRING), name(name),
+    : Expression(span, Node_Kind::Function_Call_Schema, Value_Kind::STRING), name(std::move(name)),
       arguments(std::move(arguments)) {}
 
 Function_Call_Schema::~Function_Call_Schema() {

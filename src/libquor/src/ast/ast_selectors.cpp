@@ -12,6 +12,12 @@ namespace Quor {
 
 namespace {
 
+// The name in a simple selector's text: all of it, or what follows its first "|".
+std::string_view name_part(std::string_view text) {
+  const std::size_t bar = text.find('|');
+  return bar == std::string_view::npos ? text : text.substr(bar + 1);
+}
+
 // The hash every selector starts from: the selector value kind, 7, folded into 0.
 uint32_t selector_seed() {
   static const uint32_t seed =
@@ -60,14 +66,11 @@ const Parent_Selector* leading_parent(const SharedImpl<String>& contents) {
 // Simple selectors.
 
 Simple_Selector::Simple_Selector(const Source_Range& span, Node_Kind kind, std::string_view text)
-    : Selector(span, kind) {
-  const std::size_t bar = text.find('|');
-  if (bar == std::string_view::npos) {
-    name_ = text;
-    return;
+    : Selector(span, kind), name_(name_part(text)) {
+  // Only a text with a "|" has a name shorter than itself.
+  if (name_.size() < text.size()) {
+    namespace_ = new_node_text(text.substr(0, text.size() - name_.size() - 1));
   }
-  namespace_ = new_node_text(text.substr(0, bar));
-  name_ = text.substr(bar + 1);
 }
 
 Simple_Selector::Simple_Selector(const Simple_Selector& other)
@@ -123,7 +126,7 @@ Attribute_Selector::Attribute_Selector(const Source_Range& span, std::string_vie
                                        std::string_view matcher, SharedImpl<String> value,
                                        char modifier)
     : Simple_Selector(span, Node_Kind::Attribute_Selector, name), modifier(modifier),
-      matcher_(matcher), value_(value) {}
+      matcher_(matcher), value_(std::move(value)) {}
 
 Attribute_Selector::~Attribute_Selector() {
   release_child(value_);

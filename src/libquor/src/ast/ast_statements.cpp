@@ -163,7 +163,7 @@ Directive::Directive(const Source_Range& span, std::string_view keyword,
                      SharedImpl<Selector_List> selector, SharedImpl<Block> block,
                      SharedImpl<Expression> value)
     : Has_Block(span, Node_Kind::Directive, Statement_Kind::DIRECTIVE, std::move(block)),
-      keyword(keyword), selector_(std::move(selector)), value_(value) {}
+      keyword(keyword), selector_(std::move(selector)), value_(std::move(value)) {}
 
 Directive::~Directive() {
   release_child(selector_);
@@ -201,7 +201,8 @@ Declaration::Declaration(const Source_Range& span, SharedImpl<String> property,
                          SharedImpl<Expression> value, Important important, Custom_Property custom,
                          SharedImpl<Block> block)
     : Has_Block(span, Node_Kind::Declaration, Statement_Kind::DECLARATION, std::move(block)),
-      property(std::move(property)), value(value), is_important(important == Important::Yes),
+      property(std::move(property)), value(std::move(value)),
+      is_important(important == Important::Yes),
       is_custom_property(custom == Custom_Property::Yes) {}
 
 Declaration::~Declaration() {
@@ -261,7 +262,8 @@ void append_import(Block& block, const SharedImpl<Import>& import, const Source_
 Assignment::Assignment(const Source_Range& span, std::string_view variable,
                        SharedImpl<Expression> value, Default is_default, Global is_global)
     : Statement(span, Node_Kind::Assignment, Statement_Kind::ASSIGNMENT), variable(variable),
-      value(value), is_default(is_default == Default::Yes), is_global(is_global == Global::Yes) {}
+      value(std::move(value)), is_default(is_default == Default::Yes),
+      is_global(is_global == Global::Yes) {}
 
 Assignment::~Assignment() {
   release_child(value);
@@ -290,14 +292,14 @@ Error::~Error() {
 }
 
 Debug::Debug(const Source_Range& span, SharedImpl<Expression> value)
-    : Statement(span, Node_Kind::Debug, Statement_Kind::DEBUG), value(value) {}
+    : Statement(span, Node_Kind::Debug, Statement_Kind::DEBUG), value(std::move(value)) {}
 
 Debug::~Debug() {
   release_child(value);
 }
 
 Return::Return(const Source_Range& span, SharedImpl<Expression> value)
-    : Statement(span, Node_Kind::Return, Statement_Kind::RETURN), value(value) {}
+    : Statement(span, Node_Kind::Return, Statement_Kind::RETURN), value(std::move(value)) {}
 
 Return::~Return() {
   release_child(value);
