@@ -189,8 +189,7 @@ Expression* Eval::operator()(Function_Call* call) {
   bind_arguments("Function", call->name(), *definition->parameters, *arguments, call_scope, *this);
   SharedImpl<Expression> result;
   {
-    Scoped_Push<Trace_Frame> frame(traces,
-                                   Trace_Frame(call->span, ", in function `" + call->name() + "`"));
+    Scoped_Push<Trace_Frame> frame(traces, Trace_Frame(call->span, Callee::Function, call->name()));
     if (definition->block()) {
       result = SharedImpl<Expression>(definition->block()->accept(this));
     } else if (definition->native_function != nullptr) {
