@@ -48,8 +48,9 @@ void Name_Scope::keep_copy() {
 }
 
 Name_Scope* Name_Scope::holder_of(std::string_view key) const {
+  const Name_Key name(key);
   for (const Name_Scope* scope = this; scope != nullptr; scope = scope->parent_) {
-    if (scope->holds(key)) {
+    if (scope->names.find(name) != nullptr) {
       return const_cast<Name_Scope*>(scope);
     }
   }
@@ -57,9 +58,10 @@ Name_Scope* Name_Scope::holder_of(std::string_view key) const {
 }
 
 Name_Scope* Name_Scope::holder_below_global(std::string_view key) const {
+  const Name_Key name(key);
   for (const Name_Scope* scope = this; scope != nullptr && scope->lies_below_global();
        scope = scope->parent_) {
-    if (scope->holds(key)) {
+    if (scope->names.find(name) != nullptr) {
       return const_cast<Name_Scope*>(scope);
     }
   }
@@ -76,8 +78,9 @@ Name_Scope& Name_Scope::global_scope() {
 
 const SharedImpl<AST_Node>* Name_Scope::lookup(std::string_view key) const {
   // One search per scope: the holder's entry is the answer.
+  const Name_Key name(key);
   for (const Name_Scope* scope = this; scope != nullptr; scope = scope->parent_) {
-    if (const SharedImpl<AST_Node>* value = scope->own(key)) {
+    if (const SharedImpl<AST_Node>* value = scope->names.find(name)) {
       return value;
     }
   }
@@ -106,10 +109,11 @@ void Name_Scope::store_global(const std::string& key, SharedImpl<AST_Node> value
 }
 
 void Name_Scope::store_nearest(const std::string& key, SharedImpl<AST_Node> value) {
+  const Name_Key name(key);
   bool through = false;
   for (Name_Scope* scope = this; scope != nullptr && (scope->lies_below_global() || through);
        scope = scope->parent_) {
-    if (scope->holds(key)) {
+    if (scope->names.find(name) != nullptr) {
       scope->store_here(key, std::move(value));
       return;
     }
