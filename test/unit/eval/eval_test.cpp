@@ -166,6 +166,29 @@ TEST(Eval, CallsThatNoFunctionAnswersArePlainCss) {
   expect_values(std::begin(cases), std::end(cases));
 }
 
+// A call passes its arguments to a function with their divisions computed and their variables
+// read, whether written in order, by name or as a rest list, and a division built by
+// interpolation stays text.
+TEST(Eval, CallArgumentsReachTheFunctionComputed) {
+  const std::string functions = std::string(prelude) +
+                                "@function pass($a, $b: 0) { @return $a $b; }"
+                                "@function rest($a, $more...) { @return $a, $more; }";
+  const Case cases[] = {
+      {"pass(10px/2, $px)", "5px 10px"},
+      {"pass($b: 8px/2, $a: $three)", "3px 4px"},
+      {"pass(10px/2 $px...)", "5px 10px"},
+      {"pass(red, 1/2)", "red 0.5"},
+      {"pass(pass(1px/2), -$px)", "0.5px 0 -10px"},
+      {"pass(#{$px}/2, a/#{$three})", "10px/2 a/3px"},
+      {"rest(6px/2, 1/2, $red, red)", "3px, 0.5, red, red"},
+      {"rest($list...)", "1, 2 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(evaluated(c.value, functions), c.expected);
+  }
+}
+
 TEST(Eval, VariablesLookThroughTheScopes) {
   EXPECT_EQ(evaluated("$a", "$a: 1; .x { $a: 2; }"), "1");
   EXPECT_EQ(evaluated("$a", "$a: 1; .x { $a: 2 !global; }"), "2");

@@ -143,10 +143,15 @@ private:
   // did. A "@error" function that answers an error value fails the compile with it.
   bool message_hook_answers(const char* name, const Statement& statement,
                             const SharedImpl<Expression>& message);
-  // eval_unary.cpp: the evaluation of arguments without a rest or keyword argument.
-  Expression* evaluate_plain_arguments(Arguments& arguments);
-  // eval_calls.cpp: the string of a call that no function answers, and the result of a C
-  // function called with the arguments bound in `call_scope`.
+  // eval_unary.cpp: the evaluation of arguments without a rest or keyword argument; with
+  // Undelay::Yes, of their values with the delayed flags cleared first, as a function call
+  // passes them.
+  enum class Undelay { No, Yes };
+  Expression* evaluate_plain_arguments(Arguments& arguments, Undelay undelay);
+  // eval_calls.cpp: the arguments of a call evaluated as the called function takes them, the
+  // string of a call that no function answers, and the result of a C function called with the
+  // arguments bound in `call_scope`.
+  SharedImpl<Arguments> call_arguments(const Function_Call& call, const std::string& key);
   Expression* plain_css_call(const Function_Call& call);
   SharedImpl<Expression> call_c_function(const Function_Call& call, const Definition& definition,
                                          const Name_Scope& call_scope);

@@ -138,11 +138,8 @@ Expression* Eval::operator()(Function_Call* call) {
     raise_syntax_error_traced(
         traces, "Stack depth exceeded max of " + std::to_string(max_call_depth), call->span);
   }
-  // The custom function "*" answers the calls that no other function answers; "call" and "if"
-  // take their arguments as written.
+  // The custom function "*" answers the calls that no other function answers.
   static const std::string any_key = function_key("*");
-  static const std::string call_key = function_key("call");
-  static const std::string if_key = function_key("if");
   std::string key = lookup_key(call->name());
   const SharedImpl<AST_Node>* found = scope().lookup(key);
   if (found == nullptr || (!call->via_call && is_special_function(key))) {
@@ -154,13 +151,7 @@ Expression* Eval::operator()(Function_Call* call) {
   }
   // Held from here: evaluating the arguments stores variables, never definitions.
   SharedImpl<Definition> definition(static_cast<Definition*>(found->ptr()));
-  SharedImpl<Arguments> arguments = call->arguments();
-  if (key != call_key) {
-    arguments = undelayed_arguments(arguments);
-  }
-  if (key != if_key) {
-    arguments = SharedImpl<Arguments>(static_cast<Arguments*>(evaluate(arguments).detach()));
-  }
+  SharedImpl<Arguments> arguments = call_arguments(*call, key);
   if (call->function) {
     definition = call->function->definition;
   }
@@ -211,6 +202,25 @@ Expression* Eval::operator()(Function_Call* call) {
     result->is_interpolant = call->is_interpolant;
   }
   return result.detach();
+}
+
+SharedImpl<Arguments> Eval::call_arguments(const Function_Call& call, const std::string& key) {
+  // "call" and "if" take their arguments as written: "call" passes them on to the function it
+  // calls, "if" evaluates only the branch it takes.
+  static const std::string call_key = function_key("call");
+  static const std::string if_key = function_key("if");
+  const SharedImpl<Arguments>& arguments = call.arguments();
+  if (key == call_key) {
+    return SharedImpl<Arguments>(static_cast<Arguments*>(evaluate(arguments).detach()));
+  }
+  if (key == if_key) {
+    return undelayed_arguments(arguments);
+  }
+  if (!arguments->has_rest_argument && !arguments->has_keyword_argument) {
+    return static_cast<Arguments*>(evaluate_plain_arguments(*arguments, Undelay::Yes));
+  }
+  return SharedImpl<Arguments>(
+      static_cast<Arguments*>(evaluate(undelayed_arguments(arguments)).detach()));
 }
 
 SharedImpl<Expression> Eval::call_c_function(const Function_Call& call,
