@@ -32,7 +32,7 @@ std::size_t Name_Table::slot_of(const Name_Key& key) const {
   return slot;
 }
 
-const SharedImpl<AST_Node>* Name_Table::find(const Name_Key& key) const {
+const SharedImpl<AST_Node>* Name_Table::search(const Name_Key& key) const {
   if (index.empty()) {
     for (const Entry& entry : list) {
       if (entry.first == key.text) {
@@ -53,6 +53,9 @@ void Name_Table::store(const std::string& key, SharedImpl<AST_Node> value) {
   }
   if (list.empty()) {
     list.reserve(first_list_capacity);
+  }
+  if (!name.names_variable) {
+    variables_only = false;
   }
   list.emplace_back(key, std::move(value));
   if (list.size() <= longest_scanned_list) {

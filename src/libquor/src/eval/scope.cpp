@@ -16,6 +16,10 @@ Name_Scope::~Name_Scope() {
 }
 
 bool Name_Scope::has_escaped_definition() const {
+  // Definitions are stored under the keys of functions and mixins, never under variables.
+  if (names.holds_variables_only()) {
+    return false;
+  }
   for (const auto& entry : names.entries()) {
     const Definition* definition = exact_cast<Definition>(entry.second);
     if (definition != nullptr && definition->environment == this && definition->refcount > 1) {
