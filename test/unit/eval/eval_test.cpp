@@ -154,6 +154,22 @@ TEST(Eval, StringsAndInterpolation) {
   expect_values(std::begin(cases), std::end(cases));
 }
 
+// Interpolated into quotes, a text keeps its backslashes escaped, a quote inside makes the other
+// quotes surround the string, and the hex escape of a quoted string reads as its character.
+TEST(Eval, EscapesInterpolatedIntoQuotes) {
+  const std::string escapes = "$q: '\\\"'; $h: \"\\41\"; $b: \"a\\\\b\"; $n: \\61 bc;";
+  const Case cases[] = {
+      {"\"x#{$q}y\"", "'x\"y'"},           {"\"x#{$h}y\"", "\"xAy\""},
+      {"\"x#{$b}y\"", "\"xa\\\\by\""},     {"\"x#{'\\\\'}y\"", "\"x\\\\y\""},
+      {"\"x#{$n}y\"", "\"x\\\\61 bcy\""},  {"\"x#{\"\\\"\" + \"q\"}y\"", "'x\"qy'"},
+      {"\"x#{a\\62}c\"", "\"xa\\\\62c\""}, {"\"x#{\"plain\"}y\"", "\"xplainy\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(evaluated(c.value, escapes), c.expected);
+  }
+}
+
 TEST(Eval, CallsThatNoFunctionAnswersArePlainCss) {
   const Case cases[] = {
       {"foo(1px, 2px)", "foo(1px, 2px)"},

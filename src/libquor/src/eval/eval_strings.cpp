@@ -202,11 +202,15 @@ void Eval::interpolate_text(std::string& text, const SharedImpl<Expression>& eva
       text += texts->to_text(options);
     }
   } else if (value) {
-    if (into_quotes && value->is_interpolant) {
-      text += protect_escaped_quotes(value->to_text(options));
+    const std::string written = value->to_text(options);
+    // Both rewrites for the inside of quotes change escapes only: a text without a backslash,
+    // as most are, goes in as it was written.
+    if (!into_quotes || written.find('\\') == std::string::npos) {
+      text += written;
+    } else if (value->is_interpolant) {
+      text += protect_escaped_quotes(written);
     } else {
-      const std::string written = value->to_text(options);
-      text += into_quotes ? decode_hex_escapes(written) : written;
+      text += decode_hex_escapes(written);
     }
   }
   if (in_parentheses) {
