@@ -109,11 +109,12 @@ public:
   // changing them for the rest of the compile.
   Quor_Print_Options print_options() const;
 
-  // Appends the text of the evaluated `value` to `text` as interpolation writes it: quotes of
-  // interpolated strings dropped, nulls left out, argument lists in parentheses; a number
-  // whose units do not reduce to one numerator unit throws Exception::InvalidValue.
+  // Appends the text of the evaluated `value` to `text` as interpolation writes it in
+  // `options`: quotes of interpolated strings dropped, nulls left out, argument lists in
+  // parentheses; a number whose units do not reduce to one numerator unit throws
+  // Exception::InvalidValue.
   void interpolate_text(std::string& text, const SharedImpl<Expression>& value, bool into_quotes,
-                        bool was_interpolant);
+                        bool was_interpolant, const Quor_Print_Options& options);
 
   // The backtrace list of the compile, which the calls and the errors of evaluation extend.
   Backtraces& backtraces() const { return traces; }
