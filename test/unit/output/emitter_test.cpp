@@ -267,6 +267,52 @@ TEST(Emitter, IndentCollapsesScheduledBreaksInsideBlocks) {
   }
 }
 
+// Breaks and indent are written as one piece of a prepared run: every count of scheduled breaks
+// at the top level (where they do not collapse), after a ";" or a blank, and lines that get
+// deeper and shallower again in any order, with texts of more than one byte.
+TEST(Emitter, IndentAfterScheduledBreaksWithCustomTexts) {
+  struct Case {
+    std::uint32_t breaks;
+    bool delimiter;
+    bool space;
+    std::vector<std::int32_t> levels;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, false, false, {0, 2, 1}, "ax\t\tx\tx"},
+      {0, true, true, {1}, "a; \tx"},
+      {1, true, false, {3, 1, 0}, "a;\r\n\t\t\tx\tx\r\n\r\nx"},
+      {2, false, true, {0}, "a\r\n\r\nx"},
+      {2, false, false, {2}, "a\r\n\t\tx"},
+      // More breaks than the run holds are written too.
+      {5, true, false, {0}, "a;\r\n\r\n\r\n\r\n\r\nx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.breaks) + " breaks to levels " +
+                 std::to_string(c.levels.front()));
+    Output_Settings settings = settings_for(STYLE_DEPTH_INDENTED);
+    settings.indent = "\t";
+    settings.linefeed = "\r\n";
+    Emitter emitter(&settings);
+    emitter.put_text("a");
+    emitter.pending_linefeeds = c.breaks;
+    emitter.pending_delimiter = c.delimiter;
+    emitter.pending_spaces = c.space ? 1 : 0;
+    for (std::size_t i = 0; i < c.levels.size(); ++i) {
+      // A blank line between top-level blocks, as a closed one schedules it.
+      if (i > 0 && c.levels[i] == 0) {
+        emitter.pending_linefeeds = 2;
+      }
+      emitter.indentation = c.levels[i];
+      emitter.put_indent();
+      emitter.put_text("x");
+    }
+    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(pair_of(emitter.output.source_map.generated_position()),
+              pair_of(extent_of(emitter.output.text)));
+  }
+}
+
 TEST(Emitter, IndentWritesNothingInOneLineAndMinifiedStyles) {
   for (const std::int32_t style : {STYLE_ONE_LINE, STYLE_MINIFIED}) {
     SCOPED_TRACE(style);

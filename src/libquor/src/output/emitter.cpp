@@ -34,17 +34,23 @@ void Emitter::flush_final_pending() {
   flush_pending();
 }
 
-void Emitter::write_pending() {
-  const std::uint32_t linefeeds = pending_linefeeds;
-  const std::uint32_t spaces = pending_spaces;
-  const bool delimiter = pending_delimiter;
-  pending_linefeeds = 0;
-  pending_spaces = 0;
-  pending_delimiter = false;
+void Emitter::write_pending_delimiter_and_space() {
   // The ";" ends the statement that the scheduled white space follows.
-  if (delimiter) {
+  if (pending_delimiter) {
     append_byte(';');
   }
+  // Scheduling sets one blank at most, and line breaks replace it.
+  if (pending_spaces != 0 && pending_linefeeds == 0) {
+    append_byte(' ');
+  }
+  pending_delimiter = false;
+  pending_spaces = 0;
+}
+
+void Emitter::write_pending() {
+  write_pending_delimiter_and_space();
+  const std::uint32_t linefeeds = pending_linefeeds;
+  pending_linefeeds = 0;
   if (linefeeds > 0 && folds_text()) {
     // The folding reads the breaks as one text.
     std::string breaks;
@@ -52,38 +58,61 @@ void Emitter::write_pending() {
       breaks += linefeed_text();
     }
     write(breaks);
-  } else if (linefeeds > 0) {
-    // The generated position moves over the pieces as over their joined text.
-    for (std::uint32_t i = 0; i < linefeeds; ++i) {
-      append(linefeed_text());
-    }
-  } else if (spaces > 0) {
-    // Scheduling sets one blank at most.
-    append_byte(' ');
+  } else {
+    write_line_breaks(linefeeds);
   }
 }
 
-void Emitter::put_text(std::string_view text) {
-  flush_pending();
+std::string_view Emitter::line_start(std::uint32_t breaks, std::int32_t depth) {
+  if (line_run.empty()) {
+    const std::string_view linefeed = linefeed_text();
+    for (std::uint32_t i = 0; i < max_prepared_breaks; ++i) {
+      line_run.append(linefeed);
+    }
+    linefeed_size = static_cast<std::uint32_t>(linefeed.size());
+    indent_size = static_cast<std::uint32_t>(indent_text().size());
+  }
+  const std::size_t indent = std::size_t(indent_size) * static_cast<std::size_t>(depth);
+  const std::size_t breaks_end = std::size_t(linefeed_size) * max_prepared_breaks;
+  if (line_run.size() < breaks_end + indent) {
+    const std::string_view unit = indent_text();
+    while (line_run.size() < breaks_end + indent) {
+      line_run.append(unit);
+    }
+  }
+  const std::size_t start = breaks_end - std::size_t(linefeed_size) * breaks;
+  return std::string_view(line_run).substr(start, breaks_end + indent - start);
+}
+
+void Emitter::write_line_breaks(std::uint32_t breaks) {
+  // The generated position moves over the pieces as over their joined text.
+  for (; breaks > max_prepared_breaks; breaks -= max_prepared_breaks) {
+    append(line_start(max_prepared_breaks, 0));
+  }
+  if (breaks > 0) {
+    append(line_start(breaks, 0));
+  }
+}
+
+void Emitter::open_mapped_range() {
   // A rule's mapping opens where the text of its selector begins, also when that is a "[" or a
   // combinator written before any token.
+  mark_start(*mapped_range);
+  mapped_range.reset();
+}
+
+void Emitter::write_mapped(std::string_view text, const Source_Place& range) {
+  mark_start(range);
   if (mapped_range) {
-    mark_start(*mapped_range);
-    mapped_range.reset();
+    open_mapped_range();
   }
   write(text);
+  mark_end(range);
 }
 
 void Emitter::put_char(char byte) {
   flush_pending();
   append_byte(byte);
-}
-
-void Emitter::put_token(std::string_view text, const Source_Place& range) {
-  flush_pending();
-  mark_start(range);
-  put_text(text);
-  mark_end(range);
 }
 
 void Emitter::put_indent() {
@@ -93,17 +122,20 @@ void Emitter::put_indent() {
   }
   // Scheduled breaks collapse inside blocks; at the top level two of them make a blank line
   // between blocks.
-  if (pending_linefeeds > 0 && indent_level() > 0) {
+  const std::int32_t depth = indent_level();
+  if (pending_linefeeds > 0 && depth > 0) {
     pending_linefeeds = 1;
   }
-  flush_pending();
-  // No indented style writes inside a folded comment, so the run is appended as it is.
-  const std::string_view unit = indent_text();
-  const std::size_t length = unit.size() * static_cast<std::size_t>(indent_level());
-  while (indent_run.size() < length) {
-    indent_run.append(unit);
+  // No indented style writes inside a folded comment, so breaks and indent are appended as they
+  // are, at once when the breaks fit the prepared run.
+  write_pending_delimiter_and_space();
+  std::uint32_t breaks = pending_linefeeds;
+  pending_linefeeds = 0;
+  if (breaks > max_prepared_breaks) {
+    write_line_breaks(breaks);
+    breaks = 0;
   }
-  append(std::string_view(indent_run).substr(0, length));
+  append(line_start(breaks, depth));
 }
 
 void Emitter::put_comma() {

@@ -75,10 +75,23 @@ public:
   void flush_final_pending();
   // Flushes, then appends (after the mapped range's start mapping, if one is set). Inside a
   // comment in the one-line style the text is folded onto one line first.
-  void put_text(std::string_view text);
+  void put_text(std::string_view text) {
+    flush_pending();
+    if (mapped_range) {
+      open_mapped_range();
+    }
+    write(text);
+  }
   void put_char(char byte);
   // Flushes, then writes the text between a mapping to the range's start and one to its end.
-  void put_token(std::string_view text, const Source_Place& range);
+  void put_token(std::string_view text, const Source_Place& range) {
+    flush_pending();
+    if (options->record_mappings) {
+      write_mapped(text, range);
+    } else {
+      write(text);
+    }
+  }
   // Map the current generated position to the range's start or end, when the settings ask for
   // mappings.
   void mark_start(const Source_Place& range) {
@@ -127,6 +140,15 @@ private:
   // A comment of the one-line style is folded onto its line piece by piece as it is written.
   bool folds_text() const { return in_comment && output_style() == STYLE_ONE_LINE; }
   void write_pending();
+  // Makes the mapped range's start mapping and clears it.
+  void open_mapped_range();
+  void write_mapped(std::string_view text, const Source_Place& range);
+  // The scheduled ";" and blank, before line breaks and indent that are written at once.
+  void write_pending_delimiter_and_space();
+  // `breaks` line breaks (at most `max_prepared_breaks`), then the indent of `depth` levels,
+  // as one piece of the prepared run.
+  std::string_view line_start(std::uint32_t breaks, std::int32_t depth);
+  void write_line_breaks(std::uint32_t breaks);
   void write(std::string_view text) {
     if (folds_text()) {
       write_folded(text);
@@ -149,9 +171,15 @@ private:
     }
   }
 
-  // The indent text repeated for the deepest line written so far; a line's indentation is a
-  // prefix of it, appended at once.
-  std::string indent_run;
+  // The line breaks a scheduled run is most often made of: one after a statement, two after a
+  // top-level block.
+  static constexpr std::uint32_t max_prepared_breaks = 2;
+  // `max_prepared_breaks` line feed texts, then the indent text repeated for the deepest line
+  // written so far, made when the first line starts: every run of breaks and indent is a piece
+  // of it, appended at once.
+  std::string line_run;
+  std::uint32_t linefeed_size = 0;
+  std::uint32_t indent_size = 0;
 };
 
 } // namespace Quor

@@ -250,7 +250,9 @@ void Output::operator()(Ruleset* rule) {
       schedule_optional_linefeed();
     }
     // The rule's mapping opens at the first token of its selector.
-    mapped_range = rule->selector()->span;
+    if (options->record_mappings) {
+      mapped_range = rule->selector()->span;
+    }
     options->in_selector = true;
     rule->selector()->accept(this);
     options->in_selector = false;
