@@ -35,7 +35,7 @@ std::vector<Place> places_of(const Output_Text& output) {
   return places;
 }
 
-Line_Column extent_of(const std::string& text) {
+Line_Column extent_of(std::string_view text) {
   return Source_Map_Builder::generated_extent(text);
 }
 
@@ -47,6 +47,39 @@ Output_Settings settings_for(std::int32_t style) {
   Output_Settings settings;
   settings.output_style = style;
   return settings;
+}
+
+// Appends run into a window past the text that is widened within the reserved capacity and
+// beyond it; whatever the reservation and the sizes of the pieces, the text is what was
+// appended, and taking it leaves the buffer empty and writable.
+TEST(OutputBuffer, HoldsWhatWasAppendedAcrossWindowsAndReallocations) {
+  const std::size_t reservations[] = {0, 10, 70000, 300000};
+  const std::string large(200000, 'x');
+  for (const std::size_t reserved : reservations) {
+    SCOPED_TRACE(reserved);
+    Output_Buffer buffer;
+    buffer.reserve(reserved);
+    std::string expected;
+    for (int round = 0; round < 3; ++round) {
+      for (const std::string_view piece :
+           {std::string_view(), std::string_view("ab"), std::string_view(large),
+            std::string_view(large).substr(0, 65537), std::string_view("c")}) {
+        buffer.append(piece);
+        expected.append(piece);
+      }
+      buffer.push_back('\n');
+      expected.push_back('\n');
+      ASSERT_EQ(buffer.size(), expected.size());
+      EXPECT_EQ(buffer.back(), '\n');
+    }
+    buffer.insert_front("@x;");
+    expected.insert(0, "@x;");
+    EXPECT_TRUE(buffer.view() == expected);
+    EXPECT_TRUE(buffer.take() == expected);
+    EXPECT_TRUE(buffer.empty());
+    buffer.append("d");
+    EXPECT_EQ(buffer.view(), "d");
+  }
 }
 
 // The calls the CSS writer makes for one declaration and for one rule set.
@@ -91,7 +124,7 @@ TEST(Emitter, LaysOutRulesPerOutputStyle) {
     write_rule(emitter, "a", {{"b", "c"}, {"d", "e"}});
     write_rule(emitter, "f", {{"g", "h"}});
     emitter.flush_final_pending();
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
   }
 }
 
@@ -118,7 +151,7 @@ TEST(Emitter, NestedBlocksIndentAndCollapseBreaks) {
     write_rule(emitter, "a", {{"b", "c"}});
     emitter.close_scope();
     emitter.flush_final_pending();
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
   }
 }
 
@@ -135,7 +168,7 @@ TEST(Emitter, IndentationBelowZeroWritesNoIndentAndNeverWraps) {
   emitter.indentation += 5;
   write_declaration(emitter, "d", "e");
   emitter.flush_final_pending();
-  EXPECT_EQ(emitter.output.text, "a {\nb: c; } }\n  d: e;\n");
+  EXPECT_EQ(emitter.output.text.view(), "a {\nb: c; } }\n  d: e;\n");
 }
 
 TEST(Emitter, CustomIndentAndLinefeedTexts) {
@@ -145,7 +178,7 @@ TEST(Emitter, CustomIndentAndLinefeedTexts) {
   Emitter emitter(&settings);
   write_rule(emitter, "a", {{"b", "c"}});
   emitter.flush_final_pending();
-  EXPECT_EQ(emitter.output.text, "a {\r\n\tb: c;\r\n}\r\n");
+  EXPECT_EQ(emitter.output.text.view(), "a {\r\n\tb: c;\r\n}\r\n");
 }
 
 // A job whose caller set no indent or linefeed text compiles with the defaults.
@@ -156,7 +189,7 @@ TEST(Emitter, NullTextsInTheSettingsMeanTheDefaults) {
   Emitter emitter(&settings);
   write_rule(emitter, "a", {{"b", "c"}});
   emitter.flush_final_pending();
-  EXPECT_EQ(emitter.output.text, "a {\n  b: c;\n}\n");
+  EXPECT_EQ(emitter.output.text.view(), "a {\n  b: c;\n}\n");
 }
 
 TEST(Emitter, PendingDelimiterComesBeforeTheWhiteSpace) {
@@ -165,12 +198,12 @@ TEST(Emitter, PendingDelimiterComesBeforeTheWhiteSpace) {
   emitter.put_text("a");
   emitter.end_statement();
   emitter.put_token("b", anywhere);
-  EXPECT_EQ(emitter.output.text, "a;\nb");
+  EXPECT_EQ(emitter.output.text.view(), "a;\nb");
 
   emitter.pending_delimiter = true;
   emitter.schedule_space();
   emitter.put_char('c');
-  EXPECT_EQ(emitter.output.text, "a;\nb; c");
+  EXPECT_EQ(emitter.output.text.view(), "a;\nb; c");
 }
 
 TEST(Emitter, OptionalSpaceAvoidsDoubleBlanksAndOpeningParentheses) {
@@ -216,7 +249,7 @@ TEST(Emitter, ColonGetsNoBlankInCustomProperties) {
   emitter.put_text(" --x");
   emitter.put_colon();
   emitter.put_text("y");
-  EXPECT_EQ(emitter.output.text, "b: c --x:y");
+  EXPECT_EQ(emitter.output.text.view(), "b: c --x:y");
 }
 
 TEST(Emitter, CommaSchedulesAnOptionalBlank) {
@@ -236,7 +269,7 @@ TEST(Emitter, CommaSchedulesAnOptionalBlank) {
     emitter.put_text("a");
     emitter.put_comma();
     emitter.put_text("b");
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
   }
 }
 
@@ -263,7 +296,7 @@ TEST(Emitter, IndentCollapsesScheduledBreaksInsideBlocks) {
     emitter.indentation = c.level;
     emitter.put_indent();
     emitter.put_text("x");
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
   }
 }
 
@@ -307,9 +340,9 @@ TEST(Emitter, IndentAfterScheduledBreaksWithCustomTexts) {
       emitter.put_indent();
       emitter.put_text("x");
     }
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
     EXPECT_EQ(pair_of(emitter.output.source_map.generated_position()),
-              pair_of(extent_of(emitter.output.text)));
+              pair_of(extent_of(emitter.output.text.view())));
   }
 }
 
@@ -322,7 +355,7 @@ TEST(Emitter, IndentWritesNothingInOneLineAndMinifiedStyles) {
     emitter.indentation = 2;
     emitter.schedule_linefeed();
     emitter.put_indent();
-    EXPECT_EQ(emitter.output.text, "a");
+    EXPECT_EQ(emitter.output.text.view(), "a");
     EXPECT_EQ(emitter.pending_linefeeds, 1u);
   }
 }
@@ -403,7 +436,7 @@ TEST(Emitter, CommaListInDeclarationGetsNoBreaks) {
     emitter.put_text("c");
     emitter.close_scope();
     emitter.put_text("d");
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
   }
 }
 
@@ -426,7 +459,7 @@ TEST(Emitter, RuleBreakOnlyInOneLineStyle) {
     emitter.indentation = 2;
     emitter.put_rule_break();
     emitter.put_text("b");
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
   }
 }
 
@@ -435,7 +468,7 @@ TEST(Emitter, MinifiedBlocksDropTheLastDelimiterAndAllBreaks) {
   Emitter emitter(&settings);
   write_rule(emitter, "a", {{"b", "c"}});
   write_rule(emitter, "d", {});
-  EXPECT_EQ(emitter.output.text, "a{b:c}d{}");
+  EXPECT_EQ(emitter.output.text.view(), "a{b:c}d{}");
   EXPECT_FALSE(emitter.pending_delimiter);
   EXPECT_EQ(emitter.pending_linefeeds, 0u);
   EXPECT_EQ(emitter.pending_spaces, 0u);
@@ -456,7 +489,7 @@ TEST(Emitter, CommentsAreFoldedOntoOneLineInOneLineStyle) {
     Emitter emitter(&settings);
     emitter.in_comment = true;
     emitter.put_text("/* a\n   b */");
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
   }
 }
 
@@ -524,7 +557,7 @@ TEST(Emitter, WhatBeginsAtAPositionStandsOverWhatEndedThere) {
   emitter.mapped_range = range_at(5, 0);
   emitter.put_token(".z", range_at(5, 0, Line_Column(0, 2)));
   emitter.put_token("", range_at(6, 0, Line_Column(0, 3)));
-  EXPECT_EQ(emitter.output.text, ".x{}.z");
+  EXPECT_EQ(emitter.output.text.view(), ".x{}.z");
   EXPECT_EQ(places_of(emitter.output), (std::vector<Place>{
                                            {0, 0, 0, 0},
                                            {0, 2, 0, 3},
@@ -540,7 +573,7 @@ TEST(Emitter, ScopesMapTheirBraces) {
   emitter.put_text("a");
   emitter.open_scope(&block);
   emitter.close_scope(&block);
-  EXPECT_EQ(emitter.output.text, "a { }");
+  EXPECT_EQ(emitter.output.text.view(), "a { }");
   EXPECT_EQ(places_of(emitter.output), (std::vector<Place>{{0, 2, 0, 2}, {0, 5, 1, 1}}));
 }
 
@@ -560,7 +593,7 @@ TEST(Emitter, GeneratedPositionFollowsTheText) {
   emitter.put_char('\xA9');
   const Line_Column position = emitter.output.source_map.generated_position();
   EXPECT_EQ(pair_of(position), std::make_pair(2u, 4u));
-  EXPECT_EQ(pair_of(position), pair_of(extent_of(emitter.output.text)));
+  EXPECT_EQ(pair_of(position), pair_of(extent_of(emitter.output.text.view())));
 }
 
 Output_Text mapped_front(const std::string& text) {
@@ -583,7 +616,7 @@ TEST(Emitter, InsertFrontBufferShiftsTheExistingMappings) {
        {{0, 0, 9, 0}, {1, 0, 9, 0}, {1, 1, 5, 0}, {1, 2, 5, 0}, {2, 0, 6, 0}, {2, 1, 6, 0}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.front.text);
+    SCOPED_TRACE(std::string(c.front.text.view()));
     Output_Settings settings;
     Emitter emitter(&settings);
     emitter.put_text("x");
@@ -591,10 +624,10 @@ TEST(Emitter, InsertFrontBufferShiftsTheExistingMappings) {
     emitter.put_char('\n');
     emitter.put_token("z", range_at(6, 0));
     emitter.insert_front_buffer(c.front);
-    EXPECT_EQ(emitter.output.text, c.front.text + "xy\nz");
+    EXPECT_EQ(emitter.output.text.view(), std::string(c.front.text.view()) + "xy\nz");
     EXPECT_EQ(places_of(emitter.output), c.expected);
     EXPECT_EQ(pair_of(emitter.output.source_map.generated_position()),
-              pair_of(extent_of(emitter.output.text)));
+              pair_of(extent_of(emitter.output.text.view())));
   }
 }
 
@@ -605,15 +638,16 @@ TEST(Emitter, InsertFrontBufferRefusesMappingsPastTheFrontText) {
   const std::vector<Place> before = places_of(emitter.output);
 
   // The front's map was advanced over a line break its text no longer holds.
-  Output_Text front = mapped_front("@x;\n");
-  front.text = "@x;";
+  Output_Text front;
+  front.source_map = mapped_front("@x;\n").source_map;
+  front.text.append("@x;");
   try {
     emitter.insert_front_buffer(front);
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "prepend sourcemap has illegal line");
   }
-  EXPECT_EQ(emitter.output.text, "a");
+  EXPECT_EQ(emitter.output.text.view(), "a");
   EXPECT_EQ(places_of(emitter.output), before);
 }
 
@@ -634,7 +668,7 @@ TEST(Emitter, InsertFrontTextShiftsMappingsExceptForAByteOrderMark) {
     Emitter emitter(&settings);
     emitter.put_token("a", range_at(1, 0));
     emitter.insert_front_text(c.front);
-    EXPECT_EQ(emitter.output.text, c.front + "a");
+    EXPECT_EQ(emitter.output.text.view(), c.front + "a");
     EXPECT_EQ(places_of(emitter.output), c.expected);
   }
 }
@@ -654,7 +688,7 @@ TEST(Emitter, WritesTheSameTextWithoutMappings) {
       write_rule(*emitter, "a", {{"b", "c"}, {"d", "e"}});
       emitter->insert_front_buffer(mapped_front("@i;\n"));
     }
-    EXPECT_EQ(without.output.text, with.output.text);
+    EXPECT_EQ(without.output.text.view(), with.output.text.view());
     EXPECT_FALSE(with.output.source_map.mappings().empty());
     EXPECT_TRUE(without.output.source_map.mappings().empty());
   }
@@ -671,10 +705,10 @@ TEST(Emitter, CopyContinuesWhereTheOriginalStood) {
 
   Emitter copy = original;
   copy.put_token("b", range_at(5, 0));
-  EXPECT_EQ(copy.output.text, "a;\nb");
+  EXPECT_EQ(copy.output.text.view(), "a;\nb");
   EXPECT_TRUE(copy.in_comma_list);
   EXPECT_EQ(places_of(copy.output), (std::vector<Place>{{1, 0, 4, 0}, {1, 1, 5, 0}}));
-  EXPECT_EQ(original.output.text, "a");
+  EXPECT_EQ(original.output.text.view(), "a");
   EXPECT_TRUE(original.pending_delimiter);
 }
 

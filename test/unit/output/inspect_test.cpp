@@ -36,7 +36,7 @@ std::string written_outside_declaration(const Expression_Node& node, int32_t sty
   Emitter emitter(&settings);
   Inspect writer(emitter);
   node->accept(&writer);
-  return writer.text();
+  return std::string(writer.text());
 }
 
 struct Case {

@@ -10,6 +10,32 @@
 
 namespace Quor {
 
+namespace {
+
+// How far the window runs ahead of the text at most: zeroing that much costs a fraction of
+// writing it, and few pages are touched before they are written.
+constexpr std::size_t window_chunk = 64 * 1024;
+
+} // namespace
+
+void Output_Buffer::widen(std::size_t bytes) {
+  const std::size_t needed = length + bytes;
+  // Past the capacity the string grows its allocation by doubling, so texts of any length are
+  // copied a bounded number of times.
+  storage.resize(std::max(needed, std::min(storage.capacity(), needed + window_chunk)));
+}
+
+void Output_Buffer::insert_front(std::string_view text) {
+  storage.insert(0, text);
+  length += text.size();
+}
+
+std::string Output_Buffer::take() {
+  storage.resize(length);
+  length = 0;
+  return std::move(storage);
+}
+
 Emitter::Emitter(Output_Settings* options) : options(options) {}
 
 // A job whose caller left these texts unset writes the defaults.
@@ -34,19 +60,6 @@ void Emitter::flush_final_pending() {
   flush_pending();
 }
 
-void Emitter::write_pending_delimiter_and_space() {
-  // The ";" ends the statement that the scheduled white space follows.
-  if (pending_delimiter) {
-    append_byte(';');
-  }
-  // Scheduling sets one blank at most, and line breaks replace it.
-  if (pending_spaces != 0 && pending_linefeeds == 0) {
-    append_byte(' ');
-  }
-  pending_delimiter = false;
-  pending_spaces = 0;
-}
-
 void Emitter::write_pending() {
   write_pending_delimiter_and_space();
   const std::uint32_t linefeeds = pending_linefeeds;
@@ -63,25 +76,19 @@ void Emitter::write_pending() {
   }
 }
 
-std::string_view Emitter::line_start(std::uint32_t breaks, std::int32_t depth) {
-  if (line_run.empty()) {
+void Emitter::prepare_line_run(std::int32_t depth) {
+  if (prepared_depth < 0) {
     const std::string_view linefeed = linefeed_text();
     for (std::uint32_t i = 0; i < max_prepared_breaks; ++i) {
       line_run.append(linefeed);
     }
     linefeed_size = static_cast<std::uint32_t>(linefeed.size());
     indent_size = static_cast<std::uint32_t>(indent_text().size());
+    prepared_depth = 0;
   }
-  const std::size_t indent = std::size_t(indent_size) * static_cast<std::size_t>(depth);
-  const std::size_t breaks_end = std::size_t(linefeed_size) * max_prepared_breaks;
-  if (line_run.size() < breaks_end + indent) {
-    const std::string_view unit = indent_text();
-    while (line_run.size() < breaks_end + indent) {
-      line_run.append(unit);
-    }
+  for (; prepared_depth < depth; ++prepared_depth) {
+    line_run.append(indent_text());
   }
-  const std::size_t start = breaks_end - std::size_t(linefeed_size) * breaks;
-  return std::string_view(line_run).substr(start, breaks_end + indent - start);
 }
 
 void Emitter::write_line_breaks(std::uint32_t breaks) {
@@ -264,16 +271,17 @@ void Emitter::end_statement() {
 
 void Emitter::insert_front_buffer(const Output_Text& front) {
   if (options->record_mappings) {
-    output.source_map.prepend(front.source_map, Source_Map_Builder::generated_extent(front.text));
+    output.source_map.prepend(front.source_map,
+                              Source_Map_Builder::generated_extent(front.text.view()));
   }
-  output.text.insert(0, front.text);
+  output.text.insert_front(front.text.view());
 }
 
 void Emitter::insert_front_text(std::string_view text) {
   if (options->record_mappings && text != Constants::byte_order_mark) {
     output.source_map.shift_by(Source_Map_Builder::generated_extent(text));
   }
-  output.text.insert(0, text);
+  output.text.insert_front(text);
 }
 
 } // namespace Quor

@@ -8,7 +8,9 @@
 // which it does not own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,9 +21,54 @@
 
 namespace Quor {
 
+// The text written so far, which the emitter appends to in line: most pieces are a few bytes,
+// and a call into the string library for each would cost more than the copy.
+//
+// The bytes live in a string whose length runs a little ahead of the text, into zeros that
+// the next appends overwrite. The window is widened a chunk at a time within the reserved
+// capacity, so reserved pages past the text stay untouched, and taking the text out only
+// cuts the string to the text's length.
+class Output_Buffer {
+public:
+  void reserve(std::size_t bytes) { storage.reserve(bytes); }
+  void append(std::string_view text) {
+    if (text.size() > storage.size() - length) {
+      widen(text.size());
+    }
+    // An empty view may have no data, which no copy may be given.
+    if (!text.empty()) {
+      std::memcpy(storage.data() + length, text.data(), text.size());
+      length += text.size();
+    }
+  }
+  void push_back(char byte) {
+    if (length == storage.size()) {
+      widen(1);
+    }
+    storage[length++] = byte;
+  }
+  // Puts the text before everything written so far.
+  void insert_front(std::string_view text);
+
+  bool empty() const { return length == 0; }
+  std::size_t size() const { return length; }
+  // Valid until the next change.
+  char back() const { return storage[length - 1]; }
+  std::string_view view() const { return std::string_view(storage.data(), length); }
+  // The text; the buffer is empty afterwards.
+  std::string take();
+
+private:
+  // Lengthens the window by at least `bytes`.
+  void widen(std::size_t bytes);
+
+  std::string storage;
+  std::size_t length = 0;
+};
+
 // The written text and the mappings made for it.
 struct Output_Text {
-  std::string text;
+  Output_Buffer text;
   Source_Map_Builder source_map;
 };
 
@@ -144,10 +191,30 @@ private:
   void open_mapped_range();
   void write_mapped(std::string_view text, const Source_Place& range);
   // The scheduled ";" and blank, before line breaks and indent that are written at once.
-  void write_pending_delimiter_and_space();
+  void write_pending_delimiter_and_space() {
+    // The ";" ends the statement that the scheduled white space follows.
+    if (pending_delimiter) {
+      append_byte(';');
+    }
+    // Scheduling sets one blank at most, and line breaks replace it.
+    if (pending_spaces != 0 && pending_linefeeds == 0) {
+      append_byte(' ');
+    }
+    pending_delimiter = false;
+    pending_spaces = 0;
+  }
   // `breaks` line breaks (at most `max_prepared_breaks`), then the indent of `depth` levels,
   // as one piece of the prepared run.
-  std::string_view line_start(std::uint32_t breaks, std::int32_t depth);
+  std::string_view line_start(std::uint32_t breaks, std::int32_t depth) {
+    if (depth > prepared_depth) {
+      prepare_line_run(depth);
+    }
+    const std::size_t start = std::size_t(linefeed_size) * (max_prepared_breaks - breaks);
+    const std::size_t size = std::size_t(linefeed_size) * breaks +
+                             std::size_t(indent_size) * static_cast<std::size_t>(depth);
+    return std::string_view(line_run.data() + start, size);
+  }
+  void prepare_line_run(std::int32_t depth);
   void write_line_breaks(std::uint32_t breaks);
   void write(std::string_view text) {
     if (folds_text()) {
@@ -178,6 +245,8 @@ private:
   // written so far, made when the first line starts: every run of breaks and indent is a piece
   // of it, appended at once.
   std::string line_run;
+  // The deepest indent the run holds; none before the first line starts.
+  std::int32_t prepared_depth = -1;
   std::uint32_t linefeed_size = 0;
   std::uint32_t indent_size = 0;
 };

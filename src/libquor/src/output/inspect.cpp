@@ -217,7 +217,7 @@ std::string AST_Node::to_text(const Quor_Print_Options& options) const {
   writer.in_declaration = true;
   // The visitors take nodes that are not const; the writer changes none of them.
   const_cast<AST_Node*>(this)->accept(&writer);
-  return std::move(writer.output.text);
+  return writer.output.text.take();
 }
 
 Inspect::~Inspect() = default;
@@ -360,10 +360,8 @@ void Inspect::operator()(List* list) {
     return;
   }
   const Quor_List_Separator kind = list->separator();
-  std::string separator = kind == SEPARATOR_SPACE ? " " : ",";
-  if (separator == "," && (style != STYLE_MINIFIED || in_media_block)) {
-    separator = ", ";
-  }
+  // Commas, and the colons of a hash list, take a blank after them.
+  const std::size_t separator_size = style != STYLE_MINIFIED || in_media_block ? 2 : 1;
   const bool singleton = is_source_singleton(*list);
   const bool parenthesised = !list->is_bracketed() && !singleton && list_needs_parentheses(*list);
   if (list->is_bracketed() || singleton || parenthesised) {
@@ -381,18 +379,18 @@ void Inspect::operator()(List* list) {
     const std::size_t count = list->size();
     for (std::size_t i = 0; i < count; ++i) {
       Expression* element = list->at(i).ptr();
-      // A hash list alternates keys and values: k: v, k: v.
-      if (kind == SEPARATOR_HASH) {
-        separator[0] = i % 2 == 1 ? ':' : ',';
-      }
       // An empty unquoted string still takes its place between separators.
       if (style != STYLE_SOURCE && element->prints_nothing() &&
           subclass_cast<String_Constant>(element) == nullptr) {
         continue;
       }
-      if (!first) {
-        put_text(separator);
-        if (separator != " " && style != STYLE_MINIFIED) {
+      if (!first && kind == SEPARATOR_SPACE) {
+        put_text(" ");
+      } else if (!first) {
+        // A hash list alternates keys and values: k: v, k: v.
+        put_text(
+            std::string_view(kind == SEPARATOR_HASH && i % 2 == 1 ? ": " : ", ", separator_size));
+        if (style != STYLE_MINIFIED) {
           schedule_optional_space();
         }
       }

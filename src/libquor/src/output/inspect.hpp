@@ -104,7 +104,7 @@ public:
   void unhandled(AST_Node* node) { (void)node; }
 
   // The text written so far.
-  const std::string& text() const { return output.text; }
+  std::string_view text() const { return output.text.view(); }
 
 protected:
   // An at-rule up to its value: its keyword and its selector, as in "@page :first".

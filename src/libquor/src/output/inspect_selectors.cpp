@@ -17,6 +17,16 @@ void break_after_simple(Inspect& writer, const Simple_Selector& selector) {
   }
 }
 
+// The name, "namespace|name" when a "|" was written, as one token: most names have no
+// namespace and are written without a copy.
+void write_qualified_name(Inspect& writer, const Simple_Selector& selector) {
+  if (selector.has_namespace()) {
+    writer.put_token(selector.qualified_name(), selector.span);
+  } else {
+    writer.put_token(selector.name(), selector.span);
+  }
+}
+
 // Whether the head is a lone parent reference that prints nothing. A written "&" is a head like
 // any other: "& b" must not become "&b", which names a different selector.
 bool is_unwritten_parent(const SharedImpl<Compound_Selector>& head) {
@@ -194,7 +204,7 @@ void Inspect::operator()(Wrapped_Selector* selector) {
 }
 
 void Inspect::operator()(Pseudo_Selector* selector) {
-  put_token(selector->qualified_name(), selector->span);
+  write_qualified_name(*this, *selector);
   if (selector->argument()) {
     put_text("(");
     selector->argument()->accept(this);
@@ -208,7 +218,7 @@ void Inspect::operator()(Attribute_Selector* selector) {
   flush_pending();
   mark_start(selector->span);
   put_text("[");
-  put_token(selector->qualified_name(), selector->span);
+  write_qualified_name(*this, *selector);
   if (!selector->matcher().empty()) {
     put_text(selector->matcher());
   }
@@ -224,17 +234,17 @@ void Inspect::operator()(Attribute_Selector* selector) {
 }
 
 void Inspect::operator()(Id_Selector* selector) {
-  put_token(selector->qualified_name(), selector->span);
+  write_qualified_name(*this, *selector);
   break_after_simple(*this, *selector);
 }
 
 void Inspect::operator()(Class_Selector* selector) {
-  put_token(selector->qualified_name(), selector->span);
+  write_qualified_name(*this, *selector);
   break_after_simple(*this, *selector);
 }
 
 void Inspect::operator()(Element_Selector* selector) {
-  put_token(selector->qualified_name(), selector->span);
+  write_qualified_name(*this, *selector);
 }
 
 void Inspect::operator()(Placeholder_Selector* selector) {

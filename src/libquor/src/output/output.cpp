@@ -87,17 +87,19 @@ void Output::operator()(Number* number) {
 }
 
 void Output::operator()(String_Constant* string) {
-  std::string compressed;
-  std::string_view text = string->value();
   if (output_style() == STYLE_MINIFIED && string->can_compress_whitespace) {
-    compressed = without_white_space(text);
-    text = compressed;
+    put_constant_text(without_white_space(string->value()), string->span);
+  } else {
+    put_constant_text(string->value(), string->span);
   }
+}
+
+void Output::put_constant_text(std::string_view text, const Source_Range& range) {
   // Comments and custom properties keep their line breaks; elsewhere CSS reads them as blanks.
   if (in_comment || in_custom_property) {
-    put_token(text, string->span);
+    put_token(text, range);
   } else {
-    put_folded_token(text, string->span);
+    put_folded_token(text, range);
   }
 }
 
@@ -316,12 +318,12 @@ const Output_Text& Output::take_result() {
   insert_front_buffer(top.output);
 
   const std::string_view linefeed = linefeed_text();
-  const std::string& text = output.text;
-  if (!text.empty() &&
-      (text.size() < linefeed.size() ||
-       text.compare(text.size() - linefeed.size(), linefeed.size(), linefeed) != 0)) {
+  const std::string_view written = output.text.view();
+  if (!written.empty() && (written.size() < linefeed.size() ||
+                           written.substr(written.size() - linefeed.size()) != linefeed)) {
     put_text(linefeed);
   }
+  const std::string_view text = output.text.view();
   const char* text_end = text.data() + text.size();
   if (first_non_ascii(text.data(), text_end) != text_end) {
     // Source-map consumers do not count a byte-order mark, but they do count the charset line.

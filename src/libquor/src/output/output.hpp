@@ -54,6 +54,8 @@ private:
                          const std::function<void()>& query);
   // Writes the statements of an at-rule's block, one line each in the one-line style.
   void write_rule_lines(const Block& block);
+  // Writes an unquoted text as a token, with its line breaks folded where CSS reads them as blanks.
+  void put_constant_text(std::string_view text, const Source_Range& range);
   // Writes the text as a token with its line breaks folded into blanks (fold_newlines_to_space).
   void put_folded_token(std::string_view text, const Source_Range& range);
 
