@@ -192,6 +192,33 @@ TEST(Emitter, NullTextsInTheSettingsMeanTheDefaults) {
   EXPECT_EQ(emitter.output.text.view(), "a {\n  b: c;\n}\n");
 }
 
+// A token of pieces is written, mapped and folded as the joined text would be, also as a rule's
+// first token and inside a comment of the one-line style.
+TEST(Emitter, JoinedTokenIsWrittenAsItsJoinedText) {
+  for (const std::int32_t style : {STYLE_DEPTH_INDENTED, STYLE_ONE_LINE, STYLE_MINIFIED}) {
+    for (const bool comment : {false, true}) {
+      SCOPED_TRACE(std::to_string(style) + (comment ? " in a comment" : ""));
+      Output_Settings settings = settings_for(style);
+      Emitter joined(&settings);
+      Emitter whole(&settings);
+      for (Emitter* emitter : {&joined, &whole}) {
+        emitter->in_comment = comment;
+        emitter->put_text("a");
+        emitter->schedule_space();
+        emitter->mapped_range = range_at(3, 0);
+      }
+      joined.put_joined_token({"\"x\n", "  ", "y\""}, range_at(4, 2));
+      whole.put_token("\"x\n  y\"", range_at(4, 2));
+      joined.put_joined_token({"1", "px"}, range_at(5, 0));
+      whole.put_token("1px", range_at(5, 0));
+      EXPECT_EQ(joined.output.text.view(), whole.output.text.view());
+      EXPECT_EQ(places_of(joined.output), places_of(whole.output));
+      EXPECT_EQ(pair_of(joined.output.source_map.generated_position()),
+                pair_of(extent_of(whole.output.text.view())));
+    }
+  }
+}
+
 TEST(Emitter, PendingDelimiterComesBeforeTheWhiteSpace) {
   Output_Settings settings;
   Emitter emitter(&settings);

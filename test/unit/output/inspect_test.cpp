@@ -9,6 +9,7 @@
 
 #include "ast_builders.hpp"
 #include "ast_dump.hpp"
+#include "base/utilities.hpp"
 #include "comma_locale.hpp"
 #include "output/emitter.hpp"
 #include "fragment_parser.hpp"
@@ -55,6 +56,23 @@ void expect_texts(const Case& c) {
 
 SharedImpl<Number> literal(double value, std::string_view unit = "") {
   return new Number(test_span(), value, unit, Drop_Zero::No);
+}
+
+// Texts that need no escape are written between the marks without a quoted copy; every text
+// comes out exactly as quote_text quotes it, with every preferred mark.
+TEST(InspectStrings, QuotedTextsAreWrittenAsQuoteTextQuotesThem) {
+  const char* const texts[] = {"",           "http",        "a b ~!@#$%^&*()", "it's",
+                               "say \"hi\"", "back\\slash", "line\nbreak",     "tab\there",
+                               "\x7f",       "caf\xC3\xA9", "x\r\ny"};
+  for (const char* text : texts) {
+    for (const char mark : {'"', '\'', '*'}) {
+      SCOPED_TRACE(std::string(text) + " with " + mark);
+      SharedImpl<String_Quoted> node = quoted("");
+      node->set_value(text);
+      node->quote_mark = mark;
+      EXPECT_EQ(written_outside_declaration(node, STYLE_DEPTH_INDENTED), quote_text(text, mark));
+    }
+  }
 }
 
 TEST(InspectNumbers, PrintWithTwelveDigitsThenThePrecision) {

@@ -61,10 +61,13 @@ void Emitter::flush_final_pending() {
 }
 
 void Emitter::write_pending() {
-  write_pending_delimiter_and_space();
   const std::uint32_t linefeeds = pending_linefeeds;
+  write_pending_delimiter_and_space();
+  if (linefeeds == 0) {
+    return;
+  }
   pending_linefeeds = 0;
-  if (linefeeds > 0 && folds_text()) {
+  if (folds_text()) {
     // The folding reads the breaks as one text.
     std::string breaks;
     for (std::uint32_t i = 0; i < linefeeds; ++i) {
@@ -114,6 +117,28 @@ void Emitter::write_mapped(std::string_view text, const Source_Place& range) {
     open_mapped_range();
   }
   write(text);
+  mark_end(range);
+}
+
+void Emitter::put_joined_token(std::initializer_list<std::string_view> pieces,
+                               const Source_Place& range) {
+  flush_pending();
+  mark_start(range);
+  if (mapped_range) {
+    open_mapped_range();
+  }
+  if (folds_text()) {
+    // The folding reads the token as one text.
+    std::string joined;
+    for (const std::string_view piece : pieces) {
+      joined += piece;
+    }
+    write_folded(joined);
+  } else {
+    for (const std::string_view piece : pieces) {
+      append(piece);
+    }
+  }
   mark_end(range);
 }
 

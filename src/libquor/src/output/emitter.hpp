@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,6 +131,9 @@ public:
     write(text);
   }
   void put_char(char byte);
+  // put_token for a token made of pieces (digits and a unit, a text between quote marks),
+  // written as their joined text would be, without joining them first.
+  void put_joined_token(std::initializer_list<std::string_view> pieces, const Source_Place& range);
   // Flushes, then writes the text between a mapping to the range's start and one to its end.
   void put_token(std::string_view text, const Source_Place& range) {
     flush_pending();

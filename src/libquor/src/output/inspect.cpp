@@ -124,6 +124,18 @@ std::string rgba_text(double r, double g, double b, double a, bool minified) {
   return text;
 }
 
+// Whether quote_text writes the text unchanged between two quote marks: it holds no quote mark,
+// backslash or control character to escape, and no byte beyond ASCII, which it decodes.
+bool quotes_unchanged(std::string_view text) {
+  for (const char byte : text) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x20 || code > 0x7e || byte == '"' || byte == '\'' || byte == '\\') {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Whether the nested operations of one chain touch interpolation at their left or right end,
 // remembered for the length of one write: asking every operator of a chain afresh would walk
 // the chain once per operator.
@@ -224,10 +236,16 @@ Inspect::~Inspect() = default;
 
 void Inspect::operator()(Number* number) {
   const bool drop_zero = output_style() == STYLE_MINIFIED && number->drops_leading_zero;
-  // Fewer than two units have nothing to reduce.
+  // Fewer than two units have nothing to reduce, and a lone one follows the digits as it is.
   if (number->numerators.size() + number->denominators.size() < 2) {
-    put_token(number_text(number->value(), options->precision, drop_zero) + number->unit_text(),
-              number->span);
+    const std::string digits = number_text(number->value(), options->precision, drop_zero);
+    if (!number->numerators.empty()) {
+      put_joined_token({digits, number->numerators.front()}, number->span);
+    } else if (!number->denominators.empty()) {
+      put_joined_token({digits, "/", number->denominators.front()}, number->span);
+    } else {
+      put_token(digits, number->span);
+    }
     return;
   }
   // The number is printed with its units reduced, from a copy of them: the node may be shared
@@ -292,9 +310,20 @@ void Inspect::operator()(String_Constant* string) {
   put_token(string->value(), string->span);
 }
 
+void Inspect::put_quoted(std::string_view text, char preferred_quote, const Source_Range& range) {
+  if (!quotes_unchanged(text)) {
+    put_token(quote_text(text, preferred_quote), range);
+    return;
+  }
+  // The preferred mark, as quote_text chooses it for a text without quote marks.
+  const char quote = preferred_quote == 0 || preferred_quote == '*' ? '"' : preferred_quote;
+  const std::string_view mark(&quote, 1);
+  put_joined_token({mark, text, mark}, range);
+}
+
 void Inspect::operator()(String_Quoted* string) {
   if (string->quote_mark != 0) {
-    put_token(quote_text(string->value(), string->quote_mark), string->span);
+    put_quoted(string->value(), string->quote_mark, string->span);
   } else {
     put_token(string->value(), string->span);
   }

@@ -107,6 +107,9 @@ public:
   std::string_view text() const { return output.text.view(); }
 
 protected:
+  // Writes the text as quote_text quotes it, as one token, without building the quoted text
+  // when it needs no escape.
+  void put_quoted(std::string_view text, char preferred_quote, const Source_Range& range);
   // An at-rule up to its value: its keyword and its selector, as in "@page :first".
   void write_directive_selector(Directive& directive);
 

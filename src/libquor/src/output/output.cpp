@@ -105,7 +105,7 @@ void Output::put_constant_text(std::string_view text, const Source_Range& range)
 
 void Output::operator()(String_Quoted* string) {
   if (string->quote_mark != 0) {
-    put_token(quote_text(string->value(), string->quote_mark), string->span);
+    put_quoted(string->value(), string->quote_mark, string->span);
   } else if (in_comment) {
     put_token(string->value(), string->span);
   } else {
