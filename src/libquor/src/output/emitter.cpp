@@ -61,6 +61,12 @@ void Emitter::flush_final_pending() {
 }
 
 void Emitter::write_pending() {
+  // Most often only the blank after a "," or ":" waits.
+  if (pending_linefeeds == 0 && !pending_delimiter) {
+    pending_spaces = 0;
+    append_byte(' ');
+    return;
+  }
   const std::uint32_t linefeeds = pending_linefeeds;
   write_pending_delimiter_and_space();
   if (linefeeds == 0) {
@@ -172,7 +178,7 @@ void Emitter::put_indent() {
 
 void Emitter::put_comma() {
   put_text(",");
-  schedule_optional_space();
+  schedule_space_after_symbol();
 }
 
 void Emitter::put_colon() {
@@ -180,7 +186,7 @@ void Emitter::put_colon() {
   put_text(":");
   // A custom property's value is kept exactly as written, without a blank of ours before it.
   if (!in_custom_property) {
-    schedule_optional_space();
+    schedule_space_after_symbol();
   }
 }
 

@@ -186,6 +186,13 @@ public:
   void insert_front_text(std::string_view text);
 
 private:
+  // schedule_optional_space right after a "," or ":" was written, which is neither white space
+  // nor "(": only the style decides.
+  void schedule_space_after_symbol() {
+    if (output_style() != STYLE_MINIFIED) {
+      pending_spaces = 1;
+    }
+  }
   // A declaration's comma-list value is written inline: no break or block layout inside it.
   bool in_inline_list() const { return in_declaration && in_comma_list; }
   // A comment of the one-line style is folded onto its line piece by piece as it is written.

@@ -310,7 +310,7 @@ void Inspect::operator()(String_Constant* string) {
   put_token(string->value(), string->span);
 }
 
-void Inspect::put_quoted(std::string_view text, char preferred_quote, const Source_Range& range) {
+void Inspect::put_quoted(std::string_view text, char preferred_quote, const Source_Place& range) {
   if (!quotes_unchanged(text)) {
     put_token(quote_text(text, preferred_quote), range);
     return;

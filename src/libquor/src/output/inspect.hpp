@@ -109,7 +109,7 @@ public:
 protected:
   // Writes the text as quote_text quotes it, as one token, without building the quoted text
   // when it needs no escape.
-  void put_quoted(std::string_view text, char preferred_quote, const Source_Range& range);
+  void put_quoted(std::string_view text, char preferred_quote, const Source_Place& range);
   // An at-rule up to its value: its keyword and its selector, as in "@page :first".
   void write_directive_selector(Directive& directive);
 

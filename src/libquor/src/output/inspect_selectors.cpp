@@ -92,8 +92,9 @@ void write_step(Inspect& writer, Complex_Selector& step) {
   if (has_head_members) {
     head->accept(&writer);
   }
-  const bool blank_head = !has_head_members || is_unwritten_parent(head);
-  const bool joined = head && !is_unwritten_parent(head) && step.tail();
+  const bool unwritten_parent = is_unwritten_parent(head);
+  const bool blank_head = !has_head_members || unwritten_parent;
+  const bool joined = head && !unwritten_parent && step.tail();
   const int32_t style = writer.output_style();
   if (style == STYLE_MINIFIED && step.combinator() != DESCENDANT) {
     writer.pending_spaces = 0;

@@ -94,15 +94,6 @@ void Output::operator()(String_Constant* string) {
   }
 }
 
-void Output::put_constant_text(std::string_view text, const Source_Range& range) {
-  // Comments and custom properties keep their line breaks; elsewhere CSS reads them as blanks.
-  if (in_comment || in_custom_property) {
-    put_token(text, range);
-  } else {
-    put_folded_token(text, range);
-  }
-}
-
 void Output::operator()(String_Quoted* string) {
   if (string->quote_mark != 0) {
     put_quoted(string->value(), string->quote_mark, string->span);
@@ -110,15 +101,6 @@ void Output::operator()(String_Quoted* string) {
     put_token(string->value(), string->span);
   } else {
     put_folded_token(string->value(), string->span);
-  }
-}
-
-void Output::put_folded_token(std::string_view text, const Source_Range& range) {
-  // Most texts hold no line break and are written without a folded copy.
-  if (text.find('\n') == std::string_view::npos) {
-    put_token(text, range);
-  } else {
-    put_token(fold_newlines_to_space(text), range);
   }
 }
 
@@ -243,7 +225,7 @@ void Output::operator()(Ruleset* rule) {
     return;
   }
   const Block& block = *rule->block();
-  const Source_Range block_span = block.span;
+  const Source_Place block_span = block.span;
   {
     Tab_Guard tab_guard(*this, *rule);
     if (options->source_comments) {
