@@ -61,12 +61,6 @@ void Emitter::flush_final_pending() {
 }
 
 void Emitter::write_pending() {
-  // Most often only the blank after a "," or ":" waits.
-  if (pending_linefeeds == 0 && !pending_delimiter) {
-    pending_spaces = 0;
-    append_byte(' ');
-    return;
-  }
   const std::uint32_t linefeeds = pending_linefeeds;
   write_pending_delimiter_and_space();
   if (linefeeds == 0) {

@@ -114,8 +114,12 @@ public:
   // Writes what is scheduled: the ";" first, then the line breaks, or else the blanks. Called
   // before every text written, and most often with nothing scheduled.
   void flush_pending() {
-    if (pending_linefeeds != 0 || pending_spaces != 0 || pending_delimiter) {
+    if (pending_linefeeds != 0 || pending_delimiter) {
       write_pending();
+    } else if (pending_spaces != 0) {
+      // Most often only the blank after a "," or ":" waits.
+      pending_spaces = 0;
+      append_byte(' ');
     }
   }
   // Writes what the last statement left scheduled, as a style sheet ends: no blank, no ";"
@@ -197,6 +201,7 @@ private:
   bool in_inline_list() const { return in_declaration && in_comma_list; }
   // A comment of the one-line style is folded onto its line piece by piece as it is written.
   bool folds_text() const { return in_comment && output_style() == STYLE_ONE_LINE; }
+  // Writes a scheduled ";" or line breaks, and the blank where no break replaces it.
   void write_pending();
   // Makes the mapped range's start mapping and clears it.
   void open_mapped_range();
