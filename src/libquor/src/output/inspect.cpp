@@ -97,6 +97,14 @@ double clamped(double value, double high) {
   return value < 0 ? 0.0 : value;
 }
 
+// A channel limited to 0..255 and rounded at the precision. Whole channels, most of them, are
+// their own rounding (round_at_precision leaves every whole number as it is), and skip its
+// floating-point work.
+double rounded_channel(double channel, unsigned precision) {
+  const double value = clamped(channel, 255);
+  return value == std::trunc(value) ? value : round_at_precision(value, precision);
+}
+
 std::string hex_text(double r, double g, double b, bool short_form) {
   static constexpr char digits[] = "0123456789abcdef";
   std::string text = "#";
@@ -265,45 +273,38 @@ void Inspect::operator()(Color* color) {
     return;
   }
   const unsigned precision = static_cast<unsigned>(std::max(options->precision, 0));
-  double r = round_at_precision(clamped(color->r(), 255), precision);
-  double g = round_at_precision(clamped(color->g(), 255), precision);
-  double b = round_at_precision(clamped(color->b(), 255), precision);
+  double r = rounded_channel(color->r(), precision);
+  double g = rounded_channel(color->g(), precision);
+  double b = rounded_channel(color->b(), precision);
   double a = clamped(color->a(), 1);
 
-  std::string name = color->written_form;
-  std::string candidate;
-  const Color_Channels* named = name.empty() ? nullptr : lookup_color_by_name(name);
+  const std::string_view written = color->written_form;
+  std::string_view candidate;
+  const Color_Channels* named = written.empty() ? nullptr : lookup_color_by_name(written);
   if (named != nullptr) {
-    r = round_at_precision(clamped(named->r, 255), precision);
-    g = round_at_precision(clamped(named->g, 255), precision);
-    b = round_at_precision(clamped(named->b, 255), precision);
+    r = rounded_channel(named->r, precision);
+    g = rounded_channel(named->g, precision);
+    b = rounded_channel(named->b, precision);
     a = clamped(named->a, 1);
-    candidate = name;
+    candidate = written;
   } else {
     const std::string_view by_value = lookup_color_name(color_value_key(r, g, b));
-    candidate = by_value.empty() ? name : std::string(by_value);
+    candidate = by_value.empty() ? written : by_value;
   }
   const std::string hex = hex_text(r, g, b, minified && has_short_hex_form(r, g, b) && a == 1);
   // The minified style writes the shortest form unless the colour must stay as written.
-  if (minified && !color->is_delayed) {
-    name.clear();
-  }
+  const std::string_view name = minified && !color->is_delayed ? std::string_view() : written;
 
-  std::string text;
   if (output_style() == STYLE_DEBUG && a >= 1) {
-    text = hex;
+    put_token(hex, color->span);
   } else if (!name.empty()) {
-    text = name;
+    put_token(name, color->span);
   } else if (a >= 1) {
-    if (candidate.empty() || (minified && hex.size() < candidate.size())) {
-      text = hex;
-    } else {
-      text = candidate;
-    }
+    const bool hex_wins = candidate.empty() || (minified && hex.size() < candidate.size());
+    put_token(hex_wins ? std::string_view(hex) : candidate, color->span);
   } else {
-    text = rgba_text(r, g, b, a, minified);
+    put_token(rgba_text(r, g, b, a, minified), color->span);
   }
-  put_token(text, color->span);
 }
 
 void Inspect::operator()(String_Constant* string) {
