@@ -32,6 +32,7 @@ namespace Quor {
 class Output_Buffer {
 public:
   void reserve(std::size_t bytes) { storage.reserve(bytes); }
+  // `text` must not lie in the buffer, which widening may move.
   void append(std::string_view text) {
     if (text.size() > storage.size() - length) {
       widen(text.size());
