@@ -237,10 +237,6 @@ void Emitter::close_scope(const Source_Place* range) {
   }
 }
 
-void Emitter::schedule_space() {
-  pending_spaces = 1;
-}
-
 void Emitter::schedule_optional_space() {
   if (output_style() == STYLE_MINIFIED || output.text.empty()) {
     return;
@@ -250,11 +246,6 @@ void Emitter::schedule_optional_space() {
   if ((!is_white_space(last) || pending_delimiter) && last != '(') {
     pending_spaces = 1;
   }
-}
-
-void Emitter::schedule_linefeed() {
-  pending_linefeeds = 1;
-  pending_spaces = 0;
 }
 
 void Emitter::schedule_optional_linefeed() {

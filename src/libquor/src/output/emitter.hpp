@@ -172,11 +172,14 @@ public:
   void close_scope(const Source_Place* range = nullptr);
 
   // Scheduling only changes what is pending; nothing is written.
-  void schedule_space();
+  void schedule_space() { pending_spaces = 1; }
   // A blank where the style allows optional blanks and the text does not already end in white
   // space or "(".
   void schedule_optional_space();
-  void schedule_linefeed();
+  void schedule_linefeed() {
+    pending_linefeeds = 1;
+    pending_spaces = 0;
+  }
   void schedule_optional_linefeed();
   // Schedules the ";" that ends a declaration or a block-less statement, and the break after it.
   void end_statement();

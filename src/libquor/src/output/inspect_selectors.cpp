@@ -33,11 +33,12 @@ bool is_unwritten_parent(const SharedImpl<Compound_Selector>& head) {
   return head && head->is_lone_parent() && !head->contains_real_parent_ref();
 }
 
-void write_combinator(Inspect& writer, const Complex_Selector& step, bool blank_head, bool joined) {
+void write_combinator(Inspect& writer, const Complex_Selector& step) {
   const bool has_tail = static_cast<bool>(step.tail());
   switch (step.combinator()) {
   case DESCENDANT:
-    if (joined) {
+    // Only a written head is joined to its tail by a blank.
+    if (has_tail && step.head() && !is_unwritten_parent(step.head())) {
       writer.schedule_space();
     }
     break;
@@ -53,7 +54,7 @@ void write_combinator(Inspect& writer, const Complex_Selector& step, bool blank_
     break;
   case GENERAL_SIBLING:
     // Real blanks rather than optional ones: the minified style keeps them too.
-    if (blank_head) {
+    if (!step.has_head_members() || is_unwritten_parent(step.head())) {
       writer.schedule_optional_space();
     } else {
       writer.schedule_space();
@@ -92,14 +93,11 @@ void write_step(Inspect& writer, Complex_Selector& step) {
   if (has_head_members) {
     head->accept(&writer);
   }
-  const bool unwritten_parent = is_unwritten_parent(head);
-  const bool blank_head = !has_head_members || unwritten_parent;
-  const bool joined = head && !unwritten_parent && step.tail();
   const int32_t style = writer.output_style();
   if (style == STYLE_MINIFIED && step.combinator() != DESCENDANT) {
     writer.pending_spaces = 0;
   }
-  write_combinator(writer, step, blank_head, joined);
+  write_combinator(writer, step);
   if (!step.tail()) {
     if (step.break_after && style == STYLE_ONE_LINE) {
       writer.schedule_space();
