@@ -88,10 +88,18 @@ void Output::operator()(Number* number) {
 
 void Output::operator()(String_Constant* string) {
   if (output_style() == STYLE_MINIFIED && string->can_compress_whitespace) {
-    put_constant_text(without_white_space(string->value()), string->span);
+    put_compressed_text(*string);
   } else {
     put_constant_text(string->value(), string->span);
   }
+}
+
+void Output::put_compressed_text(const String_Constant& string) {
+  put_constant_text(without_white_space(string.value()), string.span);
+}
+
+void Output::put_folded_copy(std::string_view text, const Source_Place& range) {
+  put_token(fold_newlines_to_space(text), range);
 }
 
 void Output::operator()(String_Quoted* string) {

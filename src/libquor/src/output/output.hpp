@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/utilities.hpp"
 #include "output/inspect.hpp"
 
 namespace Quor {
@@ -71,9 +70,13 @@ private:
     if (text.find('\n') == std::string_view::npos) {
       put_token(text, range);
     } else {
-      put_token(fold_newlines_to_space(text), range);
+      put_folded_copy(text, range);
     }
   }
+  // The copies are made apart from the writing of plain texts, which then needs no string of
+  // its own.
+  void put_folded_copy(std::string_view text, const Source_Place& range);
+  void put_compressed_text(const String_Constant& string);
 
   // The text of a rule's source comment: its line and its file relative to the current
   // directory, which is looked up once.
