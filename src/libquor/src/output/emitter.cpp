@@ -12,17 +12,20 @@ namespace Quor {
 
 namespace {
 
-// How far the window runs ahead of the text at most: zeroing that much costs a fraction of
-// writing it, and few pages are touched before they are written.
+// How far the window runs ahead of the text: as far as the text is long, so that a short text
+// zeroes little, but from a few bytes up to a chunk, whose zeroing costs a fraction of writing
+// it and touches few pages before they are written.
+constexpr std::size_t least_window = 64;
 constexpr std::size_t window_chunk = 64 * 1024;
 
 } // namespace
 
 void Output_Buffer::widen(std::size_t bytes) {
   const std::size_t needed = length + bytes;
+  const std::size_t ahead = std::min(window_chunk, std::max(least_window, length));
   // Past the capacity the string grows its allocation by doubling, so texts of any length are
   // copied a bounded number of times.
-  storage.resize(std::max(needed, std::min(storage.capacity(), needed + window_chunk)));
+  storage.resize(std::max(needed, std::min(storage.capacity(), needed + ahead)));
 }
 
 void Output_Buffer::insert_front(std::string_view text) {

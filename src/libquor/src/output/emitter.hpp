@@ -26,9 +26,9 @@ namespace Quor {
 // and a call into the string library for each would cost more than the copy.
 //
 // The bytes live in a string whose length runs a little ahead of the text, into zeros that
-// the next appends overwrite. The window is widened a chunk at a time within the reserved
-// capacity, so reserved pages past the text stay untouched, and taking the text out only
-// cuts the string to the text's length.
+// the next appends overwrite. The window is widened in steps as long as the text, up to a
+// chunk, within the reserved capacity, so reserved pages past the text stay untouched, and
+// taking the text out only cuts the string to the text's length.
 class Output_Buffer {
 public:
   void reserve(std::size_t bytes) { storage.reserve(bytes); }
