@@ -35,7 +35,7 @@ std::vector<Place> places_of(const Output_Text& output) {
   return places;
 }
 
-Line_Column extent_of(const std::string& text) {
+Line_Column extent_of(std::string_view text) {
   return Source_Map_Builder::generated_extent(text);
 }
 
@@ -47,6 +47,39 @@ Output_Settings settings_for(std::int32_t style) {
   Output_Settings settings;
   settings.output_style = style;
   return settings;
+}
+
+// Appends run into a window past the text that is widened within the reserved capacity and
+// beyond it; whatever the reservation and the sizes of the pieces, the text is what was
+// appended, and taking it leaves the buffer empty and writable.
+TEST(OutputBuffer, HoldsWhatWasAppendedAcrossWindowsAndReallocations) {
+  const std::size_t reservations[] = {0, 10, 70000, 300000};
+  const std::string large(200000, 'x');
+  for (const std::size_t reserved : reservations) {
+    SCOPED_TRACE(reserved);
+    Output_Buffer buffer;
+    buffer.reserve(reserved);
+    std::string expected;
+    for (int round = 0; round < 3; ++round) {
+      for (const std::string_view piece :
+           {std::string_view(), std::string_view("ab"), std::string_view(large),
+            std::string_view(large).substr(0, 65537), std::string_view("c")}) {
+        buffer.append(piece);
+        expected.append(piece);
+      }
+      buffer.push_back('\n');
+      expected.push_back('\n');
+      ASSERT_EQ(buffer.size(), expected.size());
+      EXPECT_EQ(buffer.back(), '\n');
+    }
+    buffer.insert_front("@x;");
+    expected.insert(0, "@x;");
+    EXPECT_TRUE(buffer.view() == expected);
+    EXPECT_TRUE(buffer.take() == expected);
+    EXPECT_TRUE(buffer.empty());
+    buffer.append("d");
+    EXPECT_EQ(buffer.view(), "d");
+  }
 }
 
 // The calls the CSS writer makes for one declaration and for one rule set.
@@ -91,7 +124,7 @@ TEST(Emitter, LaysOutRulesPerOutputStyle) {
     write_rule(emitter, "a", {{"b", "c"}, {"d", "e"}});
     write_rule(emitter, "f", {{"g", "h"}});
     emitter.flush_final_pending();
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
   }
 }
 
@@ -118,7 +151,7 @@ TEST(Emitter, NestedBlocksIndentAndCollapseBreaks) {
     write_rule(emitter, "a", {{"b", "c"}});
     emitter.close_scope();
     emitter.flush_final_pending();
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
   }
 }
 
@@ -135,7 +168,7 @@ TEST(Emitter, IndentationBelowZeroWritesNoIndentAndNeverWraps) {
   emitter.indentation += 5;
   write_declaration(emitter, "d", "e");
   emitter.flush_final_pending();
-  EXPECT_EQ(emitter.output.text, "a {\nb: c; } }\n  d: e;\n");
+  EXPECT_EQ(emitter.output.text.view(), "a {\nb: c; } }\n  d: e;\n");
 }
 
 TEST(Emitter, CustomIndentAndLinefeedTexts) {
@@ -145,7 +178,7 @@ TEST(Emitter, CustomIndentAndLinefeedTexts) {
   Emitter emitter(&settings);
   write_rule(emitter, "a", {{"b", "c"}});
   emitter.flush_final_pending();
-  EXPECT_EQ(emitter.output.text, "a {\r\n\tb: c;\r\n}\r\n");
+  EXPECT_EQ(emitter.output.text.view(), "a {\r\n\tb: c;\r\n}\r\n");
 }
 
 // A job whose caller set no indent or linefeed text compiles with the defaults.
@@ -156,7 +189,34 @@ TEST(Emitter, NullTextsInTheSettingsMeanTheDefaults) {
   Emitter emitter(&settings);
   write_rule(emitter, "a", {{"b", "c"}});
   emitter.flush_final_pending();
-  EXPECT_EQ(emitter.output.text, "a {\n  b: c;\n}\n");
+  EXPECT_EQ(emitter.output.text.view(), "a {\n  b: c;\n}\n");
+}
+
+// A token of pieces is written, mapped and folded as the joined text would be, also as a rule's
+// first token and inside a comment of the one-line style.
+TEST(Emitter, JoinedTokenIsWrittenAsItsJoinedText) {
+  for (const std::int32_t style : {STYLE_DEPTH_INDENTED, STYLE_ONE_LINE, STYLE_MINIFIED}) {
+    for (const bool comment : {false, true}) {
+      SCOPED_TRACE(std::to_string(style) + (comment ? " in a comment" : ""));
+      Output_Settings settings = settings_for(style);
+      Emitter joined(&settings);
+      Emitter whole(&settings);
+      for (Emitter* emitter : {&joined, &whole}) {
+        emitter->in_comment = comment;
+        emitter->put_text("a");
+        emitter->schedule_space();
+        emitter->mapped_range = range_at(3, 0);
+      }
+      joined.put_joined_token({"\"x\n", "  ", "y\""}, range_at(4, 2));
+      whole.put_token("\"x\n  y\"", range_at(4, 2));
+      joined.put_joined_token({"1", "px"}, range_at(5, 0));
+      whole.put_token("1px", range_at(5, 0));
+      EXPECT_EQ(joined.output.text.view(), whole.output.text.view());
+      EXPECT_EQ(places_of(joined.output), places_of(whole.output));
+      EXPECT_EQ(pair_of(joined.output.source_map.generated_position()),
+                pair_of(extent_of(whole.output.text.view())));
+    }
+  }
 }
 
 TEST(Emitter, PendingDelimiterComesBeforeTheWhiteSpace) {
@@ -165,12 +225,12 @@ TEST(Emitter, PendingDelimiterComesBeforeTheWhiteSpace) {
   emitter.put_text("a");
   emitter.end_statement();
   emitter.put_token("b", anywhere);
-  EXPECT_EQ(emitter.output.text, "a;\nb");
+  EXPECT_EQ(emitter.output.text.view(), "a;\nb");
 
   emitter.pending_delimiter = true;
   emitter.schedule_space();
   emitter.put_char('c');
-  EXPECT_EQ(emitter.output.text, "a;\nb; c");
+  EXPECT_EQ(emitter.output.text.view(), "a;\nb; c");
 }
 
 TEST(Emitter, OptionalSpaceAvoidsDoubleBlanksAndOpeningParentheses) {
@@ -216,7 +276,7 @@ TEST(Emitter, ColonGetsNoBlankInCustomProperties) {
   emitter.put_text(" --x");
   emitter.put_colon();
   emitter.put_text("y");
-  EXPECT_EQ(emitter.output.text, "b: c --x:y");
+  EXPECT_EQ(emitter.output.text.view(), "b: c --x:y");
 }
 
 TEST(Emitter, CommaSchedulesAnOptionalBlank) {
@@ -236,7 +296,7 @@ TEST(Emitter, CommaSchedulesAnOptionalBlank) {
     emitter.put_text("a");
     emitter.put_comma();
     emitter.put_text("b");
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
   }
 }
 
@@ -263,7 +323,53 @@ TEST(Emitter, IndentCollapsesScheduledBreaksInsideBlocks) {
     emitter.indentation = c.level;
     emitter.put_indent();
     emitter.put_text("x");
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
+  }
+}
+
+// Breaks and indent are written as one piece of a prepared run: every count of scheduled breaks
+// at the top level (where they do not collapse), after a ";" or a blank, and lines that get
+// deeper and shallower again in any order, with texts of more than one byte.
+TEST(Emitter, IndentAfterScheduledBreaksWithCustomTexts) {
+  struct Case {
+    std::uint32_t breaks;
+    bool delimiter;
+    bool space;
+    std::vector<std::int32_t> levels;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, false, false, {0, 2, 1}, "ax\t\tx\tx"},
+      {0, true, true, {1}, "a; \tx"},
+      {1, true, false, {3, 1, 0}, "a;\r\n\t\t\tx\tx\r\n\r\nx"},
+      {2, false, true, {0}, "a\r\n\r\nx"},
+      {2, false, false, {2}, "a\r\n\t\tx"},
+      // More breaks than the run holds are written too.
+      {5, true, false, {0}, "a;\r\n\r\n\r\n\r\n\r\nx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.breaks) + " breaks to levels " +
+                 std::to_string(c.levels.front()));
+    Output_Settings settings = settings_for(STYLE_DEPTH_INDENTED);
+    settings.indent = "\t";
+    settings.linefeed = "\r\n";
+    Emitter emitter(&settings);
+    emitter.put_text("a");
+    emitter.pending_linefeeds = c.breaks;
+    emitter.pending_delimiter = c.delimiter;
+    emitter.pending_spaces = c.space ? 1 : 0;
+    for (std::size_t i = 0; i < c.levels.size(); ++i) {
+      // A blank line between top-level blocks, as a closed one schedules it.
+      if (i > 0 && c.levels[i] == 0) {
+        emitter.pending_linefeeds = 2;
+      }
+      emitter.indentation = c.levels[i];
+      emitter.put_indent();
+      emitter.put_text("x");
+    }
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
+    EXPECT_EQ(pair_of(emitter.output.source_map.generated_position()),
+              pair_of(extent_of(emitter.output.text.view())));
   }
 }
 
@@ -276,7 +382,7 @@ TEST(Emitter, IndentWritesNothingInOneLineAndMinifiedStyles) {
     emitter.indentation = 2;
     emitter.schedule_linefeed();
     emitter.put_indent();
-    EXPECT_EQ(emitter.output.text, "a");
+    EXPECT_EQ(emitter.output.text.view(), "a");
     EXPECT_EQ(emitter.pending_linefeeds, 1u);
   }
 }
@@ -357,7 +463,7 @@ TEST(Emitter, CommaListInDeclarationGetsNoBreaks) {
     emitter.put_text("c");
     emitter.close_scope();
     emitter.put_text("d");
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
   }
 }
 
@@ -380,7 +486,7 @@ TEST(Emitter, RuleBreakOnlyInOneLineStyle) {
     emitter.indentation = 2;
     emitter.put_rule_break();
     emitter.put_text("b");
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
   }
 }
 
@@ -389,7 +495,7 @@ TEST(Emitter, MinifiedBlocksDropTheLastDelimiterAndAllBreaks) {
   Emitter emitter(&settings);
   write_rule(emitter, "a", {{"b", "c"}});
   write_rule(emitter, "d", {});
-  EXPECT_EQ(emitter.output.text, "a{b:c}d{}");
+  EXPECT_EQ(emitter.output.text.view(), "a{b:c}d{}");
   EXPECT_FALSE(emitter.pending_delimiter);
   EXPECT_EQ(emitter.pending_linefeeds, 0u);
   EXPECT_EQ(emitter.pending_spaces, 0u);
@@ -410,7 +516,7 @@ TEST(Emitter, CommentsAreFoldedOntoOneLineInOneLineStyle) {
     Emitter emitter(&settings);
     emitter.in_comment = true;
     emitter.put_text("/* a\n   b */");
-    EXPECT_EQ(emitter.output.text, c.expected);
+    EXPECT_EQ(emitter.output.text.view(), c.expected);
   }
 }
 
@@ -478,7 +584,7 @@ TEST(Emitter, WhatBeginsAtAPositionStandsOverWhatEndedThere) {
   emitter.mapped_range = range_at(5, 0);
   emitter.put_token(".z", range_at(5, 0, Line_Column(0, 2)));
   emitter.put_token("", range_at(6, 0, Line_Column(0, 3)));
-  EXPECT_EQ(emitter.output.text, ".x{}.z");
+  EXPECT_EQ(emitter.output.text.view(), ".x{}.z");
   EXPECT_EQ(places_of(emitter.output), (std::vector<Place>{
                                            {0, 0, 0, 0},
                                            {0, 2, 0, 3},
@@ -494,7 +600,7 @@ TEST(Emitter, ScopesMapTheirBraces) {
   emitter.put_text("a");
   emitter.open_scope(&block);
   emitter.close_scope(&block);
-  EXPECT_EQ(emitter.output.text, "a { }");
+  EXPECT_EQ(emitter.output.text.view(), "a { }");
   EXPECT_EQ(places_of(emitter.output), (std::vector<Place>{{0, 2, 0, 2}, {0, 5, 1, 1}}));
 }
 
@@ -514,7 +620,7 @@ TEST(Emitter, GeneratedPositionFollowsTheText) {
   emitter.put_char('\xA9');
   const Line_Column position = emitter.output.source_map.generated_position();
   EXPECT_EQ(pair_of(position), std::make_pair(2u, 4u));
-  EXPECT_EQ(pair_of(position), pair_of(extent_of(emitter.output.text)));
+  EXPECT_EQ(pair_of(position), pair_of(extent_of(emitter.output.text.view())));
 }
 
 Output_Text mapped_front(const std::string& text) {
@@ -537,7 +643,7 @@ TEST(Emitter, InsertFrontBufferShiftsTheExistingMappings) {
        {{0, 0, 9, 0}, {1, 0, 9, 0}, {1, 1, 5, 0}, {1, 2, 5, 0}, {2, 0, 6, 0}, {2, 1, 6, 0}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.front.text);
+    SCOPED_TRACE(std::string(c.front.text.view()));
     Output_Settings settings;
     Emitter emitter(&settings);
     emitter.put_text("x");
@@ -545,10 +651,10 @@ TEST(Emitter, InsertFrontBufferShiftsTheExistingMappings) {
     emitter.put_char('\n');
     emitter.put_token("z", range_at(6, 0));
     emitter.insert_front_buffer(c.front);
-    EXPECT_EQ(emitter.output.text, c.front.text + "xy\nz");
+    EXPECT_EQ(emitter.output.text.view(), std::string(c.front.text.view()) + "xy\nz");
     EXPECT_EQ(places_of(emitter.output), c.expected);
     EXPECT_EQ(pair_of(emitter.output.source_map.generated_position()),
-              pair_of(extent_of(emitter.output.text)));
+              pair_of(extent_of(emitter.output.text.view())));
   }
 }
 
@@ -559,15 +665,16 @@ TEST(Emitter, InsertFrontBufferRefusesMappingsPastTheFrontText) {
   const std::vector<Place> before = places_of(emitter.output);
 
   // The front's map was advanced over a line break its text no longer holds.
-  Output_Text front = mapped_front("@x;\n");
-  front.text = "@x;";
+  Output_Text front;
+  front.source_map = mapped_front("@x;\n").source_map;
+  front.text.append("@x;");
   try {
     emitter.insert_front_buffer(front);
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "prepend sourcemap has illegal line");
   }
-  EXPECT_EQ(emitter.output.text, "a");
+  EXPECT_EQ(emitter.output.text.view(), "a");
   EXPECT_EQ(places_of(emitter.output), before);
 }
 
@@ -588,7 +695,7 @@ TEST(Emitter, InsertFrontTextShiftsMappingsExceptForAByteOrderMark) {
     Emitter emitter(&settings);
     emitter.put_token("a", range_at(1, 0));
     emitter.insert_front_text(c.front);
-    EXPECT_EQ(emitter.output.text, c.front + "a");
+    EXPECT_EQ(emitter.output.text.view(), c.front + "a");
     EXPECT_EQ(places_of(emitter.output), c.expected);
   }
 }
@@ -608,7 +715,7 @@ TEST(Emitter, WritesTheSameTextWithoutMappings) {
       write_rule(*emitter, "a", {{"b", "c"}, {"d", "e"}});
       emitter->insert_front_buffer(mapped_front("@i;\n"));
     }
-    EXPECT_EQ(without.output.text, with.output.text);
+    EXPECT_EQ(without.output.text.view(), with.output.text.view());
     EXPECT_FALSE(with.output.source_map.mappings().empty());
     EXPECT_TRUE(without.output.source_map.mappings().empty());
   }
@@ -625,10 +732,10 @@ TEST(Emitter, CopyContinuesWhereTheOriginalStood) {
 
   Emitter copy = original;
   copy.put_token("b", range_at(5, 0));
-  EXPECT_EQ(copy.output.text, "a;\nb");
+  EXPECT_EQ(copy.output.text.view(), "a;\nb");
   EXPECT_TRUE(copy.in_comma_list);
   EXPECT_EQ(places_of(copy.output), (std::vector<Place>{{1, 0, 4, 0}, {1, 1, 5, 0}}));
-  EXPECT_EQ(original.output.text, "a");
+  EXPECT_EQ(original.output.text.view(), "a");
   EXPECT_TRUE(original.pending_delimiter);
 }
 

@@ -27,7 +27,7 @@ std::string written(AST_Node& node, int32_t style, Context context = Context::Ru
   writer.in_declaration = context == Context::Declaration;
   writer.in_comma_list = context == Context::Comma_List;
   node.accept(&writer);
-  return writer.text();
+  return std::string(writer.text());
 }
 
 TEST(SelectorText, OfEachSimpleSelector) {

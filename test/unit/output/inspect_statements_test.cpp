@@ -71,7 +71,7 @@ std::string written(const SharedImpl<AST_Node>& node, int32_t style) {
   Emitter emitter(&settings);
   Inspect writer(emitter);
   node->accept(&writer);
-  return writer.text();
+  return std::string(writer.text());
 }
 
 // A block holding "a: b".

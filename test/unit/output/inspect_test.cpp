@@ -9,6 +9,7 @@
 
 #include "ast_builders.hpp"
 #include "ast_dump.hpp"
+#include "base/utilities.hpp"
 #include "comma_locale.hpp"
 #include "output/emitter.hpp"
 #include "fragment_parser.hpp"
@@ -36,7 +37,7 @@ std::string written_outside_declaration(const Expression_Node& node, int32_t sty
   Emitter emitter(&settings);
   Inspect writer(emitter);
   node->accept(&writer);
-  return writer.text();
+  return std::string(writer.text());
 }
 
 struct Case {
@@ -55,6 +56,23 @@ void expect_texts(const Case& c) {
 
 SharedImpl<Number> literal(double value, std::string_view unit = "") {
   return new Number(test_span(), value, unit, Drop_Zero::No);
+}
+
+// Texts that need no escape are written between the marks without a quoted copy; every text
+// comes out exactly as quote_text quotes it, with every preferred mark.
+TEST(InspectStrings, QuotedTextsAreWrittenAsQuoteTextQuotesThem) {
+  const char* const texts[] = {"",           "http",        "a b ~!@#$%^&*()", "it's",
+                               "say \"hi\"", "back\\slash", "line\nbreak",     "tab\there",
+                               "\x7f",       "caf\xC3\xA9", "x\r\ny"};
+  for (const char* text : texts) {
+    for (const char mark : {'"', '\'', '*'}) {
+      SCOPED_TRACE(std::string(text) + " with " + mark);
+      SharedImpl<String_Quoted> node = quoted("");
+      node->set_value(text);
+      node->quote_mark = mark;
+      EXPECT_EQ(written_outside_declaration(node, STYLE_DEPTH_INDENTED), quote_text(text, mark));
+    }
+  }
 }
 
 TEST(InspectNumbers, PrintWithTwelveDigitsThenThePrecision) {
@@ -182,6 +200,9 @@ TEST(InspectColors, NamesShortHexAndRgba) {
       {"channels are clamped and rounded",
        color(300, -5, 127.6, 2),
        {"#ff0080", "#ff0080", "#ff0080", "#ff0080", "#ff0080", "#ff0080"}},
+      {"a channel just short of one half rounds up",
+       color(254.4999999, 0, 0),
+       {"red", "red", "red", "red", "#ff0000", "red"}},
       {"channels truncate in rgba",
        color(10.4, 20.2, 30.1, 0.5),
        {"rgba(10, 20, 30, 0.5)", "rgba(10, 20, 30, 0.5)", "rgba(10, 20, 30, 0.5)",

@@ -28,7 +28,7 @@ Output_Settings settings_for(int32_t style) {
 std::string css_of(const SharedImpl<Block>& root, Output_Settings settings) {
   Output writer(&settings);
   root->accept(&writer);
-  return writer.take_result().text;
+  return std::string(writer.take_result().text.view());
 }
 
 std::string css_of(const SharedImpl<Block>& root, int32_t style = STYLE_DEPTH_INDENTED) {

@@ -143,7 +143,7 @@ char* Context::render(const SharedImpl<Block>& root) {
   }
   writer->output.text.reserve(source_bytes + source_bytes / 4 + 4096);
   root->accept(writer.get());
-  const std::string& css = writer->take_result().text;
+  const std::string_view css = writer->take_result().text.view();
   if (settings.omit_source_map_url) {
     return quor_join_result_text({css});
   }

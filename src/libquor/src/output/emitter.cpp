@@ -10,6 +10,35 @@
 
 namespace Quor {
 
+namespace {
+
+// How far the window runs ahead of the text: as far as the text is long, so that a short text
+// zeroes little, but from a few bytes up to a chunk, whose zeroing costs a fraction of writing
+// it and touches few pages before they are written.
+constexpr std::size_t least_window = 64;
+constexpr std::size_t window_chunk = 64 * 1024;
+
+} // namespace
+
+void Output_Buffer::widen(std::size_t bytes) {
+  const std::size_t needed = length + bytes;
+  const std::size_t ahead = std::min(window_chunk, std::max(least_window, length));
+  // Past the capacity the string grows its allocation by doubling, so texts of any length are
+  // copied a bounded number of times.
+  storage.resize(std::max(needed, std::min(storage.capacity(), needed + ahead)));
+}
+
+void Output_Buffer::insert_front(std::string_view text) {
+  storage.insert(0, text);
+  length += text.size();
+}
+
+std::string Output_Buffer::take() {
+  storage.resize(length);
+  length = 0;
+  return std::move(storage);
+}
+
 Emitter::Emitter(Output_Settings* options) : options(options) {}
 
 // A job whose caller left these texts unset writes the defaults.
@@ -36,54 +65,89 @@ void Emitter::flush_final_pending() {
 
 void Emitter::write_pending() {
   const std::uint32_t linefeeds = pending_linefeeds;
-  const std::uint32_t spaces = pending_spaces;
-  const bool delimiter = pending_delimiter;
-  pending_linefeeds = 0;
-  pending_spaces = 0;
-  pending_delimiter = false;
-  // The ";" ends the statement that the scheduled white space follows.
-  if (delimiter) {
-    append_byte(';');
+  write_pending_delimiter_and_space();
+  if (linefeeds == 0) {
+    return;
   }
-  if (linefeeds > 0 && folds_text()) {
+  pending_linefeeds = 0;
+  if (folds_text()) {
     // The folding reads the breaks as one text.
     std::string breaks;
     for (std::uint32_t i = 0; i < linefeeds; ++i) {
       breaks += linefeed_text();
     }
     write(breaks);
-  } else if (linefeeds > 0) {
-    // The generated position moves over the pieces as over their joined text.
-    for (std::uint32_t i = 0; i < linefeeds; ++i) {
-      append(linefeed_text());
-    }
-  } else if (spaces > 0) {
-    // Scheduling sets one blank at most.
-    append_byte(' ');
+  } else {
+    write_line_breaks(linefeeds);
   }
 }
 
-void Emitter::put_text(std::string_view text) {
-  flush_pending();
+void Emitter::prepare_line_run(std::int32_t depth) {
+  if (prepared_depth < 0) {
+    const std::string_view linefeed = linefeed_text();
+    for (std::uint32_t i = 0; i < max_prepared_breaks; ++i) {
+      line_run.append(linefeed);
+    }
+    linefeed_size = static_cast<std::uint32_t>(linefeed.size());
+    indent_size = static_cast<std::uint32_t>(indent_text().size());
+    prepared_depth = 0;
+  }
+  for (; prepared_depth < depth; ++prepared_depth) {
+    line_run.append(indent_text());
+  }
+}
+
+void Emitter::write_line_breaks(std::uint32_t breaks) {
+  // The generated position moves over the pieces as over their joined text.
+  for (; breaks > max_prepared_breaks; breaks -= max_prepared_breaks) {
+    append(line_start(max_prepared_breaks, 0));
+  }
+  if (breaks > 0) {
+    append(line_start(breaks, 0));
+  }
+}
+
+void Emitter::open_mapped_range() {
   // A rule's mapping opens where the text of its selector begins, also when that is a "[" or a
   // combinator written before any token.
+  mark_start(*mapped_range);
+  mapped_range.reset();
+}
+
+void Emitter::write_mapped(std::string_view text, const Source_Place& range) {
+  mark_start(range);
   if (mapped_range) {
-    mark_start(*mapped_range);
-    mapped_range.reset();
+    open_mapped_range();
   }
   write(text);
+  mark_end(range);
+}
+
+void Emitter::put_joined_token(std::initializer_list<std::string_view> pieces,
+                               const Source_Place& range) {
+  flush_pending();
+  mark_start(range);
+  if (mapped_range) {
+    open_mapped_range();
+  }
+  if (folds_text()) {
+    // The folding reads the token as one text.
+    std::string joined;
+    for (const std::string_view piece : pieces) {
+      joined += piece;
+    }
+    write_folded(joined);
+  } else {
+    for (const std::string_view piece : pieces) {
+      append(piece);
+    }
+  }
+  mark_end(range);
 }
 
 void Emitter::put_char(char byte) {
   flush_pending();
   append_byte(byte);
-}
-
-void Emitter::put_token(std::string_view text, const Source_Place& range) {
-  flush_pending();
-  mark_start(range);
-  put_text(text);
-  mark_end(range);
 }
 
 void Emitter::put_indent() {
@@ -93,22 +157,25 @@ void Emitter::put_indent() {
   }
   // Scheduled breaks collapse inside blocks; at the top level two of them make a blank line
   // between blocks.
-  if (pending_linefeeds > 0 && indent_level() > 0) {
+  const std::int32_t depth = indent_level();
+  if (pending_linefeeds > 0 && depth > 0) {
     pending_linefeeds = 1;
   }
-  flush_pending();
-  // No indented style writes inside a folded comment, so the run is appended as it is.
-  const std::string_view unit = indent_text();
-  const std::size_t length = unit.size() * static_cast<std::size_t>(indent_level());
-  while (indent_run.size() < length) {
-    indent_run.append(unit);
+  // No indented style writes inside a folded comment, so breaks and indent are appended as they
+  // are, at once when the breaks fit the prepared run.
+  write_pending_delimiter_and_space();
+  std::uint32_t breaks = pending_linefeeds;
+  pending_linefeeds = 0;
+  if (breaks > max_prepared_breaks) {
+    write_line_breaks(breaks);
+    breaks = 0;
   }
-  append(std::string_view(indent_run).substr(0, length));
+  append(line_start(breaks, depth));
 }
 
 void Emitter::put_comma() {
   put_text(",");
-  schedule_optional_space();
+  schedule_space_after_symbol();
 }
 
 void Emitter::put_colon() {
@@ -116,7 +183,7 @@ void Emitter::put_colon() {
   put_text(":");
   // A custom property's value is kept exactly as written, without a blank of ours before it.
   if (!in_custom_property) {
-    schedule_optional_space();
+    schedule_space_after_symbol();
   }
 }
 
@@ -173,10 +240,6 @@ void Emitter::close_scope(const Source_Place* range) {
   }
 }
 
-void Emitter::schedule_space() {
-  pending_spaces = 1;
-}
-
 void Emitter::schedule_optional_space() {
   if (output_style() == STYLE_MINIFIED || output.text.empty()) {
     return;
@@ -186,11 +249,6 @@ void Emitter::schedule_optional_space() {
   if ((!is_white_space(last) || pending_delimiter) && last != '(') {
     pending_spaces = 1;
   }
-}
-
-void Emitter::schedule_linefeed() {
-  pending_linefeeds = 1;
-  pending_spaces = 0;
 }
 
 void Emitter::schedule_optional_linefeed() {
@@ -232,16 +290,17 @@ void Emitter::end_statement() {
 
 void Emitter::insert_front_buffer(const Output_Text& front) {
   if (options->record_mappings) {
-    output.source_map.prepend(front.source_map, Source_Map_Builder::generated_extent(front.text));
+    output.source_map.prepend(front.source_map,
+                              Source_Map_Builder::generated_extent(front.text.view()));
   }
-  output.text.insert(0, front.text);
+  output.text.insert_front(front.text.view());
 }
 
 void Emitter::insert_front_text(std::string_view text) {
   if (options->record_mappings && text != Constants::byte_order_mark) {
     output.source_map.shift_by(Source_Map_Builder::generated_extent(text));
   }
-  output.text.insert(0, text);
+  output.text.insert_front(text);
 }
 
 } // namespace Quor

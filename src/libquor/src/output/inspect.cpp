@@ -97,6 +97,14 @@ double clamped(double value, double high) {
   return value < 0 ? 0.0 : value;
 }
 
+// A channel limited to 0..255 and rounded at the precision. Whole channels, most of them, are
+// their own rounding (round_at_precision leaves every whole number as it is), and skip its
+// floating-point work.
+double rounded_channel(double channel, unsigned precision) {
+  const double value = clamped(channel, 255);
+  return value == std::trunc(value) ? value : round_at_precision(value, precision);
+}
+
 std::string hex_text(double r, double g, double b, bool short_form) {
   static constexpr char digits[] = "0123456789abcdef";
   std::string text = "#";
@@ -122,6 +130,18 @@ std::string rgba_text(double r, double g, double b, double a, bool minified) {
   text += format_double(a, std::chars_format::general, 6);
   text += ")";
   return text;
+}
+
+// Whether quote_text writes the text unchanged between two quote marks: it holds no quote mark,
+// backslash or control character to escape, and no byte beyond ASCII, which it decodes.
+bool quotes_unchanged(std::string_view text) {
+  for (const char byte : text) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x20 || code > 0x7e || byte == '"' || byte == '\'' || byte == '\\') {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Whether the nested operations of one chain touch interpolation at their left or right end,
@@ -217,17 +237,23 @@ std::string AST_Node::to_text(const Quor_Print_Options& options) const {
   writer.in_declaration = true;
   // The visitors take nodes that are not const; the writer changes none of them.
   const_cast<AST_Node*>(this)->accept(&writer);
-  return std::move(writer.output.text);
+  return writer.output.text.take();
 }
 
 Inspect::~Inspect() = default;
 
 void Inspect::operator()(Number* number) {
   const bool drop_zero = output_style() == STYLE_MINIFIED && number->drops_leading_zero;
-  // Fewer than two units have nothing to reduce.
+  // Fewer than two units have nothing to reduce, and a lone one follows the digits as it is.
   if (number->numerators.size() + number->denominators.size() < 2) {
-    put_token(number_text(number->value(), options->precision, drop_zero) + number->unit_text(),
-              number->span);
+    const std::string digits = number_text(number->value(), options->precision, drop_zero);
+    if (!number->numerators.empty()) {
+      put_joined_token({digits, number->numerators.front()}, number->span);
+    } else if (!number->denominators.empty()) {
+      put_joined_token({digits, "/", number->denominators.front()}, number->span);
+    } else {
+      put_token(digits, number->span);
+    }
     return;
   }
   // The number is printed with its units reduced, from a copy of them: the node may be shared
@@ -247,54 +273,58 @@ void Inspect::operator()(Color* color) {
     return;
   }
   const unsigned precision = static_cast<unsigned>(std::max(options->precision, 0));
-  double r = round_at_precision(clamped(color->r(), 255), precision);
-  double g = round_at_precision(clamped(color->g(), 255), precision);
-  double b = round_at_precision(clamped(color->b(), 255), precision);
+  double r = rounded_channel(color->r(), precision);
+  double g = rounded_channel(color->g(), precision);
+  double b = rounded_channel(color->b(), precision);
   double a = clamped(color->a(), 1);
 
-  std::string name(color->written_form);
-  std::string candidate;
-  const Color_Channels* named = name.empty() ? nullptr : lookup_color_by_name(name);
+  const std::string_view written = color->written_form;
+  std::string_view candidate;
+  const Color_Channels* named = written.empty() ? nullptr : lookup_color_by_name(written);
   if (named != nullptr) {
-    r = round_at_precision(clamped(named->r, 255), precision);
-    g = round_at_precision(clamped(named->g, 255), precision);
-    b = round_at_precision(clamped(named->b, 255), precision);
+    r = rounded_channel(named->r, precision);
+    g = rounded_channel(named->g, precision);
+    b = rounded_channel(named->b, precision);
     a = clamped(named->a, 1);
-    candidate = name;
+    candidate = written;
   } else {
     const std::string_view by_value = lookup_color_name(color_value_key(r, g, b));
-    candidate = by_value.empty() ? name : std::string(by_value);
+    candidate = by_value.empty() ? written : by_value;
   }
   const std::string hex = hex_text(r, g, b, minified && has_short_hex_form(r, g, b) && a == 1);
   // The minified style writes the shortest form unless the colour must stay as written.
-  if (minified && !color->is_delayed) {
-    name.clear();
-  }
+  const std::string_view name = minified && !color->is_delayed ? std::string_view() : written;
 
-  std::string text;
   if (output_style() == STYLE_DEBUG && a >= 1) {
-    text = hex;
+    put_token(hex, color->span);
   } else if (!name.empty()) {
-    text = name;
+    put_token(name, color->span);
   } else if (a >= 1) {
-    if (candidate.empty() || (minified && hex.size() < candidate.size())) {
-      text = hex;
-    } else {
-      text = candidate;
-    }
+    const bool hex_wins = candidate.empty() || (minified && hex.size() < candidate.size());
+    put_token(hex_wins ? std::string_view(hex) : candidate, color->span);
   } else {
-    text = rgba_text(r, g, b, a, minified);
+    put_token(rgba_text(r, g, b, a, minified), color->span);
   }
-  put_token(text, color->span);
 }
 
 void Inspect::operator()(String_Constant* string) {
   put_token(string->value(), string->span);
 }
 
+void Inspect::put_quoted(std::string_view text, char preferred_quote, const Source_Place& range) {
+  if (!quotes_unchanged(text)) {
+    put_token(quote_text(text, preferred_quote), range);
+    return;
+  }
+  // The preferred mark, as quote_text chooses it for a text without quote marks.
+  const char quote = preferred_quote == 0 || preferred_quote == '*' ? '"' : preferred_quote;
+  const std::string_view mark(&quote, 1);
+  put_joined_token({mark, text, mark}, range);
+}
+
 void Inspect::operator()(String_Quoted* string) {
   if (string->quote_mark != 0) {
-    put_token(quote_text(string->value(), string->quote_mark), string->span);
+    put_quoted(string->value(), string->quote_mark, string->span);
   } else {
     put_token(string->value(), string->span);
   }
@@ -360,10 +390,8 @@ void Inspect::operator()(List* list) {
     return;
   }
   const Quor_List_Separator kind = list->separator();
-  std::string separator = kind == SEPARATOR_SPACE ? " " : ",";
-  if (separator == "," && (style != STYLE_MINIFIED || in_media_block)) {
-    separator = ", ";
-  }
+  // Commas, and the colons of a hash list, take a blank after them.
+  const std::size_t separator_size = style != STYLE_MINIFIED || in_media_block ? 2 : 1;
   const bool singleton = is_source_singleton(*list);
   const bool parenthesised = !list->is_bracketed() && !singleton && list_needs_parentheses(*list);
   if (list->is_bracketed() || singleton || parenthesised) {
@@ -381,18 +409,18 @@ void Inspect::operator()(List* list) {
     const std::size_t count = list->size();
     for (std::size_t i = 0; i < count; ++i) {
       Expression* element = list->at(i).ptr();
-      // A hash list alternates keys and values: k: v, k: v.
-      if (kind == SEPARATOR_HASH) {
-        separator[0] = i % 2 == 1 ? ':' : ',';
-      }
       // An empty unquoted string still takes its place between separators.
       if (style != STYLE_SOURCE && element->prints_nothing() &&
           subclass_cast<String_Constant>(element) == nullptr) {
         continue;
       }
-      if (!first) {
-        put_text(separator);
-        if (separator != " " && style != STYLE_MINIFIED) {
+      if (!first && kind == SEPARATOR_SPACE) {
+        put_text(" ");
+      } else if (!first) {
+        // A hash list alternates keys and values: k: v, k: v.
+        put_text(
+            std::string_view(kind == SEPARATOR_HASH && i % 2 == 1 ? ": " : ", ", separator_size));
+        if (style != STYLE_MINIFIED) {
           schedule_optional_space();
         }
       }

@@ -104,9 +104,12 @@ public:
   void unhandled(AST_Node* node) { (void)node; }
 
   // The text written so far.
-  const std::string& text() const { return output.text; }
+  std::string_view text() const { return output.text.view(); }
 
 protected:
+  // Writes the text as quote_text quotes it, as one token, without building the quoted text
+  // when it needs no escape.
+  void put_quoted(std::string_view text, char preferred_quote, const Source_Place& range);
   // An at-rule up to its value: its keyword and its selector, as in "@page :first".
   void write_directive_selector(Directive& directive);
 

@@ -17,17 +17,28 @@ void break_after_simple(Inspect& writer, const Simple_Selector& selector) {
   }
 }
 
+// The name, "namespace|name" when a "|" was written, as one token: most names have no
+// namespace and are written without a copy.
+void write_qualified_name(Inspect& writer, const Simple_Selector& selector) {
+  if (selector.has_namespace()) {
+    writer.put_token(selector.qualified_name(), selector.span);
+  } else {
+    writer.put_token(selector.name(), selector.span);
+  }
+}
+
 // Whether the head is a lone parent reference that prints nothing. A written "&" is a head like
 // any other: "& b" must not become "&b", which names a different selector.
 bool is_unwritten_parent(const SharedImpl<Compound_Selector>& head) {
   return head && head->is_lone_parent() && !head->contains_real_parent_ref();
 }
 
-void write_combinator(Inspect& writer, const Complex_Selector& step, bool blank_head, bool joined) {
+void write_combinator(Inspect& writer, const Complex_Selector& step) {
   const bool has_tail = static_cast<bool>(step.tail());
   switch (step.combinator()) {
   case DESCENDANT:
-    if (joined) {
+    // Only a written head is joined to its tail by a blank.
+    if (has_tail && step.head() && !is_unwritten_parent(step.head())) {
       writer.schedule_space();
     }
     break;
@@ -43,7 +54,7 @@ void write_combinator(Inspect& writer, const Complex_Selector& step, bool blank_
     break;
   case GENERAL_SIBLING:
     // Real blanks rather than optional ones: the minified style keeps them too.
-    if (blank_head) {
+    if (!step.has_head_members() || is_unwritten_parent(step.head())) {
       writer.schedule_optional_space();
     } else {
       writer.schedule_space();
@@ -82,13 +93,11 @@ void write_step(Inspect& writer, Complex_Selector& step) {
   if (has_head_members) {
     head->accept(&writer);
   }
-  const bool blank_head = !has_head_members || is_unwritten_parent(head);
-  const bool joined = head && !is_unwritten_parent(head) && step.tail();
   const int32_t style = writer.output_style();
   if (style == STYLE_MINIFIED && step.combinator() != DESCENDANT) {
     writer.pending_spaces = 0;
   }
-  write_combinator(writer, step, blank_head, joined);
+  write_combinator(writer, step);
   if (!step.tail()) {
     if (step.break_after && style == STYLE_ONE_LINE) {
       writer.schedule_space();
@@ -194,7 +203,7 @@ void Inspect::operator()(Wrapped_Selector* selector) {
 }
 
 void Inspect::operator()(Pseudo_Selector* selector) {
-  put_token(selector->qualified_name(), selector->span);
+  write_qualified_name(*this, *selector);
   if (selector->argument()) {
     put_text("(");
     selector->argument()->accept(this);
@@ -208,7 +217,7 @@ void Inspect::operator()(Attribute_Selector* selector) {
   flush_pending();
   mark_start(selector->span);
   put_text("[");
-  put_token(selector->qualified_name(), selector->span);
+  write_qualified_name(*this, *selector);
   if (!selector->matcher().empty()) {
     put_text(selector->matcher());
   }
@@ -224,17 +233,17 @@ void Inspect::operator()(Attribute_Selector* selector) {
 }
 
 void Inspect::operator()(Id_Selector* selector) {
-  put_token(selector->qualified_name(), selector->span);
+  write_qualified_name(*this, *selector);
   break_after_simple(*this, *selector);
 }
 
 void Inspect::operator()(Class_Selector* selector) {
-  put_token(selector->qualified_name(), selector->span);
+  write_qualified_name(*this, *selector);
   break_after_simple(*this, *selector);
 }
 
 void Inspect::operator()(Element_Selector* selector) {
-  put_token(selector->qualified_name(), selector->span);
+  write_qualified_name(*this, *selector);
 }
 
 void Inspect::operator()(Placeholder_Selector* selector) {

@@ -14,7 +14,7 @@ namespace {
 
 // A statement written as its keyword, a blank and one expression: "@warn", "@return",
 // "@extend" and the like.
-void write_keyword_statement(Inspect& writer, std::string_view keyword, const Source_Range& span,
+void write_keyword_statement(Inspect& writer, std::string_view keyword, const Source_Place& span,
                              Expression* expression) {
   writer.put_indent();
   writer.put_token(keyword, span);

@@ -87,36 +87,28 @@ void Output::operator()(Number* number) {
 }
 
 void Output::operator()(String_Constant* string) {
-  std::string compressed;
-  std::string_view text = string->value();
   if (output_style() == STYLE_MINIFIED && string->can_compress_whitespace) {
-    compressed = without_white_space(text);
-    text = compressed;
-  }
-  // Comments and custom properties keep their line breaks; elsewhere CSS reads them as blanks.
-  if (in_comment || in_custom_property) {
-    put_token(text, string->span);
+    put_compressed_text(*string);
   } else {
-    put_folded_token(text, string->span);
+    put_constant_text(string->value(), string->span);
   }
+}
+
+void Output::put_compressed_text(const String_Constant& string) {
+  put_constant_text(without_white_space(string.value()), string.span);
+}
+
+void Output::put_folded_copy(std::string_view text, const Source_Place& range) {
+  put_token(fold_newlines_to_space(text), range);
 }
 
 void Output::operator()(String_Quoted* string) {
   if (string->quote_mark != 0) {
-    put_token(quote_text(string->value(), string->quote_mark), string->span);
+    put_quoted(string->value(), string->quote_mark, string->span);
   } else if (in_comment) {
     put_token(string->value(), string->span);
   } else {
     put_folded_token(string->value(), string->span);
-  }
-}
-
-void Output::put_folded_token(std::string_view text, const Source_Range& range) {
-  // Most texts hold no line break and are written without a folded copy.
-  if (text.find('\n') == std::string_view::npos) {
-    put_token(text, range);
-  } else {
-    put_token(fold_newlines_to_space(text), range);
   }
 }
 
@@ -241,7 +233,7 @@ void Output::operator()(Ruleset* rule) {
     return;
   }
   const Block& block = *rule->block();
-  const Source_Range block_span = block.span;
+  const Source_Place block_span = block.span;
   {
     Tab_Guard tab_guard(*this, *rule);
     if (options->source_comments) {
@@ -250,7 +242,9 @@ void Output::operator()(Ruleset* rule) {
       schedule_optional_linefeed();
     }
     // The rule's mapping opens at the first token of its selector.
-    mapped_range = rule->selector()->span;
+    if (options->record_mappings) {
+      mapped_range = rule->selector()->span;
+    }
     options->in_selector = true;
     rule->selector()->accept(this);
     options->in_selector = false;
@@ -314,12 +308,12 @@ const Output_Text& Output::take_result() {
   insert_front_buffer(top.output);
 
   const std::string_view linefeed = linefeed_text();
-  const std::string& text = output.text;
-  if (!text.empty() &&
-      (text.size() < linefeed.size() ||
-       text.compare(text.size() - linefeed.size(), linefeed.size(), linefeed) != 0)) {
+  const std::string_view written = output.text.view();
+  if (!written.empty() && (written.size() < linefeed.size() ||
+                           written.substr(written.size() - linefeed.size()) != linefeed)) {
     put_text(linefeed);
   }
+  const std::string_view text = output.text.view();
   const char* text_end = text.data() + text.size();
   if (first_non_ascii(text.data(), text_end) != text_end) {
     // Source-map consumers do not count a byte-order mark, but they do count the charset line.

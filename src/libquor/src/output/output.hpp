@@ -54,8 +54,29 @@ private:
                          const std::function<void()>& query);
   // Writes the statements of an at-rule's block, one line each in the one-line style.
   void write_rule_lines(const Block& block);
+  // Writes an unquoted text as a token, with its line breaks folded where CSS reads them as
+  // blanks. Most tokens of a style sheet pass here, so it is written in line.
+  void put_constant_text(std::string_view text, const Source_Place& range) {
+    // Comments and custom properties keep their line breaks.
+    if (in_comment || in_custom_property) {
+      put_token(text, range);
+    } else {
+      put_folded_token(text, range);
+    }
+  }
   // Writes the text as a token with its line breaks folded into blanks (fold_newlines_to_space).
-  void put_folded_token(std::string_view text, const Source_Range& range);
+  void put_folded_token(std::string_view text, const Source_Place& range) {
+    // Most texts hold no line break and are written without a folded copy.
+    if (text.find('\n') == std::string_view::npos) {
+      put_token(text, range);
+    } else {
+      put_folded_copy(text, range);
+    }
+  }
+  // The copies are made apart from the writing of plain texts, which then needs no string of
+  // its own.
+  void put_folded_copy(std::string_view text, const Source_Place& range);
+  void put_compressed_text(const String_Constant& string);
 
   // The text of a rule's source comment: its line and its file relative to the current
   // directory, which is looked up once.
