@@ -92,6 +92,18 @@ const char* plain_name_item_end(const char* p) {
   return name_end;
 }
 
+// Whether a call of a plain name begins at `p`: a name that begins with a letter, is none of the
+// words read before plain names and is followed at once by its '(', which lies before `end`.
+// Every other form the factor reader tries first needs another first byte, one of those words,
+// an interpolation or an '=' after the name, so such a text goes to the call reader at once.
+bool begins_plain_call(const char* p, const char* end) {
+  if (!is_letter(*p)) {
+    return false;
+  }
+  const char* name_end = Matchers::identifier(p);
+  return name_end < end && *name_end == '(' && !begins_word_read_before_names(p);
+}
+
 // Whether an operator of the chain ("or", "and", a comparison, '+', '-', '*', '/', '%') may
 // begin after an operand that ends at `p`: the operator readers look for one after whitespace
 // and comments, or after whitespace and line comments only.
@@ -215,39 +227,37 @@ SharedImpl<Expression> Parser::lone_operand(SharedImpl<Expression> operand,
 }
 
 // Most operands stand alone, so the levels from "or" down to the factor are entered in this one
-// frame rather than each by its reader: the same guards and expression starts in the same
-// order, the factor, and then the operators of each level from the innermost out, each at the
-// depth its reader would hold. Where no operator can follow the factor, every level returns its
-// one operand, and only the multiplicative and comparison levels touch it.
+// frame rather than each by its reader: the same guards, the expression start they share, the
+// factor, and then the operators of each level from the innermost out, each at the depth its
+// reader would hold. Where no operator can follow the factor, every level returns its one
+// operand, which the levels that fold a chain of one stretch from the start.
 SharedImpl<Expression> Parser::read_or() {
   if (Expression_Handle name = read_lone_plain_name()) {
     return name;
   }
   Nesting_Guard guard(*this);
-  const Source_Range or_start = expression_start();
-  guard.deepen();
-  const Source_Range and_start = expression_start();
-  guard.deepen();
-  const Source_Range comparison_start = expression_start();
-  guard.deepen();
-  const Source_Range additive_start = expression_start();
-  guard.deepen();
-  const Source_Range multiplicative_start = expression_start();
+  // Every level's expression start is the same range: the spacing that the first start reads
+  // leaves none for the starts after it.
+  const Source_Range start = expression_start();
+  constexpr int levels_below_or = 4;
+  for (int level = 0; level < levels_below_or; ++level) {
+    guard.deepen();
+  }
   Expression_Handle operand = read_factor();
   if (!operator_may_follow(position)) {
-    return lone_operand(lone_operand(std::move(operand), multiplicative_start), comparison_start);
+    return lone_operand(std::move(operand), start);
   }
-  operand = read_multiplicative_rest(std::move(operand), multiplicative_start);
+  operand = read_multiplicative_rest(std::move(operand), start);
   guard.hold(4);
-  operand = read_additive_rest(std::move(operand), additive_start);
+  operand = read_additive_rest(std::move(operand), start);
   guard.hold(3);
-  operand = read_comparison_rest(std::move(operand), comparison_start);
+  operand = read_comparison_rest(std::move(operand), start);
   guard.hold(2);
   operand = read_keyword_chain_rest<Matchers::ci_and_word, &Parser::read_comparison>(
-      std::move(operand), and_start, OPERATOR_AND);
+      std::move(operand), start, OPERATOR_AND);
   guard.hold(1);
-  return read_keyword_chain_rest<Matchers::ci_or_word, &Parser::read_and>(std::move(operand),
-                                                                          or_start, OPERATOR_OR);
+  return read_keyword_chain_rest<Matchers::ci_or_word, &Parser::read_and>(std::move(operand), start,
+                                                                          OPERATOR_OR);
 }
 
 SharedImpl<Expression> Parser::read_lone_plain_name() {
@@ -394,6 +404,9 @@ SharedImpl<Expression> Parser::read_factor() {
   lex<Matchers::comment_spacing>();
   if (begins_plain_literal(position)) {
     return read_literal_value();
+  }
+  if (begins_plain_call(position, end)) {
+    return read_function_call();
   }
   if (lex_after_comments<Matchers::open_paren>()) {
     Expression_Handle value = read_map();
