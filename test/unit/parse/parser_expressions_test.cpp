@@ -188,11 +188,12 @@ std::string placed_tree(const Expression* node) {
   return text;
 }
 
-// Numbers that stand alone and calls of plain names are read without the tries that cannot
-// match them: the nodes, their places and their delayed flags are those of the other forms'
-// readers, and the near forms (a sign, a unit, a '%', "0x", an interpolation or an operator
-// right after the number; a word read before names, spacing, a comment or an interpolation
-// before the '(') are still read by them.
+// Numbers that stand alone, calls of plain names and names that begin with '-' are read
+// without the tries that cannot match them: the nodes, their places and their delayed flags are
+// those of the other forms' readers, and the near forms (a sign, a unit, a '%', "0x", an
+// interpolation or an operator right after the number; a word read before names, spacing, a
+// comment or an interpolation before the '('; an '=', an interpolation or a '(' after a dashed
+// name) are still read by them.
 TEST(ParserExpressions, LoneNumbersAndPlainCallsKeepTheirPlacesAndFlags) {
   struct Placed_Case {
     const char* input;
@@ -254,6 +255,16 @@ TEST(ParserExpressions, LoneNumbersAndPlainCallsKeepTheirPlacesAndFlags) {
       {"[1] 2", "[1] 2@0:2+0:1 [[1]@0:0+0:3 [1@0:1+0:1*], 2@0:4+0:1*]"},
       {"f($b: 1px, $c...)", "f($b: 1px, $c...)@0:0+0:17 [($b: 1px, $c...)@0:0+0:1 [$b: 1px@0:2+0:2 "
                             "[1px@0:6+0:3*], $c...@0:13+0:3 [$c@0:11+0:2]]]"},
+      {"--x -y", "--x -y@0:2+0:1 [--x@0:0+0:3, -y@0:4+0:2]"},
+      {"-x, 1", "-x, 1@0:1+0:1 [-x@0:0+0:2, 1@0:4+0:1*]"},
+      {"f(--x)", "f(--x)@0:0+0:6 [(--x)@0:0+0:1 [--x@0:4+0:1 [--x@0:2+0:3]]]"},
+      {"-x = 1", "-x=1@0:0+0:6"},
+      {"-x#{1}", "-x#{1}@0:0+0:6"},
+      {"-moz-calc(1px)", "-moz-calc(1px)@0:0+0:14 [(1px)@0:9+0:1 [1px@0:9+0:1 [1px@0:13+0:1]]]"},
+      {"-webkit-gradient(a) -b", "-webkit-gradient(a) -b@0:18+0:1 [-webkit-gradient(a)@0:0+0:19 "
+                                 "[(a)@0:0+0:16 [a@0:17+0:1 [a@0:17+0:1]]], -b@0:20+0:2]"},
+      {"-x/**/ 1", "-x 1@0:1+0:1 [-x@0:0+0:2, 1@0:7+0:1*]"},
+      {"-x\\61 1", "-x\\61 1@0:0+0:7"},
   };
   for (const Placed_Case& c : cases) {
     SCOPED_TRACE(c.input);

@@ -104,6 +104,25 @@ bool begins_plain_call(const char* p, const char* end) {
   return name_end < end && *name_end == '(' && !begins_word_read_before_names(p);
 }
 
+// Whether a name that begins with '-' is a whole item at `p`: spacing, a ',', a closing bracket,
+// a ';' or the end follows it, and no '=' after spacing. The factor reader's tries of the named
+// forms (the old filters, calc(), names with interpolation, url(), calls) all fail there: each
+// needs another first byte, an interpolation, a '(' or an '=' after the name, so such a name
+// goes to the unary operators at once («--x» is read as the negation of «-x»).
+bool begins_dashed_name_item(const char* p) {
+  if (*p != '-') {
+    return false;
+  }
+  const char* name_end = Matchers::identifier(p);
+  if (name_end == nullptr) {
+    return false;
+  }
+  const char next = *name_end;
+  const bool item_ends = is_white_space(next) || next == ',' || next == ')' || next == ']' ||
+                         next == ';' || next == '}' || next == '\0';
+  return item_ends && *Matchers::optional_spacing(name_end) != '=';
+}
+
 // Whether an operator of the chain ("or", "and", a comparison, '+', '-', '*', '/', '%') may
 // begin after an operand that ends at `p`: the operator readers look for one after whitespace
 // and comments, or after whitespace and line comments only.
@@ -422,34 +441,36 @@ SharedImpl<Expression> Parser::read_factor() {
     }
     return value;
   }
-  if (peek<Matchers::ie_function>()) {
-    return read_ie_function();
-  }
-  if (peek<Matchers::ie_keyword_arg>()) {
-    return read_ie_keyword_arg();
-  }
-  if (peek<Matchers::calc_function_start>()) {
-    return read_calc_function();
-  }
-  if (lex<Matchers::interpolated_function_start>()) {
-    return read_function_call_schema();
-  }
-  if (lex<Matchers::identifier_schema_token>()) {
-    SharedImpl<String> name = read_identifier_schema();
-    String_Schema* schema = exact_cast<String_Schema>(name);
-    if (schema != nullptr && lex<Matchers::open_paren>()) {
-      schema->append(read_list(Keep_Delayed::No));
-      if (!lex<Matchers::close_paren>()) {
-        error("unclosed parenthesis");
-      }
+  if (!begins_dashed_name_item(position)) {
+    if (peek<Matchers::ie_function>()) {
+      return read_ie_function();
     }
-    return name;
-  }
-  if (peek<Matchers::url_with_text>()) {
-    return read_url_function();
-  }
-  if (peek<Matchers::function_name_paren>()) {
-    return read_function_call();
+    if (peek<Matchers::ie_keyword_arg>()) {
+      return read_ie_keyword_arg();
+    }
+    if (peek<Matchers::calc_function_start>()) {
+      return read_calc_function();
+    }
+    if (lex<Matchers::interpolated_function_start>()) {
+      return read_function_call_schema();
+    }
+    if (lex<Matchers::identifier_schema_token>()) {
+      SharedImpl<String> name = read_identifier_schema();
+      String_Schema* schema = exact_cast<String_Schema>(name);
+      if (schema != nullptr && lex<Matchers::open_paren>()) {
+        schema->append(read_list(Keep_Delayed::No));
+        if (!lex<Matchers::close_paren>()) {
+          error("unclosed parenthesis");
+        }
+      }
+      return name;
+    }
+    if (peek<Matchers::url_with_text>()) {
+      return read_url_function();
+    }
+    if (peek<Matchers::function_name_paren>()) {
+      return read_function_call();
+    }
   }
   Unary_Operator unary = UNARY_PLUS;
   if (lex<Matchers::plus>()) {
