@@ -427,6 +427,11 @@ SharedImpl<Expression> Parser::read_factor() {
   if (begins_plain_call(position, end)) {
     return read_function_call();
   }
+  // The named forms tried before url() need another first byte, an interpolation or an '='
+  // after the name, none of which "url(" has.
+  if (begins_with(position, "url(") && peek<Matchers::url_with_text>()) {
+    return read_url_function();
+  }
   if (lex_after_comments<Matchers::open_paren>()) {
     Expression_Handle value = read_map();
     if (!lex_after_comments<Matchers::close_paren>()) {
