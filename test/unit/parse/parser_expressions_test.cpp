@@ -188,12 +188,12 @@ std::string placed_tree(const Expression* node) {
   return text;
 }
 
-// Numbers that stand alone, calls of plain names and names that begin with '-' are read
-// without the tries that cannot match them: the nodes, their places and their delayed flags are
-// those of the other forms' readers, and the near forms (a sign, a unit, a '%', "0x", an
-// interpolation or an operator right after the number; a word read before names, spacing, a
-// comment or an interpolation before the '('; an '=', an interpolation or a '(' after a dashed
-// name) are still read by them.
+// Numbers and variables that stand alone, calls of plain names, url() and names that begin
+// with '-' are read without the tries that cannot match them: the nodes, their places and their
+// delayed flags are those of the other forms' readers, and the near forms (a sign, a unit, a '%',
+// "0x", an interpolation or an operator right after the number; a word read before names, spacing,
+// a comment or an interpolation before the '('; an '=', an interpolation or a '(' after a dashed
+// name or a variable) are still read by them.
 TEST(ParserExpressions, LoneNumbersAndPlainCallsKeepTheirPlacesAndFlags) {
   struct Placed_Case {
     const char* input;
@@ -265,6 +265,15 @@ TEST(ParserExpressions, LoneNumbersAndPlainCallsKeepTheirPlacesAndFlags) {
                                  "[(a)@0:0+0:16 [a@0:17+0:1 [a@0:17+0:1]]], -b@0:20+0:2]"},
       {"-x/**/ 1", "-x 1@0:1+0:1 [-x@0:0+0:2, 1@0:7+0:1*]"},
       {"-x\\61 1", "-x\\61 1@0:0+0:7"},
+      {"$a $b", "$a $b@0:0+0:2 [$a@0:0+0:2, $b@0:3+0:2]"},
+      {"f($a, $b_c)", "f($a, $b-c)@0:0+0:11 [($a, $b-c)@0:0+0:1 [$a@0:2+0:2 [$a@0:2+0:2], "
+                      "$b-c@0:6+0:4 [$b-c@0:6+0:4]]]"},
+      {"$a=1", "$a=1@0:0+0:4"},
+      {"$a #{1}", "$a #{1}@0:0+0:2 [$a@0:0+0:2, #{1}@0:3+0:4]"},
+      {"$a-$b", "$a- $b@0:0+0:3 [$a-@0:0+0:3, $b@0:3+0:2]"},
+      {"$a - $b", "$a - $b@0:0+0:7"},
+      {"$a...", "$a@0:0+0:2"},
+      {"$a/2", "$a/2@0:0+0:4"},
   };
   for (const Placed_Case& c : cases) {
     SCOPED_TRACE(c.input);

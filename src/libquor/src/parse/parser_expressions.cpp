@@ -42,11 +42,14 @@ Binary_Operator multiplicative_kind(char op) {
 
 // An item that begins with a digit, a '.', a quote mark or a '#' that opens no interpolation
 // is no call, no bracketed value, no name with interpolation and no unary operation: every
-// one of those begins with a name byte, a bracket, a sign, a '/' or "#{". Such an item goes
-// to the literal reader at once instead of through the tries that cannot match it.
+// one of those begins with a name byte, a bracket, a sign, a '/' or "#{". Nor is a variable
+// that stands alone (only an interpolation or an '=' after it makes one of the old filters'
+// arguments or a name). Such an item goes to the literal reader at once instead of through the
+// tries that cannot match it.
 bool begins_plain_literal(const char* p) {
   const char c = *p;
-  return is_digit(c) || c == '.' || c == '"' || c == '\'' || (c == '#' && p[1] != '{');
+  return is_digit(c) || c == '.' || c == '"' || c == '\'' || (c == '#' && p[1] != '{') ||
+         (c == '$' && Matchers::lone_variable(p) != nullptr);
 }
 
 // Whether the text at `p` begins with `word`; the comparison stops at the first byte that
@@ -117,10 +120,8 @@ bool begins_dashed_name_item(const char* p) {
   if (name_end == nullptr) {
     return false;
   }
-  const char next = *name_end;
-  const bool item_ends = is_white_space(next) || next == ',' || next == ')' || next == ']' ||
-                         next == ';' || next == '}' || next == '\0';
-  return item_ends && *Matchers::optional_spacing(name_end) != '=';
+  return Matchers::before_item_end(name_end) != nullptr &&
+         *Matchers::optional_spacing(name_end) != '=';
 }
 
 // Whether an operator of the chain ("or", "and", a comparison, '+', '-', '*', '/', '%') may

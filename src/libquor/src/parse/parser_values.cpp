@@ -135,9 +135,7 @@ bool is_lone_number(const char* p) {
   if (number_end == nullptr) {
     return false;
   }
-  const char next = *number_end;
-  return is_white_space(next) || next == ',' || next == ')' || next == ']' || next == ';' ||
-         next == '}' || next == '\0';
+  return Matchers::before_item_end(number_end) != nullptr;
 }
 
 SharedImpl<String_Quoted> quoted_string_node(const Source_Range& span, std::string_view text) {
@@ -255,6 +253,11 @@ SharedImpl<Expression> Parser::read_literal_value() {
     if (lex<Matchers::number>()) {
       return number_from_lexeme(last_lexeme.view());
     }
+  }
+  // A variable that stands alone matches none of the forms tried before the variable form.
+  if (*position == '$' && Matchers::lone_variable(position) != nullptr &&
+      lex<Matchers::variable>()) {
+    return new Variable(span, normalized_name(last_lexeme.view()));
   }
   if (!numeric && lex<Matchers::ampersand>()) {
     if (*position == '&') {
