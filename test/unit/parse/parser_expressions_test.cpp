@@ -188,12 +188,12 @@ std::string placed_tree(const Expression* node) {
   return text;
 }
 
-// Numbers and variables that stand alone, calls of plain names, url() and names that begin
-// with '-' are read without the tries that cannot match them: the nodes, their places and their
-// delayed flags are those of the other forms' readers, and the near forms (a sign, a unit, a '%',
-// "0x", an interpolation or an operator right after the number; a word read before names, spacing,
-// a comment or an interpolation before the '('; an '=', an interpolation or a '(' after a dashed
-// name or a variable) are still read by them.
+// Numbers, variables and names that stand alone (also after a unary operator), calls of plain
+// names, url() and names that begin with '-' are read without the tries that cannot match them: the
+// nodes, their places and their delayed flags are those of the other forms' readers, and the near
+// forms (a sign, a unit, a '%', "0x", an interpolation or an operator right after the number; a
+// word read before names, spacing, a comment or an interpolation before the '('; an '=', an
+// interpolation or a '(' after a dashed name or a variable) are still read by them.
 TEST(ParserExpressions, LoneNumbersAndPlainCallsKeepTheirPlacesAndFlags) {
   struct Placed_Case {
     const char* input;
@@ -274,6 +274,13 @@ TEST(ParserExpressions, LoneNumbersAndPlainCallsKeepTheirPlacesAndFlags) {
       {"$a - $b", "$a - $b@0:0+0:7"},
       {"$a...", "$a@0:0+0:2"},
       {"$a/2", "$a/2@0:0+0:4"},
+      {"+a", "+a@0:0+0:2"},
+      {"/a b", "/a b@0:1+0:1 [/a@0:0+0:2, b@0:3+0:1]"},
+      {"-a-b, c", "-a-b, c@0:1+0:3 [-a-b@0:0+0:4, c@0:6+0:1]"},
+      {"f(--red)", "f(--red)@0:0+0:8 [(--red)@0:0+0:1 [--red@0:4+0:3 [--red@0:2+0:5*]]]"},
+      {"--x=1", "--x=1@0:0+0:5"},
+      {"-nots", "-nots@0:0+0:5"},
+      {"- a", "-a@0:0+0:3"},
   };
   for (const Placed_Case& c : cases) {
     SCOPED_TRACE(c.input);

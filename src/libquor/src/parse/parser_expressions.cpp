@@ -447,6 +447,15 @@ SharedImpl<Expression> Parser::read_factor() {
     }
     return value;
   }
+  // A plain name that stands alone reaches this reader mostly as the operand of a sign (the
+  // chain above takes the others, see read_lone_plain_name), and is looked for only there:
+  // every try below fails before the literal reader's name form takes it.
+  const bool after_sign = position != source && (position[-1] == '-' || position[-1] == '+');
+  if (const char* name_end = after_sign ? plain_name_item_end(position) : nullptr) {
+    if (name_end <= end && lex<Matchers::identifier>()) {
+      return color_or_string_from_lexeme(last_lexeme.view());
+    }
+  }
   if (!begins_dashed_name_item(position)) {
     if (peek<Matchers::ie_function>()) {
       return read_ie_function();
