@@ -171,7 +171,7 @@ SharedImpl<Expression> Builtin_Harness::invoke(const Function_Call& function_cal
   if (next_positional < arguments.length() && arguments.at(next_positional)->name().empty()) {
     throw std::logic_error(definition.name + " takes fewer arguments");
   }
-  Backtraces traces{Trace_Frame(function_call.span, definition.name)};
+  Backtraces traces{Trace_Frame(function_call.span, Callee::Function, definition.name)};
   const Selector_Stack no_selectors;
   return definition.native_function(call_scope, root_scope, context(), definition.signature,
                                     function_call.span, traces, no_selectors);

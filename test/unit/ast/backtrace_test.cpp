@@ -125,9 +125,9 @@ TEST_F(Diagnostics, BindingDeprecationLayout) {
 TEST_F(Diagnostics, BacktraceTexts) {
   const std::string oldest_path = "./../x.prux";
   const std::string middle_path = "m.prux";
-  const Trace_Frame oldest(range(oldest_path, 0, 0), ", in mixin `outer`");
-  const Trace_Frame middle(range(middle_path, 4, 2), ", in function `f`");
-  const Trace_Frame newest(range(below, 11, 5), ", in function `g`");
+  const Trace_Frame oldest(range(oldest_path, 0, 0), Callee::Mixin, "outer");
+  const Trace_Frame middle(range(middle_path, 4, 2), Callee::Function, "f");
+  const Trace_Frame newest(range(below, 11, 5), Callee::Function, "g");
   struct Case {
     const char* name;
     Backtraces traces;
@@ -168,18 +168,18 @@ TEST_F(Diagnostics, SyntaxErrorCarriesNoBacktrace) {
 
 TEST_F(Diagnostics, TracedSyntaxErrorLeavesItsFrameOnTheList) {
   const std::string path = "a.prux";
-  Backtraces traces{Trace_Frame(range(path, 0, 0), ", in mixin `m`")};
+  Backtraces traces{Trace_Frame(range(path, 0, 0), Callee::Mixin, "m")};
   try {
     raise_syntax_error_traced(traces, "bad thing", range(path, 3, 1));
   } catch (const Exception::InvalidSyntax& error) {
     EXPECT_STREQ(error.what(), "bad thing");
     ASSERT_EQ(error.backtraces().size(), 2u);
     EXPECT_EQ(error.backtraces()[1].span.point.line, 3u);
-    EXPECT_EQ(error.backtraces()[1].caller, "");
+    EXPECT_EQ(error.backtraces()[1].caller(), "");
   }
   ASSERT_EQ(traces.size(), 2u);
   EXPECT_EQ(traces[1].span.point.line, 3u);
-  EXPECT_EQ(traces[1].caller, "");
+  EXPECT_EQ(traces[1].caller(), "");
 }
 
 } // namespace

@@ -27,7 +27,7 @@ Source_Range range_at(std::uint32_t line, std::uint32_t column) {
 }
 
 Backtraces two_frames() {
-  return Backtraces{Trace_Frame(range_at(0, 0), ", in mixin `m`"), Trace_Frame(range_at(1, 2))};
+  return Backtraces{Trace_Frame(range_at(0, 0), Callee::Mixin, "m"), Trace_Frame(range_at(1, 2))};
 }
 
 // An operation error with an error type of its own, as a division by zero has.
@@ -92,9 +92,9 @@ TEST(PositionedErrors, KeepMessageTypeRangeAndBacktraces) {
       EXPECT_EQ(error.error_type(), c.type);
       expect_same_range(error.span(), span);
       ASSERT_EQ(error.backtraces().size(), 2u);
-      EXPECT_EQ(error.backtraces()[0].caller, ", in mixin `m`");
+      EXPECT_EQ(error.backtraces()[0].caller(), ", in mixin `m`");
       EXPECT_EQ(error.backtraces()[0].span.point.line, 0u);
-      EXPECT_EQ(error.backtraces()[1].caller, "");
+      EXPECT_EQ(error.backtraces()[1].caller(), "");
       EXPECT_EQ(error.backtraces()[1].span.point.column, 2u);
     }
   }
@@ -118,7 +118,7 @@ TEST(PositionedErrors, KeepTheirOwnCopyOfTheBacktraceList) {
   error.reset();
   EXPECT_EQ(copy.what(), message);
   ASSERT_EQ(copy.backtraces().size(), 2u);
-  EXPECT_EQ(copy.backtraces()[0].caller, ", in mixin `m`");
+  EXPECT_EQ(copy.backtraces()[0].caller(), ", in mixin `m`");
 }
 
 // Every message that the node classes and the errors that describe nodes produce, with its

@@ -226,7 +226,7 @@ TEST_F(Registration, AFailedRegistrationLeavesTheImportingPositionOnTheBacktrace
                std::runtime_error);
   ASSERT_EQ(Access::traces(context).size(), 1u);
   EXPECT_EQ(Access::traces(context)[0].span.point.column, 8u);
-  EXPECT_EQ(Access::traces(context)[0].caller, "");
+  EXPECT_EQ(Access::traces(context)[0].caller(), "");
 }
 
 TEST_F(ContextTest, IncludedFiles) {

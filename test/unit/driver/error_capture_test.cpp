@@ -164,7 +164,7 @@ TEST_F(ErrorCapture, NoExcerptWithoutAPosition) {
 TEST_F(ErrorCapture, BacktracesReplaceTheLineOfThePosition) {
   const Source_Range call("a.prux", "x", Source_Point(2, 0, 0), Line_Column());
   const Source_Range inner("b.prux", "y", Source_Point(0, 0, 1), Line_Column());
-  const Backtraces traces{Trace_Frame(call, ", in function `f`"), Trace_Frame(inner)};
+  const Backtraces traces{Trace_Frame(call, Callee::Function, "f"), Trace_Frame(inner)};
   capture([&] { throw Exception::InvalidSyntax(inner, traces, "m"); });
   EXPECT_EQ(job.error_message,
             "Error: m\n" + format_backtraces(traces, "        ") + ">> y\n   ^\n");

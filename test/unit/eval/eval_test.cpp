@@ -154,6 +154,22 @@ TEST(Eval, StringsAndInterpolation) {
   expect_values(std::begin(cases), std::end(cases));
 }
 
+// Interpolated into quotes, a text keeps its backslashes escaped, a quote inside makes the other
+// quotes surround the string, and the hex escape of a quoted string reads as its character.
+TEST(Eval, EscapesInterpolatedIntoQuotes) {
+  const std::string escapes = "$q: '\\\"'; $h: \"\\41\"; $b: \"a\\\\b\"; $n: \\61 bc;";
+  const Case cases[] = {
+      {"\"x#{$q}y\"", "'x\"y'"},           {"\"x#{$h}y\"", "\"xAy\""},
+      {"\"x#{$b}y\"", "\"xa\\\\by\""},     {"\"x#{'\\\\'}y\"", "\"x\\\\y\""},
+      {"\"x#{$n}y\"", "\"x\\\\61 bcy\""},  {"\"x#{\"\\\"\" + \"q\"}y\"", "'x\"qy'"},
+      {"\"x#{a\\62}c\"", "\"xa\\\\62c\""}, {"\"x#{\"plain\"}y\"", "\"xplainy\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(evaluated(c.value, escapes), c.expected);
+  }
+}
+
 TEST(Eval, CallsThatNoFunctionAnswersArePlainCss) {
   const Case cases[] = {
       {"foo(1px, 2px)", "foo(1px, 2px)"},
@@ -164,6 +180,29 @@ TEST(Eval, CallsThatNoFunctionAnswersArePlainCss) {
       {"url(\"x.png\")", "url(\"x.png\")"},
   };
   expect_values(std::begin(cases), std::end(cases));
+}
+
+// A call passes its arguments to a function with their divisions computed and their variables
+// read, whether written in order, by name or as a rest list, and a division built by
+// interpolation stays text.
+TEST(Eval, CallArgumentsReachTheFunctionComputed) {
+  const std::string functions = std::string(prelude) +
+                                "@function pass($a, $b: 0) { @return $a $b; }"
+                                "@function rest($a, $more...) { @return $a, $more; }";
+  const Case cases[] = {
+      {"pass(10px/2, $px)", "5px 10px"},
+      {"pass($b: 8px/2, $a: $three)", "3px 4px"},
+      {"pass(10px/2 $px...)", "5px 10px"},
+      {"pass(red, 1/2)", "red 0.5"},
+      {"pass(pass(1px/2), -$px)", "0.5px 0 -10px"},
+      {"pass(#{$px}/2, a/#{$three})", "10px/2 a/3px"},
+      {"rest(6px/2, 1/2, $red, red)", "3px, 0.5, red, red"},
+      {"rest($list...)", "1, 2 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(evaluated(c.value, functions), c.expected);
+  }
 }
 
 TEST(Eval, VariablesLookThroughTheScopes) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,33 @@ TEST(NameTable, StoreReplacesAndEraseForgets) {
     for (int i = 2; i < count; ++i) {
       ASSERT_EQ(value_of(table, "$v" + std::to_string(i)), i);
     }
+  }
+}
+
+// Variables and the keys of functions, mixins and markers share a table; a table of variables
+// answers the other keys without a search, and must still find them once it stores one.
+TEST(NameTable, FindsEveryKindOfKeyAfterEveryKindOfStore) {
+  struct Case {
+    std::vector<std::string> stored;
+    const char* probe;
+    double expected;
+  };
+  const Case cases[] = {
+      {{"$a"}, "a[f]", -1},
+      {{"$a"}, "$a", 0},
+      {{"$a", "a[f]"}, "a[f]", 1},
+      {{"a[m]", "$a"}, "$a", 1},
+      {{"is_in_mixin", "$a"}, "is_in_mixin", 0},
+      {{"$a", "$b", "$c", "$d", "$e", "$f", "$g", "$h", "$i", "f[f]"}, "f[f]", 9},
+      {{"$a", "$b", "$c", "$d", "$e", "$f", "$g", "$h", "$i", "$j"}, "j[f]", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.probe);
+    Name_Table table;
+    for (std::size_t i = 0; i < c.stored.size(); ++i) {
+      table.store(c.stored[i], SharedImpl<AST_Node>(number(static_cast<double>(i))));
+    }
+    EXPECT_EQ(value_of(table, c.probe), c.expected);
   }
 }
 

@@ -169,7 +169,7 @@ TEST(ParentResolution, RejectsAParentEndingInACombinatorWithNothingToFollowIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.child);
     Selector_Stack stack{selector_list("a >")};
-    Backtraces traces{Trace_Frame(test_span(), ", in mixin `m`")};
+    Backtraces traces{Trace_Frame(test_span(), Callee::Mixin, "m")};
     SharedImpl<Complex_Selector> child = complex_selector(c.child);
     child->span.point = Source_Point(4, 2);
     try {
@@ -181,7 +181,7 @@ TEST(ParentResolution, RejectsAParentEndingInACombinatorWithNothingToFollowIt) {
       EXPECT_EQ(error.span().point.column, 2u);
       ASSERT_EQ(error.backtraces().size(), 2u);
       EXPECT_EQ(error.backtraces().back().span.point.line, 4u);
-      EXPECT_EQ(error.backtraces().back().caller, "");
+      EXPECT_EQ(error.backtraces().back().caller(), "");
     }
     // The frame stays in the caller's list.
     ASSERT_EQ(traces.size(), 2u);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/hashing.hpp"
+#include "base/scratch.hpp"
 
 namespace Quor {
 
@@ -18,23 +19,6 @@ uint32_t selector_seed() {
       hash_combine(0, hash_uint32(static_cast<uint32_t>(Value_Kind::SELECTOR)));
   return seed;
 }
-
-// Room for `count` working items: on the stack for the few members of most compounds and lists
-// and the few steps of most chains, since differences are taken for every lookup of the
-// extension engine; on the heap for longer ones.
-template <class T, std::size_t Inline_Count = 16> class Scratch {
-public:
-  explicit Scratch(std::size_t count) {
-    if (count > Inline_Count) {
-      heap.resize(count);
-    }
-  }
-  T* data() { return heap.empty() ? stack : heap.data(); }
-
-private:
-  T stack[Inline_Count];
-  std::vector<T> heap;
-};
 
 // The members' hashes folded in order. Not kept: a member may change under its container (a
 // wrapped selector's list is replaced in place), and a kept value would then be stale.

@@ -30,6 +30,18 @@ void write_block(std::ostream& out, const std::string& block) {
 
 } // namespace
 
+std::string Trace_Frame::caller() const {
+  switch (callee) {
+  case Callee::Function:
+    return ", in function `" + callee_name + "`";
+  case Callee::Mixin:
+    return ", in mixin `" + callee_name + "`";
+  case Callee::None:
+    break;
+  }
+  return std::string();
+}
+
 std::string format_backtraces(const Backtraces& traces, std::string_view indent) {
   const std::string cwd = current_directory();
   std::string text;
@@ -38,7 +50,7 @@ std::string format_backtraces(const Backtraces& traces, std::string_view indent)
       text.append(indent).append("on line ");
     } else {
       // The caller names what was called here, so it ends the line of the newer frame.
-      text.append(frame->caller).append("\n").append(indent).append("from line ");
+      text.append(frame->caller()).append("\n").append(indent).append("from line ");
     }
     text.append(line_number(frame->span))
         .append(" of ")

@@ -19,15 +19,25 @@
 
 namespace Quor {
 
+// What the call of a backtrace entry entered.
+enum class Callee { None, Function, Mixin };
+
 // One entry of a backtrace list.
 struct Trace_Frame {
   // Where the call was made (or the plain position recorded).
   Source_Range span;
-  // Names the function or mixin being called; empty for a plain position.
-  std::string caller;
+  Callee callee = Callee::None;
+  // The name of the function or mixin being called; empty for a plain position. Every call
+  // pushes a frame, and the text that names the callee is only made when a backtrace is
+  // written, so that a call costs no more than the copy of a short name.
+  std::string callee_name;
 
-  explicit Trace_Frame(const Source_Range& span, std::string caller = std::string())
-      : span(span), caller(std::move(caller)) {}
+  explicit Trace_Frame(const Source_Range& span) : span(span) {}
+  Trace_Frame(const Source_Range& span, Callee callee, std::string callee_name)
+      : span(span), callee(callee), callee_name(std::move(callee_name)) {}
+
+  // ", in function `NAME`" or ", in mixin `NAME`"; empty for a plain position.
+  std::string caller() const;
 };
 
 // A backtrace list, oldest entry first.

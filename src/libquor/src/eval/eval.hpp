@@ -109,11 +109,12 @@ public:
   // changing them for the rest of the compile.
   Quor_Print_Options print_options() const;
 
-  // Appends the text of the evaluated `value` to `text` as interpolation writes it: quotes of
-  // interpolated strings dropped, nulls left out, argument lists in parentheses; a number
-  // whose units do not reduce to one numerator unit throws Exception::InvalidValue.
+  // Appends the text of the evaluated `value` to `text` as interpolation writes it in
+  // `options`: quotes of interpolated strings dropped, nulls left out, argument lists in
+  // parentheses; a number whose units do not reduce to one numerator unit throws
+  // Exception::InvalidValue.
   void interpolate_text(std::string& text, const SharedImpl<Expression>& value, bool into_quotes,
-                        bool was_interpolant);
+                        bool was_interpolant, const Quor_Print_Options& options);
 
   // The backtrace list of the compile, which the calls and the errors of evaluation extend.
   Backtraces& backtraces() const { return traces; }
@@ -143,10 +144,15 @@ private:
   // did. A "@error" function that answers an error value fails the compile with it.
   bool message_hook_answers(const char* name, const Statement& statement,
                             const SharedImpl<Expression>& message);
-  // eval_unary.cpp: the evaluation of arguments without a rest or keyword argument.
-  Expression* evaluate_plain_arguments(Arguments& arguments);
-  // eval_calls.cpp: the string of a call that no function answers, and the result of a C
-  // function called with the arguments bound in `call_scope`.
+  // eval_unary.cpp: the evaluation of arguments without a rest or keyword argument; with
+  // Undelay::Yes, of their values with the delayed flags cleared first, as a function call
+  // passes them.
+  enum class Undelay { No, Yes };
+  Expression* evaluate_plain_arguments(Arguments& arguments, Undelay undelay);
+  // eval_calls.cpp: the arguments of a call evaluated as the called function takes them, the
+  // string of a call that no function answers, and the result of a C function called with the
+  // arguments bound in `call_scope`.
+  SharedImpl<Arguments> call_arguments(const Function_Call& call, const std::string& key);
   Expression* plain_css_call(const Function_Call& call);
   SharedImpl<Expression> call_c_function(const Function_Call& call, const Definition& definition,
                                          const Name_Scope& call_scope);

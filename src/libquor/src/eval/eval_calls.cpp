@@ -1,6 +1,7 @@
 // Function calls: the depth limit, the decision whether a call is plain CSS text, the text of a
 // plain-CSS call, calls of user functions, built-ins and C functions with their overloads, and
 // calls with interpolated names.
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -20,15 +21,11 @@ namespace {
 // More backtrace entries than this stop a call: a recursion that never ends.
 constexpr std::size_t max_call_depth = 1024;
 
-// The name a function is stored under: every "_" read as "-".
-std::string lookup_name(const std::string& name) {
-  std::string normalized = name;
-  for (char& c : normalized) {
-    if (c == '_') {
-      c = '-';
-    }
-  }
-  return normalized;
+// The key a function is looked up under: its name with every "_" read as "-".
+std::string lookup_key(const std::string& name) {
+  std::string key = function_key(name);
+  std::replace(key.begin(), key.end(), '_', '-');
+  return key;
 }
 
 bool is_ascii_letter(char c) {
@@ -36,9 +33,10 @@ bool is_ascii_letter(char c) {
 }
 
 // The special CSS functions keep their argument text: calc() with or without a vendor prefix,
-// and expression() and progid: after an optional vendor prefix ("-ms-").
-bool is_special_function(const std::string& name) {
-  const char* text = name.c_str();
+// and expression() and progid: after an optional vendor prefix ("-ms-"). The name is read from
+// its lookup key, where the "[" of the key's suffix ends a word as the end of the name would.
+bool is_special_function(const std::string& key) {
+  const char* text = key.c_str();
   if (Matchers::calc_keyword(text) != nullptr) {
     return true;
   }
@@ -140,15 +138,11 @@ Expression* Eval::operator()(Function_Call* call) {
     raise_syntax_error_traced(
         traces, "Stack depth exceeded max of " + std::to_string(max_call_depth), call->span);
   }
-  // The custom function "*" answers the calls that no other function answers; "call" and "if"
-  // take their arguments as written.
+  // The custom function "*" answers the calls that no other function answers.
   static const std::string any_key = function_key("*");
-  static const std::string call_key = function_key("call");
-  static const std::string if_key = function_key("if");
-  const std::string name = lookup_name(call->name());
-  std::string key = function_key(name);
+  std::string key = lookup_key(call->name());
   const SharedImpl<AST_Node>* found = scope().lookup(key);
-  if (found == nullptr || (!call->via_call && is_special_function(name))) {
+  if (found == nullptr || (!call->via_call && is_special_function(key))) {
     found = scope().lookup(any_key);
     if (found == nullptr) {
       return plain_css_call(*call);
@@ -157,13 +151,7 @@ Expression* Eval::operator()(Function_Call* call) {
   }
   // Held from here: evaluating the arguments stores variables, never definitions.
   SharedImpl<Definition> definition(static_cast<Definition*>(found->ptr()));
-  SharedImpl<Arguments> arguments = call->arguments();
-  if (key != call_key) {
-    arguments = undelayed_arguments(arguments);
-  }
-  if (key != if_key) {
-    arguments = SharedImpl<Arguments>(static_cast<Arguments*>(evaluate(arguments).detach()));
-  }
+  SharedImpl<Arguments> arguments = call_arguments(*call, key);
   if (call->function) {
     definition = call->function->definition;
   }
@@ -189,8 +177,7 @@ Expression* Eval::operator()(Function_Call* call) {
   bind_arguments("Function", call->name(), *definition->parameters, *arguments, call_scope, *this);
   SharedImpl<Expression> result;
   {
-    Scoped_Push<Trace_Frame> frame(traces,
-                                   Trace_Frame(call->span, ", in function `" + call->name() + "`"));
+    Scoped_Push<Trace_Frame> frame(traces, Trace_Frame(call->span, Callee::Function, call->name()));
     if (definition->block()) {
       result = SharedImpl<Expression>(definition->block()->accept(this));
     } else if (definition->native_function != nullptr) {
@@ -215,6 +202,25 @@ Expression* Eval::operator()(Function_Call* call) {
     result->is_interpolant = call->is_interpolant;
   }
   return result.detach();
+}
+
+SharedImpl<Arguments> Eval::call_arguments(const Function_Call& call, const std::string& key) {
+  // "call" and "if" take their arguments as written: "call" passes them on to the function it
+  // calls, "if" evaluates only the branch it takes.
+  static const std::string call_key = function_key("call");
+  static const std::string if_key = function_key("if");
+  const SharedImpl<Arguments>& arguments = call.arguments();
+  if (key == call_key) {
+    return SharedImpl<Arguments>(static_cast<Arguments*>(evaluate(arguments).detach()));
+  }
+  if (key == if_key) {
+    return undelayed_arguments(arguments);
+  }
+  if (!arguments->has_rest_argument && !arguments->has_keyword_argument) {
+    return static_cast<Arguments*>(evaluate_plain_arguments(*arguments, Undelay::Yes));
+  }
+  return SharedImpl<Arguments>(
+      static_cast<Arguments*>(evaluate(undelayed_arguments(arguments)).detach()));
 }
 
 SharedImpl<Expression> Eval::call_c_function(const Function_Call& call,

@@ -223,6 +223,14 @@ SharedImpl<Selector_List> build_plain_list(const Plain_Compound& plain, std::str
   return list;
 }
 
+// The list that the evaluation of `list` fills, with the flags of `list`.
+SharedImpl<Selector_List> evaluated_list_for(const Selector_List& list) {
+  SharedImpl<Selector_List> result(new Selector_List(list.span, list.length()));
+  result->optional = list.optional;
+  result->enclosing_media = list.enclosing_media;
+  return result;
+}
+
 } // namespace
 
 SharedImpl<Selector_List> plain_compound_selector(Compile_State& context, std::string_view text,
@@ -235,15 +243,20 @@ SharedImpl<Selector_List> plain_compound_selector(Compile_State& context, std::s
 }
 
 Expression* Eval::operator()(Selector_List* list) {
+  // Most rules have one selector, whose alternatives come in their own order.
+  if (list->length() == 1) {
+    const SharedImpl<Expression> evaluated = evaluate(list->at(0));
+    SharedImpl<Selector_List> result = evaluated_list_for(*list);
+    result->concat(static_cast<Selector_List*>(evaluated.ptr())->elements());
+    return result.detach();
+  }
   std::vector<SharedImpl<Selector_List>> alternatives;
   alternatives.reserve(list->length());
   for (const SharedImpl<Complex_Selector>& member : list->elements()) {
     SharedImpl<Expression> evaluated = evaluate(member);
     alternatives.emplace_back(static_cast<Selector_List*>(evaluated.ptr()));
   }
-  SharedImpl<Selector_List> result(new Selector_List(list->span, list->length()));
-  result->optional = list->optional;
-  result->enclosing_media = list->enclosing_media;
+  SharedImpl<Selector_List> result = evaluated_list_for(*list);
   // All first alternatives of the members come first, then all second ones, and so on.
   for (std::size_t round = 0;; ++round) {
     bool appended = false;

@@ -105,6 +105,8 @@ Expression* Eval::operator()(String_Quoted* string) {
 
 Expression* Eval::operator()(String_Schema* schema) {
   const bool into_quotes = writes_into_quotes(*schema);
+  // The same for every part: evaluating a part leaves the message flag as it found it.
+  const Quor_Print_Options options = print_options();
   std::string text;
   bool previous_quoted = false;
   bool previous_interpolant = false;
@@ -117,7 +119,7 @@ Expression* Eval::operator()(String_Schema* schema) {
     }
     SharedImpl<Expression> value = evaluate(part);
     if (value) {
-      interpolate_text(text, value, into_quotes, value->is_interpolant);
+      interpolate_text(text, value, into_quotes, value->is_interpolant, options);
     }
     previous_quoted = is_quoted(part.ptr());
     previous_interpolant = part->is_interpolant;
@@ -142,7 +144,8 @@ Expression* Eval::operator()(String_Schema* schema) {
 }
 
 void Eval::interpolate_text(std::string& text, const SharedImpl<Expression>& evaluated,
-                            bool into_quotes, bool was_interpolant) {
+                            bool into_quotes, bool was_interpolant,
+                            const Quor_Print_Options& options) {
   SharedImpl<Expression> value = evaluated;
   bool in_parentheses = false;
   if (Arguments* arguments = exact_cast<Arguments>(value)) {
@@ -182,14 +185,13 @@ void Eval::interpolate_text(std::string& text, const SharedImpl<Expression>& eva
   if (exact_cast<Parent_Selector>(value) != nullptr) {
     value = evaluate(value);
   }
-  const Quor_Print_Options options = print_options();
   if (List* list = exact_cast<List>(value)) {
     SharedImpl<List> texts(
         new List(list->span, list->length(), list->separator(), Arglist::No, Bracketed::No));
     for (const SharedImpl<Expression>& element : list->elements()) {
       std::string element_text;
       interpolate_text(element_text, with_interpolant(element, list->is_interpolant), into_quotes,
-                       list->is_interpolant);
+                       list->is_interpolant, options);
       if (exact_cast<Null>(element) == nullptr) {
         texts->append(new String_Quoted(element->span, element_text, 0, Keep_Escapes::No,
                                         Skip_Unquoting::No, Strict_Unquote::Yes, Css_Text::Yes));
@@ -202,11 +204,15 @@ void Eval::interpolate_text(std::string& text, const SharedImpl<Expression>& eva
       text += texts->to_text(options);
     }
   } else if (value) {
-    if (into_quotes && value->is_interpolant) {
-      text += protect_escaped_quotes(value->to_text(options));
+    const std::string written = value->to_text(options);
+    // Both rewrites for the inside of quotes change escapes only: a text without a backslash,
+    // as most are, goes in as it was written.
+    if (!into_quotes || written.find('\\') == std::string::npos) {
+      text += written;
+    } else if (value->is_interpolant) {
+      text += protect_escaped_quotes(written);
     } else {
-      const std::string written = value->to_text(options);
-      text += into_quotes ? decode_hex_escapes(written) : written;
+      text += decode_hex_escapes(written);
     }
   }
   if (in_parentheses) {

@@ -114,10 +114,18 @@ Expression* Eval::operator()(Argument* argument) {
 // Without "..." arguments the evaluated list holds the evaluated arguments in their order. Most
 // calls pass values that evaluate to themselves, and then the list does too: binding and the
 // other readers of evaluated arguments never change them, and a new list would differ in
-// nothing.
-Expression* Eval::evaluate_plain_arguments(Arguments& arguments) {
+// nothing. An argument whose value loses a delayed flag is evaluated from the cleared value
+// into a new argument, as its copy with that value would be, so that clearing and evaluating
+// make one new list, not one each.
+Expression* Eval::evaluate_plain_arguments(Arguments& arguments, Undelay undelay) {
   SharedImpl<Arguments> result =
-      arguments_replaced(arguments, [this](const SharedImpl<Argument>& argument) {
+      arguments_replaced(arguments, [this, undelay](const SharedImpl<Argument>& argument) {
+        if (undelay == Undelay::Yes) {
+          SharedImpl<Expression> value = undelayed(argument->value(), false);
+          if (value != argument->value()) {
+            return argument_with_value(*argument, evaluate(value));
+          }
+        }
         return SharedImpl<Argument>(static_cast<Argument*>(argument->accept(this)));
       });
   if (result) {
@@ -133,7 +141,7 @@ Expression* Eval::evaluate_plain_arguments(Arguments& arguments) {
 
 Expression* Eval::operator()(Arguments* arguments) {
   if (!arguments->has_rest_argument && !arguments->has_keyword_argument) {
-    return evaluate_plain_arguments(*arguments);
+    return evaluate_plain_arguments(*arguments, Undelay::No);
   }
   SharedImpl<Arguments> result(new Arguments(arguments->span));
   result->reserve(arguments->length());

@@ -92,8 +92,7 @@ Statement* Expand::operator()(Mixin_Call* call) {
         traces, "Mixin \"" + call->name + "\" does not accept a content block.", call->span);
   }
   SharedImpl<Expression> arguments = eval.evaluate(call->arguments);
-  Scoped_Push<Trace_Frame> frame(traces,
-                                 Trace_Frame(call->span, ", in mixin `" + call->name + "`"));
+  Scoped_Push<Trace_Frame> frame(traces, Trace_Frame(call->span, Callee::Mixin, call->name));
   Name_Scope call_scope(definition->environment);
   Scoped_Push<Name_Scope*> opened(scope_stack, &call_scope);
   if (call->block()) {

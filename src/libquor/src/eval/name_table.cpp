@@ -15,19 +15,27 @@ constexpr std::size_t first_list_capacity = 4;
 
 } // namespace
 
-std::size_t Name_Table::slot_of(std::string_view key) const {
+std::uint32_t Name_Key::hash() const {
+  if (!hashed) {
+    hash_value = hash_bytes(text);
+    hashed = true;
+  }
+  return hash_value;
+}
+
+std::size_t Name_Table::slot_of(const Name_Key& key) const {
   const std::size_t mask = index.size() - 1;
-  std::size_t slot = hash_bytes(key) & mask;
-  while (index[slot] != 0 && list[index[slot] - 1].first != key) {
+  std::size_t slot = key.hash() & mask;
+  while (index[slot] != 0 && list[index[slot] - 1].first != key.text) {
     slot = (slot + 1) & mask;
   }
   return slot;
 }
 
-const SharedImpl<AST_Node>* Name_Table::find(std::string_view key) const {
+const SharedImpl<AST_Node>* Name_Table::search(const Name_Key& key) const {
   if (index.empty()) {
     for (const Entry& entry : list) {
-      if (entry.first == key) {
+      if (entry.first == key.text) {
         return &entry.second;
       }
     }
@@ -38,12 +46,16 @@ const SharedImpl<AST_Node>* Name_Table::find(std::string_view key) const {
 }
 
 void Name_Table::store(const std::string& key, SharedImpl<AST_Node> value) {
-  if (SharedImpl<AST_Node>* stored = find(key)) {
+  const Name_Key name(key);
+  if (SharedImpl<AST_Node>* stored = find(name)) {
     *stored = std::move(value);
     return;
   }
   if (list.empty()) {
     list.reserve(first_list_capacity);
+  }
+  if (!name.names_variable) {
+    variables_only = false;
   }
   list.emplace_back(key, std::move(value));
   if (list.size() <= longest_scanned_list) {
@@ -52,7 +64,7 @@ void Name_Table::store(const std::string& key, SharedImpl<AST_Node> value) {
   if (list.size() * 2 > index.size()) {
     rebuild_index();
   } else {
-    index[slot_of(key)] = static_cast<std::uint32_t>(list.size());
+    index[slot_of(name)] = static_cast<std::uint32_t>(list.size());
   }
 }
 
@@ -63,7 +75,7 @@ void Name_Table::rebuild_index() {
   }
   index.assign(size, 0);
   for (std::size_t position = 0; position < list.size(); ++position) {
-    index[slot_of(list[position].first)] = static_cast<std::uint32_t>(position + 1);
+    index[slot_of(Name_Key(list[position].first))] = static_cast<std::uint32_t>(position + 1);
   }
 }
 
@@ -78,14 +90,14 @@ void Name_Table::erase(std::string_view key) {
     }
     return;
   }
-  std::size_t slot = slot_of(key);
+  std::size_t slot = slot_of(Name_Key(key));
   const std::uint32_t position = index[slot];
   if (position == 0) {
     return;
   }
   // The last entry moves into the freed place, and its slot follows it.
   if (position != list.size()) {
-    index[slot_of(list.back().first)] = position;
+    index[slot_of(Name_Key(list.back().first))] = position;
     list[position - 1] = std::move(list.back());
   }
   list.pop_back();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ast/exceptions.hpp"
+#include "base/scratch.hpp"
 
 namespace Quor {
 
@@ -288,18 +289,21 @@ Tails resolve_step(const SharedImpl<Complex_Selector>& step, const Tails& tails,
 SharedImpl<Selector_List> replace_parent_refs(const SharedImpl<Complex_Selector>& selector,
                                               const Selector_Stack& stack, Backtraces& traces,
                                               Implicit_Parent implicit) {
-  std::vector<SharedImpl<Complex_Selector>> steps;
-  steps.reserve(selector->length());
-  for (SharedImpl<Complex_Selector> step = selector; step; step = step->tail()) {
-    steps.push_back(step);
+  // Every rule's selector passes here, and most have no more than a few steps.
+  const std::size_t step_count = selector->length();
+  Scratch<SharedImpl<Complex_Selector>, 4> room(step_count);
+  SharedImpl<Complex_Selector>* const steps = room.data();
+  SharedImpl<Complex_Selector> step = selector;
+  for (std::size_t i = 0; i < step_count; ++i, step = step->tail()) {
+    steps[i] = step;
   }
   const bool joins_all = implicit == Implicit_Parent::Yes;
   // From which steps on the chain holds a written "&": unless the implicit reference joins too,
   // the steps after the last one stay as they are.
   std::vector<bool> written_from;
   if (!joins_all) {
-    written_from.assign(steps.size() + 1, false);
-    for (std::size_t i = steps.size(); i-- > 0;) {
+    written_from.assign(step_count + 1, false);
+    for (std::size_t i = step_count; i-- > 0;) {
       const SharedImpl<Compound_Selector>& head = steps[i]->head();
       written_from[i] = written_from[i + 1] || (head && head->contains_real_parent_ref());
     }
@@ -311,12 +315,12 @@ SharedImpl<Selector_List> replace_parent_refs(const SharedImpl<Complex_Selector>
   // its last step back, in a loop. When every step joins, the steps after the last one that holds
   // a parent reference of either kind resolve to themselves: they are taken as one copy.
   Tails tails;
-  std::size_t unresolved = steps.size();
+  std::size_t unresolved = step_count;
   if (joins_all) {
     while (unresolved > 0 && !has_parent_ref(steps[unresolved - 1]->head())) {
       --unresolved;
     }
-    if (unresolved < steps.size()) {
+    if (unresolved < step_count) {
       tails = Tails{list_of(chain_copy(*steps[unresolved])), true};
     }
   }

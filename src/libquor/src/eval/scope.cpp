@@ -16,6 +16,10 @@ Name_Scope::~Name_Scope() {
 }
 
 bool Name_Scope::has_escaped_definition() const {
+  // Definitions are stored under the keys of functions and mixins, never under variables.
+  if (names.holds_variables_only()) {
+    return false;
+  }
   for (const auto& entry : names.entries()) {
     const Definition* definition = exact_cast<Definition>(entry.second);
     if (definition != nullptr && definition->environment == this && definition->refcount > 1) {
@@ -48,8 +52,9 @@ void Name_Scope::keep_copy() {
 }
 
 Name_Scope* Name_Scope::holder_of(std::string_view key) const {
+  const Name_Key name(key);
   for (const Name_Scope* scope = this; scope != nullptr; scope = scope->parent_) {
-    if (scope->holds(key)) {
+    if (scope->names.find(name) != nullptr) {
       return const_cast<Name_Scope*>(scope);
     }
   }
@@ -57,9 +62,10 @@ Name_Scope* Name_Scope::holder_of(std::string_view key) const {
 }
 
 Name_Scope* Name_Scope::holder_below_global(std::string_view key) const {
+  const Name_Key name(key);
   for (const Name_Scope* scope = this; scope != nullptr && scope->lies_below_global();
        scope = scope->parent_) {
-    if (scope->holds(key)) {
+    if (scope->names.find(name) != nullptr) {
       return const_cast<Name_Scope*>(scope);
     }
   }
@@ -76,8 +82,9 @@ Name_Scope& Name_Scope::global_scope() {
 
 const SharedImpl<AST_Node>* Name_Scope::lookup(std::string_view key) const {
   // One search per scope: the holder's entry is the answer.
+  const Name_Key name(key);
   for (const Name_Scope* scope = this; scope != nullptr; scope = scope->parent_) {
-    if (const SharedImpl<AST_Node>* value = scope->own(key)) {
+    if (const SharedImpl<AST_Node>* value = scope->names.find(name)) {
       return value;
     }
   }
@@ -106,10 +113,11 @@ void Name_Scope::store_global(const std::string& key, SharedImpl<AST_Node> value
 }
 
 void Name_Scope::store_nearest(const std::string& key, SharedImpl<AST_Node> value) {
+  const Name_Key name(key);
   bool through = false;
   for (Name_Scope* scope = this; scope != nullptr && (scope->lies_below_global() || through);
        scope = scope->parent_) {
-    if (scope->holds(key)) {
+    if (scope->names.find(name) != nullptr) {
       scope->store_here(key, std::move(value));
       return;
     }

@@ -22,13 +22,21 @@
 
 namespace Quor {
 
+// The name followed by the suffix, in one allocation at most.
+inline std::string suffixed_key(std::string_view name, std::string_view suffix) {
+  std::string key;
+  key.reserve(name.size() + suffix.size());
+  key.append(name).append(suffix);
+  return key;
+}
+
 // The keys under which scopes store definitions, so that a function, a mixin and a variable
 // may share a name: "f" as a function under "f[f]", as a mixin under "f[m]".
 inline std::string function_key(std::string_view name) {
-  return std::string(name) + "[f]";
+  return suffixed_key(name, "[f]");
 }
 inline std::string mixin_key(std::string_view name) {
-  return std::string(name) + "[m]";
+  return suffixed_key(name, "[m]");
 }
 
 // Whether a scope belongs to a control directive, through which assignments reach the level
@@ -91,7 +99,7 @@ public:
   void store_nearest(const std::string& key, SharedImpl<AST_Node> value);
 
   // The names of this scope, in no order that matters.
-  const std::vector<Name_Table::Entry>& entries() const { return names.entries(); }
+  const Name_Table::Entries& entries() const { return names.entries(); }
 
 private:
   // Whether a definition made in this scope is held by something besides this scope.
