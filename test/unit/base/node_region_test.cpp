@@ -103,6 +103,33 @@ TEST(NodeRegion, BlocksOfManyChunksAreDistinctAlignedAndOwned) {
   EXPECT_EQ(region.live_blocks(), 0u);
 }
 
+TEST(NodeRegion, BlocksFreedInAnyOrderOfChunksGoBackToTheRegion) {
+  Node_Region region;
+  Node_Region_Scope scope(region);
+  // Several chunks' worth, freed alternately from the oldest and the newest end, so that
+  // nearly every free lands in another chunk than the one before it.
+  constexpr std::size_t size = Node_Region::largest_block;
+  const std::size_t count = 5 * Node_Region::chunk_size / size;
+  std::vector<void*> blocks;
+  for (std::size_t i = 0; i < count; ++i) {
+    blocks.push_back(allocate_node(size));
+  }
+  void* last_freed = nullptr;
+  for (std::size_t low = 0, high = count; low < high;) {
+    last_freed = (low + count - high) % 2 == 0 ? blocks[low++] : blocks[--high];
+    free_node(last_freed, size);
+  }
+  EXPECT_EQ(region.live_blocks(), 0u);
+  void* again = allocate_node(size);
+#if defined(QUOR_REGION_POISONS)
+  EXPECT_NE(again, last_freed);
+#else
+  EXPECT_EQ(again, last_freed);
+#endif
+  EXPECT_TRUE(region.owns(again));
+  free_node(again, size);
+}
+
 TEST(NodeRegion, ObjectsInAScopeComeFromItsRegionAndGoBackToIt) {
   Node_Region region;
   int destroyed = 0;

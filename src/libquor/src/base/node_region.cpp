@@ -11,8 +11,6 @@ namespace Quor {
 
 namespace {
 
-thread_local Node_Region* current_region = nullptr;
-
 constexpr std::size_t first_table_size = 16;
 
 void poison(void* block, std::size_t size) {
@@ -147,29 +145,27 @@ void Node_Region::remember_chunk(std::uintptr_t base) {
   insert_chunk_base(chunk_table, base);
 }
 
-Node_Region_Scope::Node_Region_Scope(Node_Region& region) : previous(current_region) {
-  current_region = &region;
+Node_Region_Scope::Node_Region_Scope(Node_Region& region) : previous(Node_Region::current) {
+  Node_Region::current = &region;
 }
 
 Node_Region_Scope::~Node_Region_Scope() {
-  current_region = previous;
+  Node_Region::current = previous;
 }
 
-void* allocate_node(std::size_t size) {
-  Node_Region* region = current_region;
+void* allocate_node_from_heap(std::size_t size, Node_Region* region) {
   if (size <= Node_Region::largest_block) {
-    return region != nullptr ? region->allocate(size) : ::operator new(size);
+    return ::operator new(size);
   }
   return region != nullptr ? region->allocate_large(size)
                            : Node_Region::allocate_large_outside(size);
 }
 
-void free_node(void* block, std::size_t size) noexcept {
+void free_node_slowly(void* block, std::size_t size, Node_Region* region) noexcept {
   if (size > Node_Region::largest_block) {
     Node_Region::release_large(block);
     return;
   }
-  Node_Region* region = current_region;
   if (region != nullptr && region->owns(block)) {
     region->release(block, size);
     return;
@@ -180,7 +176,7 @@ void free_node(void* block, std::size_t size) noexcept {
 std::atomic<std::size_t> regions_giving_back{0};
 
 bool owned_by_region_giving_back(const void* object) noexcept {
-  const Node_Region* region = current_region;
+  const Node_Region* region = Node_Region::current;
   return region != nullptr && region->gives_back_at_once() && region->owns(object);
 }
 

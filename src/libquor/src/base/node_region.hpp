@@ -80,6 +80,20 @@ public:
   std::size_t live_blocks() const { return live; }
 
 private:
+  friend class Node_Region_Scope;
+  friend void* allocate_node(std::size_t size);
+  friend void free_node(void* block, std::size_t size) noexcept;
+  friend bool owned_by_region_giving_back(const void* object) noexcept;
+
+  // Seen by the inline entry points below: a thread-local with a constant initializer is read
+  // in place, without the call that checks whether it still needs initializing.
+  static inline thread_local Node_Region* current = nullptr;
+
+  // Whether the block lies in the chunk that the last ownership test found.
+  bool in_last_owned_chunk(const void* block) const noexcept {
+    return chunk_base(block) == last_owned;
+  }
+
   // Before every large block; 16 bytes apart from the block keeps the heap's alignment.
   struct Large_Header {
     Large_Header* previous;
@@ -159,10 +173,10 @@ inline void Node_Region::release(void* block, std::size_t size) noexcept {
 }
 
 inline bool Node_Region::owns(const void* block) const noexcept {
-  const std::uintptr_t base = chunk_base(block);
-  if (base == last_owned) {
+  if (in_last_owned_chunk(block)) {
     return true;
   }
+  const std::uintptr_t base = chunk_base(block);
   const std::size_t table_size = chunk_table.size();
   if (table_size == 0) {
     return false;
@@ -192,13 +206,36 @@ private:
   Node_Region* previous;
 };
 
+// What allocate_node and free_node do when the block is not of a size class of the current
+// region: the heap, with a large block linked into `region` when there is one.
+void* allocate_node_from_heap(std::size_t size, Node_Region* region);
+// What free_node does with a block of no size class, or one the last ownership test of
+// `region` (which may be null) did not find.
+void free_node_slowly(void* block, std::size_t size, Node_Region* region) noexcept;
+
 // A node's memory: from the current region of this thread when there is one, else from the
-// heap.
-void* allocate_node(std::size_t size);
+// heap. Inline, so that where the size is known (a node's own class) its class is worked out
+// where it is compiled; the common path is a free-list pop or a bump of the chunk's pointer.
+inline void* allocate_node(std::size_t size) {
+  Node_Region* region = Node_Region::current;
+  if (region != nullptr && size <= Node_Region::largest_block) {
+    return region->allocate(size);
+  }
+  return allocate_node_from_heap(size, region);
+}
+
 // Gives back what allocate_node gave with the same size: a small block to the current region
 // when it owns it, else to the global operator delete; a large block to the region it came
-// from, if any.
-void free_node(void* block, std::size_t size) noexcept;
+// from, if any. Inline for the block in the chunk that the last test found, which blocks freed
+// one after the other mostly share.
+inline void free_node(void* block, std::size_t size) noexcept {
+  Node_Region* region = size <= Node_Region::largest_block ? Node_Region::current : nullptr;
+  if (region != nullptr && region->in_last_owned_chunk(block)) {
+    region->release(block, size);
+    return;
+  }
+  free_node_slowly(block, size, region);
+}
 
 // How many regions of the process are being given back at once. Read before anything else when
 // an object's last handle goes: while no compile is ending, that is one load of a word that
