@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include <utf8.h>
 
@@ -47,6 +49,29 @@ TEST(RoundAtPrecision, RoundsUpFractionsJustShortOfOneHalf) {
     SCOPED_TRACE(testing::Message()
                  << std::setprecision(12) << c.value << " at precision " << c.precision);
     EXPECT_EQ(round_at_precision(c.value, c.precision), c.expected);
+  }
+}
+
+// The tolerance is 0.1 to the power (precision + 1), the unsigned sum wrapping, exactly as pow
+// gives it: compared with that rule at every precision up to and past the last one whose power is
+// above zero, and at the wrapping one.
+TEST(RoundAtPrecision, MatchesTheToleranceRuleAtEveryPrecision) {
+  const double values[] = {
+      254.49999999, 2.4999995, 0.5 - std::ldexp(1.0, -30), std::nextafter(0.5, 0.0), 7.25,
+      -3.5,         1e300};
+  std::vector<unsigned> precisions = {std::numeric_limits<unsigned>::max()};
+  for (unsigned precision = 0; precision <= 400; ++precision) {
+    precisions.push_back(precision);
+  }
+  for (const unsigned precision : precisions) {
+    for (const double value : values) {
+      SCOPED_TRACE(testing::Message()
+                   << std::setprecision(17) << value << " at precision " << precision);
+      const double tolerance = std::pow(0.1, static_cast<double>(precision + 1));
+      const double expected =
+          std::fmod(value, 1.0) - 0.5 > -tolerance ? std::ceil(value) : std::round(value);
+      EXPECT_EQ(round_at_precision(value, precision), expected);
+    }
   }
 }
 

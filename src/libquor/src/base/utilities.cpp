@@ -2,6 +2,7 @@
 #include "base/utilities.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -123,13 +124,29 @@ char choose_quote_mark(std::string_view text, char preferred_quote) {
   return quote;
 }
 
+// 0.1 to the power `exponent`, as pow computes it, from a table made once: rounding runs for
+// every colour channel written, and pow costs a few hundred instructions. Beyond the table the
+// power is below the smallest double, and pow gives zero.
+double tenth_power(unsigned exponent) {
+  constexpr unsigned nonzero_powers = 324;
+  static const std::array<double, nonzero_powers> powers = [] {
+    std::array<double, nonzero_powers> table{};
+    for (unsigned i = 0; i < nonzero_powers; ++i) {
+      table[i] = std::pow(0.1, static_cast<double>(i));
+    }
+    return table;
+  }();
+  return exponent < nonzero_powers ? powers[exponent] : 0.0;
+}
+
 } // namespace
 
 double round_at_precision(double value, unsigned precision) {
   // Channels computed in floating point land just short of one half (254.4999999) where the exact
-  // arithmetic gives one half; the tolerance makes them round as the printed value would.
-  const double distance_from_half = std::fmod(value, 1.0) - 0.5;
-  const double tolerance = std::pow(0.1, static_cast<double>(precision + 1));
+  // arithmetic gives one half; the tolerance makes them round as the printed value would. The
+  // fraction (value - trunc(value)) is exact, and equals what fmod(value, 1.0) gives.
+  const double distance_from_half = value - std::trunc(value) - 0.5;
+  const double tolerance = tenth_power(precision + 1);
   if (distance_from_half > -tolerance) {
     return std::ceil(value);
   }
