@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <utf8.h>
@@ -315,10 +316,43 @@ TEST(QuoteText, ChoosesTheQuoteMarkAndEscapes) {
       {"a\r\nz", 0, "\"a\\az\""},
       {"a\rz", 0, "\"a\rz\""},
       {"\xC3\xA9\x7F", 0, "\"\xC3\xA9\x7F\""},
+      {"a\tb", '\'', "'a\tb'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(quote_text(c.text, c.preferred), c.expected);
+  }
+  // A NUL byte ends the text.
+  EXPECT_EQ(quote_text(std::string_view("ab\0c'", 5), '\''), "'ab'");
+}
+
+// The writer puts such texts between marks itself, without quote_text: every byte that quote_text
+// would escape, decode or cut off must send the text to it.
+TEST(QuotesUnchanged, AcceptsOnlyTextsThatQuotingLeavesAsTheyStand) {
+  struct Case {
+    std::string_view text;
+    bool unchanged;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"Open Sans, sans-serif ~!#$%&()*+,-./:;<=>?@[]^_`{|}", true},
+      {"it's", false},
+      {"say \"hi\"", false},
+      {"a\\b", false},
+      {"a\nb", false},
+      {"a\rb", false},
+      {"a\tb", false},
+      {std::string_view("a\0b", 3), false},
+      {"a\x7F", false},
+      {"caf\xC3\xA9", false},
+      {"a\xFF", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(quotes_unchanged(c.text), c.unchanged);
+    if (c.unchanged) {
+      EXPECT_EQ(quote_text(c.text, '\''), "'" + std::string(c.text) + "'");
+    }
   }
 }
 

@@ -112,7 +112,7 @@ double out_of_range_value(std::string_view number) {
 // The quote mark of a literal: the preferred one, unless the text holds a double quote (then the
 // single quote) or a single quote (then the double quote, whatever else it holds).
 char choose_quote_mark(std::string_view text, char preferred_quote) {
-  char quote = (preferred_quote == 0 || preferred_quote == '*') ? '"' : preferred_quote;
+  char quote = preferred_quote_mark(preferred_quote);
   for (const char c : text) {
     if (c == '\'') {
       return '"';
@@ -369,10 +369,18 @@ std::string unquote_text(std::string_view text, char* quote_mark, Keep_Escapes k
 }
 
 std::string quote_text(std::string_view text, char preferred_quote) {
-  text = text.substr(0, text.find('\0'));
-  const char quote = choose_quote_mark(text, preferred_quote);
   std::string out;
   out.reserve(text.size() + 2);
+  if (quotes_unchanged(text)) {
+    // Most texts: nothing to decode, escape or cut off.
+    const char quote = preferred_quote_mark(preferred_quote);
+    out += quote;
+    out += text;
+    out += quote;
+    return out;
+  }
+  text = text.substr(0, text.find('\0'));
+  const char quote = choose_quote_mark(text, preferred_quote);
   out += quote;
   const auto end = text.end();
   auto position = text.begin();
