@@ -334,6 +334,17 @@ std::string unquote_text(std::string_view text, char* quote_mark, Keep_Escapes k
     return std::string(text);
   }
   const std::size_t closing = text.size() - 1;
+  const std::string_view body = text.substr(1, closing - 1);
+  if (body.find('\\') == std::string_view::npos) {
+    // Most literals hold no escape: their body is the text, unless the quote mark stands in it.
+    if (strict == Strict_Unquote::Yes && body.find(quote) != std::string_view::npos) {
+      return std::string(text);
+    }
+    if (quote_mark) {
+      *quote_mark = quote;
+    }
+    return std::string(body);
+  }
   std::string out;
   out.reserve(closing);
   bool escaped = false;
