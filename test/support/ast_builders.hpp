@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ast/ast_expressions.hpp"
 #include "ast/ast_values.hpp"
@@ -17,6 +18,11 @@ namespace Testing {
 Source_Range test_span();
 
 using Expression_Node = SharedImpl<Expression>;
+
+// A number's unit list as standard texts, to compare with a table's.
+inline std::vector<std::string> texts_of(const Node_Text_List& units) {
+  return std::vector<std::string>(units.begin(), units.end());
+}
 
 // A computed number: its zero flag is set, as the evaluator sets it.
 SharedImpl<Number> number(double value, std::string_view unit = "");

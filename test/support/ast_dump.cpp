@@ -54,7 +54,8 @@ std::string number_text(double value) {
 // A string as its quote mark asks: unquoted without one, else quoted as the output would
 // quote it ("*" picks the quote the text needs).
 std::string string_text(const String_Constant& node) {
-  return node.quote_mark == 0 ? node.value() : quote_text(node.value(), node.quote_mark);
+  return node.quote_mark == 0 ? std::string(node.value())
+                              : quote_text(node.value(), node.quote_mark);
 }
 
 class Dump : public Operation_CRTP<void, Dump> {
@@ -145,7 +146,7 @@ public:
     text += '}';
   }
   void operator()(Import_Stub* node) override {
-    text += "import-stub{" + node->candidate.request.import_path + '}';
+    text += "import-stub{" + node->candidate.import_path + '}';
   }
   void operator()(Assignment* node) override {
     text += "assign{" + node->variable + ':';
@@ -200,7 +201,7 @@ public:
   }
   void operator()(Each* node) override {
     text += "each{";
-    for (const std::string& variable : node->variables) {
+    for (const Node_Text& variable : node->variables) {
       text += variable + ' ';
     }
     text += "in ";

@@ -341,7 +341,7 @@ TEST(Copy, ChangingACopyLeavesTheSourceAlone) {
   EXPECT_EQ(more->length(), 2u);
 
   const SharedImpl<Import> import(new Import(test_span()));
-  import->candidates.push_back({Import_Request("a", "b.prux"), "/b/_a.prux"});
+  import->candidates.emplace_back(Import_Candidate{Import_Request("a", "b.prux"), "/b/_a.prux"});
   import->urls.push_back(unquoted("a"));
   const SharedImpl<Import> import_copy(import->copy());
   import_copy->candidates[0].absolute_path = "/elsewhere";

@@ -134,22 +134,22 @@ TEST(Values, UnitTextsSplitIntoNumeratorsAndDenominators) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const SharedImpl<Number> n = number(1, c.text);
-    EXPECT_EQ(n->numerators, c.numerators);
-    EXPECT_EQ(n->denominators, c.denominators);
+    EXPECT_EQ(texts_of(n->numerators), c.numerators);
+    EXPECT_EQ(texts_of(n->denominators), c.denominators);
   }
 }
 
 TEST(Values, ReducingUnitsScalesTheValue) {
   SharedImpl<Number> n = number(2, "in*px/px");
   n->reduce_units();
-  EXPECT_EQ(n->numerators, std::vector<std::string>{"in"});
+  EXPECT_EQ(texts_of(n->numerators), std::vector<std::string>{"in"});
   EXPECT_TRUE(n->denominators.empty());
   EXPECT_DOUBLE_EQ(n->value(), 2);
 
   SharedImpl<Number> converted = number(1, "in*px/cm");
   const uint32_t before = converted->hash();
   converted->reduce_units();
-  EXPECT_EQ(converted->numerators, std::vector<std::string>{"px"});
+  EXPECT_EQ(texts_of(converted->numerators), std::vector<std::string>{"px"});
   EXPECT_NEAR(converted->value(), 2.54, 1e-12);
   EXPECT_NE(converted->hash(), before);
 }

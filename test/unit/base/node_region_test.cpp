@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/memory.hpp"
+#include "base/node_text.hpp"
 
 using namespace Quor;
 
@@ -31,6 +32,26 @@ struct Leaf : SharedObj {
 struct Huge : SharedObj {
   char bytes[Node_Region::largest_block + 8] = {};
 };
+
+// A node that owns a child, a text, a list and a large block, as the syntax tree's nodes do.
+struct Owner : SharedObj {
+  explicit Owner(int* destroyed) : destroyed(destroyed) {}
+  ~Owner() override { ++*destroyed; }
+  int* destroyed;
+  SharedImpl<Leaf> child;
+  Node_Text text;
+  Node_Text_List list;
+  std::vector<char, Node_Allocator<char>> large;
+};
+
+SharedImpl<Owner> owner_of_everything(int* destroyed, int* child_destroyed) {
+  SharedImpl<Owner> owner(new Owner(destroyed));
+  owner->child = new Leaf(child_destroyed);
+  owner->text = "a text longer than any text kept inside its own handle";
+  owner->list.emplace_back("another text longer than any kept inside its own handle");
+  owner->large.resize(4 * Node_Region::largest_block);
+  return owner;
+}
 
 TEST(NodeRegion, AFreedBlockIsTheNextOfItsClassAndOfNoOtherClass) {
   Node_Region region;
@@ -90,10 +111,10 @@ TEST(NodeRegion, ObjectsInAScopeComeFromItsRegionAndGoBackToIt) {
     SharedImpl<Leaf> leaf(new Leaf(&destroyed));
     EXPECT_TRUE(region.owns(leaf.ptr()));
     EXPECT_EQ(region.live_blocks(), 1u);
-    // Too large for a class: from the heap, inside the scope too.
+    // Too large for a class: from the heap, but still counted as one of the region's blocks.
     SharedImpl<Huge> huge(new Huge);
     EXPECT_FALSE(region.owns(huge.ptr()));
-    EXPECT_EQ(region.live_blocks(), 1u);
+    EXPECT_EQ(region.live_blocks(), 2u);
   }
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(region.live_blocks(), 0u);
@@ -145,7 +166,7 @@ TEST(NodeRegion, AScopeIsTheCurrentRegionOfItsOwnThreadOnly) {
   EXPECT_EQ(region.live_blocks(), 0u);
 }
 
-TEST(NodeRegion, ChildListsComeFromTheRegionUntilTheyOutgrowTheLargestClass) {
+TEST(NodeRegion, ChildListsStayTheRegionsWhenTheyOutgrowTheLargestClass) {
   Node_Region region;
   {
     Node_Region_Scope scope(region);
@@ -156,7 +177,94 @@ TEST(NodeRegion, ChildListsComeFromTheRegionUntilTheyOutgrowTheLargestClass) {
     EXPECT_EQ(region.live_blocks(), 2u);
     children.resize(Node_Region::largest_block / sizeof(SharedImpl<Leaf>) + 1);
     EXPECT_FALSE(region.owns(children.data()));
-    EXPECT_EQ(region.live_blocks(), 1u);
+    EXPECT_EQ(region.live_blocks(), 2u);
+  }
+  EXPECT_EQ(region.live_blocks(), 0u);
+}
+
+TEST(NodeRegion, AnObjectFreedBeforeTheGiveBackIsDestroyedAndItsBlockReused) {
+  Node_Region region;
+  Node_Region_Scope scope(region);
+  int destroyed = 0;
+  int children_destroyed = 0;
+  Owner* first = owner_of_everything(&destroyed, &children_destroyed).ptr();
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(children_destroyed, 1);
+  EXPECT_EQ(region.live_blocks(), 0u);
+  SharedImpl<Owner> second(new Owner(&destroyed));
+#if defined(QUOR_REGION_POISONS)
+  EXPECT_NE(second.ptr(), first);
+#else
+  EXPECT_EQ(second.ptr(), first);
+#endif
+}
+
+TEST(NodeRegion, GivenBackAtOnceAnObjectWhoseLastHandleGoesIsNotVisited) {
+  int destroyed = 0;
+  int children_destroyed = 0;
+  int outside_destroyed = 0;
+  // Made before the region, like a node that a caller hands in: destroyed as usual.
+  SharedImpl<Leaf> outside(new Leaf(&outside_destroyed));
+  {
+    Node_Region region;
+    Node_Region_Scope scope(region);
+    SharedImpl<Owner> owner = owner_of_everything(&destroyed, &children_destroyed);
+    // Texts, lists and the large block are the region's too: four blocks and a large one
+    // besides the two objects.
+    EXPECT_TRUE(region.owns(owner->text.data()));
+    EXPECT_TRUE(region.owns(owner->list.front().data()));
+    EXPECT_FALSE(region.owns(owner->large.data()));
+    const std::size_t live = region.live_blocks();
+    EXPECT_EQ(live, 6u);
+    region.give_back_at_once();
+    owner = SharedImpl<Owner>();
+    outside = SharedImpl<Leaf>();
+    EXPECT_EQ(region.live_blocks(), live);
+    // A new object of a given-back region lives until its last handle goes, like any.
+    SharedImpl<Leaf> late(new Leaf(&children_destroyed));
+    EXPECT_TRUE(region.owns(late.ptr()));
+  }
+  // The region took everything back without a destructor; the leak checker sees no text or
+  // block of the owner left on the heap.
+  EXPECT_EQ(destroyed, 0);
+  EXPECT_EQ(children_destroyed, 0);
+  EXPECT_EQ(outside_destroyed, 1);
+}
+
+TEST(NodeRegion, ALargeBlockGoesBackToTheRegionItCameFromOrToTheHeap) {
+  constexpr std::size_t size = 3 * Node_Region::largest_block;
+  void* outside = allocate_node(size);
+  Node_Region first;
+  Node_Region second;
+  void* from_first = nullptr;
+  {
+    Node_Region_Scope scope(first);
+    from_first = allocate_node(size);
+    void* freed_first = allocate_node(size);
+    void* kept = allocate_node(size);
+    free_node(freed_first, size);
+    EXPECT_EQ(first.live_blocks(), 2u);
+    free_node(kept, size);
+    EXPECT_EQ(first.live_blocks(), 1u);
+  }
+  {
+    Node_Region_Scope scope(second);
+    free_node(from_first, size);
+    free_node(outside, size);
+  }
+  EXPECT_EQ(first.live_blocks(), 0u);
+  EXPECT_EQ(second.live_blocks(), 0u);
+}
+
+TEST(NodeRegion, ARareTextComesFromTheRegionAndGoesBackToIt) {
+  Node_Region region;
+  {
+    Node_Region_Scope scope(region);
+    const Node_Text_Pointer text = new_node_text("a text longer than any kept in its own handle");
+    EXPECT_TRUE(region.owns(text.get()));
+    EXPECT_TRUE(region.owns(text->data()));
+    EXPECT_EQ(*text, "a text longer than any kept in its own handle");
+    EXPECT_EQ(region.live_blocks(), 2u);
   }
   EXPECT_EQ(region.live_blocks(), 0u);
 }

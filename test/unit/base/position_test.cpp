@@ -85,6 +85,79 @@ TEST(LineColumn, WalkingInPiecesEqualsOneWalk) {
   }
 }
 
+// The column rule applied one byte at a time, as the reference for the counts that test a word
+// of bytes at once.
+Pair counted_bytewise(const std::string& text) {
+  Pair place{0, 0};
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte == '\0') {
+      break;
+    }
+    if (byte == '\n') {
+      place = {place.first + 1, 0};
+    } else if (byte < 0xC0) {
+      ++place.second;
+    }
+  }
+  return place;
+}
+
+// Every byte that stops a run of one-column bytes, at every place of a word and of the bytes
+// after the last whole word, and the bytes next to them that must not stop it.
+TEST(LineColumn, CountsWordsOfBytesByTheColumnRule) {
+  const std::string stops[] = {
+      "\n",  std::string(1, '\0'), "\xC0", "\xE2", "\xFF", "\x80", "\xBF", "\x7F", "\x0B", "\r",
+      "\x09"};
+  for (const std::string& stop : stops) {
+    for (std::size_t length = 1; length <= 26; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text(length, 'a');
+        text.replace(at, 1, stop);
+        SCOPED_TRACE(testing::Message() << "byte " << static_cast<int>(stop[0] & 0xFF) << " at "
+                                        << at << " of " << length);
+        EXPECT_EQ(pair_of(of_text(text)), counted_bytewise(text));
+        const char* run_end = Line_Column::plain_run_end(text.data(), text.data() + length);
+        const bool stops_run =
+            stop == "\n" || stop[0] == '\0' || static_cast<unsigned char>(stop[0]) >= 0xC0;
+        EXPECT_EQ(run_end - text.data(), static_cast<std::ptrdiff_t>(stops_run ? at : length));
+      }
+    }
+  }
+}
+
+// A parser counts its tokens forward, goes back to try a reading again, and reads parts of a
+// text by a counter of their own: every count is the one a walk over the bytes gives.
+TEST(ExtentCounter, CountsAsTheWalkDoesInAnyOrder) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) {
+    text += "ab cd\xC3\xA9 efghijklmnopq;\n  x";
+  }
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const auto walk = [](const char* from, const char* to) {
+    return pair_of(Line_Column::of_text(from, to));
+  };
+  Extent_Counter forward;
+  forward.start_at(begin);
+  for (const char* at = begin; at < end; at += 3) {
+    const char* next = at + 3 < end ? at + 3 : end;
+    SCOPED_TRACE(at - begin);
+    EXPECT_EQ(pair_of(forward.extent(at, next, end)), walk(at, next));
+  }
+  Extent_Counter jumping;
+  jumping.start_at(begin);
+  const std::size_t places[][2] = {{0, 2},     {3, 5},     {1, 4},     {0, 300},   {290, 310},
+                                   {280, 281}, {300, 900}, {901, 905}, {10, 1000}, {905, 960}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(testing::Message() << place[0] << ".." << place[1]);
+    EXPECT_EQ(pair_of(jumping.extent(begin + place[0], begin + place[1], end)),
+              walk(begin + place[0], begin + place[1]));
+  }
+  Extent_Counter unstarted;
+  EXPECT_EQ(pair_of(unstarted.extent(begin, begin + 40, end)), walk(begin, begin + 40));
+}
+
 TEST(SourcePoint, MadeFromLineAndColumnBelongsToNoFile) {
   const Source_Point point(2, 4);
   EXPECT_EQ(pair_of(point), Pair(2, 4));

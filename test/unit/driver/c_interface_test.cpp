@@ -260,6 +260,11 @@ TEST(RunRegion, ARunMakesAndFreesItsNodesInARegionOfItsOwnAndEndsInTheCallersOne
   SharedImpl<Counted> after(new Counted);
   EXPECT_TRUE(caller.owns(after.ptr()));
   EXPECT_EQ(caller.live_blocks(), 2u);
+  // Both runs gave their own regions back at once, and the caller's is not given back: its
+  // objects are still freed one by one.
+  EXPECT_EQ(regions_giving_back.load(), 0u);
+  before = SharedImpl<Counted>();
+  EXPECT_EQ(caller.live_blocks(), 1u);
 }
 
 TEST(OutputSettings, TheWriterGetsACopyOfTheJobsSettings) {

@@ -387,7 +387,7 @@ TEST_F(ImportResolution, FoundFilesAreLoadedAndParsedAtOnce) {
   import(*context, "\"c\"");
   ASSERT_EQ(node->candidates.size(), 2u);
   EXPECT_EQ(node->candidates[0].absolute_path, absolute("_a.prux"));
-  EXPECT_EQ(node->candidates[0].request.import_path, "_a.prux");
+  EXPECT_EQ(node->candidates[0].import_path, "_a.prux");
   EXPECT_EQ(node->candidates[1].absolute_path, absolute("inc/c.quor"));
   EXPECT_EQ(
       Access::included_file_paths(*context),
@@ -502,7 +502,7 @@ TEST_F(ImportResolution, AnImportersSourcesAreRegisteredUnderTheirPathOrTheImpor
   import(*context, "'theme'");
   ASSERT_EQ(node->candidates.size(), 2u);
   EXPECT_EQ(node->candidates[0].absolute_path, "/virtual/x.prux");
-  EXPECT_EQ(node->candidates[0].request.import_path, "theme");
+  EXPECT_EQ(node->candidates[0].import_path, "theme");
   EXPECT_EQ(node->candidates[1].absolute_path, "theme");
   EXPECT_EQ(Access::included_file_paths(*context),
             (std::vector<std::string>{"/virtual/x.prux", "theme"}));

@@ -515,9 +515,9 @@ struct String_Case {
 
 std::string string_outcome(const String_Case& c, const Quor_Print_Options& options) {
   try {
-    return apply_to_strings(*c.left, *c.right, c.op, c.spaced, c.spaced, options, operation_span(),
-                            c.delayed)
-        ->value();
+    return std::string(apply_to_strings(*c.left, *c.right, c.op, c.spaced, c.spaced, options,
+                                        operation_span(), c.delayed)
+                           ->value());
   } catch (const Exception::OperationError& error) {
     return std::string("error: ") + error.what();
   }

@@ -34,7 +34,7 @@ std::string shape(const Expression* value) {
   if (exact_cast<const Null>(value) != nullptr) {
     return "null";
   }
-  return static_cast<const String_Constant*>(value)->value();
+  return std::string(static_cast<const String_Constant*>(value)->value());
 }
 
 std::string listized(const SharedImpl<Selector>& selector) {

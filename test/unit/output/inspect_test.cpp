@@ -150,8 +150,8 @@ TEST(InspectNumbers, UnitsAreSimplifiedInTheTextAndAppended) {
   SharedImpl<Number> cancelled = number(2, "in*px/in");
   EXPECT_EQ(cancelled->to_text(), "2px");
   // The node may be shared: printing leaves its units as they were.
-  EXPECT_EQ(cancelled->numerators, (std::vector<std::string>{"in", "px"}));
-  EXPECT_EQ(cancelled->denominators, std::vector<std::string>{"in"});
+  EXPECT_EQ(texts_of(cancelled->numerators), (std::vector<std::string>{"in", "px"}));
+  EXPECT_EQ(texts_of(cancelled->denominators), std::vector<std::string>{"in"});
   EXPECT_EQ(number(1, "in*px/cm")->to_text(), "2.54px");
 }
 

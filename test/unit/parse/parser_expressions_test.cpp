@@ -157,6 +157,137 @@ TEST(ParserExpressions, ItemsThatBeginWithADigitOrADot) {
   expect_groupings(std::begin(cases), std::end(cases));
 }
 
+// Each node with its place (line:column+extent), a '*' when it is delayed, and the nodes inside
+// lists, calls and arguments, in the order of the source.
+std::string placed_tree(const Expression* node) {
+  std::string text = node->to_source() + "@" + std::to_string(node->span.point.line) + ":" +
+                     std::to_string(node->span.point.column) + "+" +
+                     std::to_string(node->span.extent.line) + ":" +
+                     std::to_string(node->span.extent.column) + (node->is_delayed ? "*" : "");
+  std::vector<const Expression*> inside;
+  if (const List* list = exact_cast<const List>(node)) {
+    for (const SharedImpl<Expression>& item : list->elements()) {
+      inside.push_back(item.ptr());
+    }
+  } else if (const Function_Call* call = exact_cast<const Function_Call>(node)) {
+    inside.push_back(call->arguments().ptr());
+  } else if (const Arguments* arguments = exact_cast<const Arguments>(node)) {
+    for (const SharedImpl<Argument>& argument : arguments->elements()) {
+      inside.push_back(argument.ptr());
+    }
+  } else if (const Argument* argument = exact_cast<const Argument>(node)) {
+    inside.push_back(argument->value().ptr());
+  }
+  if (!inside.empty()) {
+    text += " [";
+    for (const Expression* part : inside) {
+      text += (part == inside.front() ? "" : ", ") + placed_tree(part);
+    }
+    text += "]";
+  }
+  return text;
+}
+
+// Numbers, variables and names that stand alone (also after a unary operator), calls of plain
+// names, url() and names that begin with '-' are read without the tries that cannot match them: the
+// nodes, their places and their delayed flags are those of the other forms' readers, and the near
+// forms (a sign, a unit, a '%', "0x", an interpolation or an operator right after the number; a
+// word read before names, spacing, a comment or an interpolation before the '('; an '=', an
+// interpolation or a '(' after a dashed name or a variable) are still read by them.
+TEST(ParserExpressions, LoneNumbersAndPlainCallsKeepTheirPlacesAndFlags) {
+  struct Placed_Case {
+    const char* input;
+    const char* tree;
+  };
+  const Placed_Case cases[] = {
+      {"0 0", "0 0@0:0+0:1 [0@0:0+0:1*, 0@0:2+0:1*]"},
+      {"  12px ;", "12px@0:2+0:4*"},
+      {"1.5em, .5", "1.5em, 0.5@0:0+0:5 [1.5em@0:0+0:5*, 0.5@0:7+0:2*]"},
+      {"10% 20%", "10% 20%@0:0+0:3 [10%@0:0+0:3*, 20%@0:4+0:3*]"},
+      {"1e3 1e-3px", "1000 0.001px@0:0+0:3 [1000@0:0+0:3*, 0.001px@0:4+0:6*]"},
+      {"rgba(0, 0, 0, .1)",
+       "rgba(0, 0, 0, 0.1)@0:0+0:17 [(0, 0, 0, 0.1)@0:0+0:4 [0@0:5+0:1 [0@0:5+0:1*], 0@0:8+0:1 "
+       "[0@0:8+0:1*], 0@0:11+0:1 [0@0:11+0:1*], 0.1@0:14+0:2 [0.1@0:14+0:2*]]]"},
+      {"rgba(#000,.5)", "rgba(#000, 0.5)@0:0+0:13 [(#000, 0.5)@0:0+0:4 [#000@0:5+0:4 "
+                        "[#000@0:5+0:4], 0.5@0:10+0:2 [0.5@0:10+0:2*]]]"},
+      {"translate(-50%, 0)", "translate(-50%, 0)@0:0+0:18 [(-50%, 0)@0:0+0:9 [-50%@0:11+0:3 "
+                             "[-50%@0:10+0:4*], 0@0:16+0:1 [0@0:16+0:1*]]]"},
+      {"var(--x, 1px) 2px",
+       "var(--x, 1px) 2px@0:12+0:1 [var(--x, 1px)@0:0+0:13 [(--x, 1px)@0:0+0:3 [--x@0:6+0:1 "
+       "[--x@0:4+0:3], 1px@0:9+0:3 [1px@0:9+0:3*]]], 2px@0:14+0:3*]"},
+      {"url(images/bg.png) no-repeat 0 0",
+       "url(images/bg.png) no-repeat 0 0@0:17+0:1 [url(images/bg.png)@0:0+0:18, "
+       "no-repeat@0:19+0:9, 0@0:29+0:1*, 0@0:31+0:1*]"},
+      {"fn( 1 , 2 )",
+       "fn(1, 2)@0:0+0:11 [(1, 2)@0:0+0:2 [1@0:4+0:1 [1@0:4+0:1*], 2@0:8+0:1 [2@0:8+0:1*]]]"},
+      {"fn(\n  1,\n  2px\n)", "fn(1, 2px)@0:0+3:1 [(1, 2px)@0:0+0:2 [1@1:2+0:1 [1@1:2+0:1*], "
+                              "2px@2:2+0:3 [2px@2:2+0:3*]]]"},
+      {"fn(fn(1), 2) 3", "fn(fn(1), 2) 3@0:11+0:1 [fn(fn(1), 2)@0:0+0:12 [(fn(1), 2)@0:0+0:2 "
+                         "[fn(1)@0:7+0:1 [fn(1)@0:3+0:5 [(1)@0:3+0:2 [1@0:6+0:1 [1@0:6+0:1*]]]], "
+                         "2@0:10+0:1 [2@0:10+0:1*]]], 3@0:13+0:1*]"},
+      {"fn(1)/2", "fn(1)/2@0:0+0:7"},
+      {"fn(1) - 2", "fn(1) - 2@0:0+0:9"},
+      {"1/2", "1/2@0:0+0:3*"},
+      {"1px/1.5", "1px/1.5@0:0+0:7*"},
+      {"12px/normal", "12px/normal@0:0+0:11*"},
+      {"1 + 2", "1+2@0:0+0:5"},
+      {"0x1f 1", "0x1f 1@0:0+0:4 [0x1f@0:0+0:4*, 1@0:5+0:1*]"},
+      {"1px- 2", "1px- 2@0:0+0:4 [1px-@0:0+0:4*, 2@0:5+0:1*]"},
+      {"5%5", "5% 5@0:0+0:2 [5%@0:0+0:2*, 5@0:2+0:1*]"},
+      {"1-2", "1-2@0:0+0:3"},
+      {"1#{2}", "1#{2}@0:0+0:5"},
+      {"1a", "1a@0:0+0:2*"},
+      {"fn/* c */(1)", "fn(1)@0:0+0:12 [(1)@0:0+0:2 [1@0:10+0:1 [1@0:10+0:1*]]]"},
+      {"fn (1)", "fn 1@0:0+0:2 [fn@0:0+0:2, 1@0:3+0:3]"},
+      {"calc(1px) 1", "calc(1px) 1@0:8+0:1 [calc(1px)@0:0+0:9 [(1px)@0:4+0:1 [1px@0:4+0:1 "
+                      "[1px@0:8+0:1]]], 1@0:10+0:1*]"},
+      {"url(a) 1", "url(a) 1@0:5+0:1 [url(a)@0:0+0:6, 1@0:7+0:1*]"},
+      {"true(1)", "true(1)@0:0+0:7 [(1)@0:0+0:4 [1@0:5+0:1 [1@0:5+0:1*]]]"},
+      {"not(1)", "not(1)@0:0+0:6 [(1)@0:0+0:3 [1@0:4+0:1 [1@0:4+0:1*]]]"},
+      {"alpha(opacity=50)", "alpha()@0:0+0:17 [()@0:0+0:5 [@0:14+0:2 [opacity=50@0:6+0:10]]]"},
+      {"a#{1}(2)", "a#{1}2@0:0+0:8"},
+      {"lighten(red, 10%) 1px",
+       "lighten(red, 10%) 1px@0:16+0:1 [lighten(red, 10%)@0:0+0:17 [(red, 10%)@0:0+0:7 "
+       "[red@0:8+0:3 [red@0:8+0:3*], 10%@0:13+0:3 [10%@0:13+0:3*]]], 1px@0:18+0:3*]"},
+      {"/* c */ 3px", "3px@0:8+0:3*"},
+      {"4 /* c */ 5", "4 5@0:0+0:1 [4@0:0+0:1*, 5@0:10+0:1*]"},
+      {"(1 2) 3", "1 2 3@0:4+0:1 [1 2@0:0+0:5 [1@0:1+0:1*, 2@0:3+0:1*], 3@0:6+0:1*]"},
+      {"[1] 2", "[1] 2@0:2+0:1 [[1]@0:0+0:3 [1@0:1+0:1*], 2@0:4+0:1*]"},
+      {"f($b: 1px, $c...)", "f($b: 1px, $c...)@0:0+0:17 [($b: 1px, $c...)@0:0+0:1 [$b: 1px@0:2+0:2 "
+                            "[1px@0:6+0:3*], $c...@0:13+0:3 [$c@0:11+0:2]]]"},
+      {"--x -y", "--x -y@0:2+0:1 [--x@0:0+0:3, -y@0:4+0:2]"},
+      {"-x, 1", "-x, 1@0:1+0:1 [-x@0:0+0:2, 1@0:4+0:1*]"},
+      {"f(--x)", "f(--x)@0:0+0:6 [(--x)@0:0+0:1 [--x@0:4+0:1 [--x@0:2+0:3]]]"},
+      {"-x = 1", "-x=1@0:0+0:6"},
+      {"-x#{1}", "-x#{1}@0:0+0:6"},
+      {"-moz-calc(1px)", "-moz-calc(1px)@0:0+0:14 [(1px)@0:9+0:1 [1px@0:9+0:1 [1px@0:13+0:1]]]"},
+      {"-webkit-gradient(a) -b", "-webkit-gradient(a) -b@0:18+0:1 [-webkit-gradient(a)@0:0+0:19 "
+                                 "[(a)@0:0+0:16 [a@0:17+0:1 [a@0:17+0:1]]], -b@0:20+0:2]"},
+      {"-x/**/ 1", "-x 1@0:1+0:1 [-x@0:0+0:2, 1@0:7+0:1*]"},
+      {"-x\\61 1", "-x\\61 1@0:0+0:7"},
+      {"$a $b", "$a $b@0:0+0:2 [$a@0:0+0:2, $b@0:3+0:2]"},
+      {"f($a, $b_c)", "f($a, $b-c)@0:0+0:11 [($a, $b-c)@0:0+0:1 [$a@0:2+0:2 [$a@0:2+0:2], "
+                      "$b-c@0:6+0:4 [$b-c@0:6+0:4]]]"},
+      {"$a=1", "$a=1@0:0+0:4"},
+      {"$a #{1}", "$a #{1}@0:0+0:2 [$a@0:0+0:2, #{1}@0:3+0:4]"},
+      {"$a-$b", "$a- $b@0:0+0:3 [$a-@0:0+0:3, $b@0:3+0:2]"},
+      {"$a - $b", "$a - $b@0:0+0:7"},
+      {"$a...", "$a@0:0+0:2"},
+      {"$a/2", "$a/2@0:0+0:4"},
+      {"+a", "+a@0:0+0:2"},
+      {"/a b", "/a b@0:1+0:1 [/a@0:0+0:2, b@0:3+0:1]"},
+      {"-a-b, c", "-a-b, c@0:1+0:3 [-a-b@0:0+0:4, c@0:6+0:1]"},
+      {"f(--red)", "f(--red)@0:0+0:8 [(--red)@0:0+0:1 [--red@0:4+0:3 [--red@0:2+0:5*]]]"},
+      {"--x=1", "--x=1@0:0+0:5"},
+      {"-nots", "-nots@0:0+0:5"},
+      {"- a", "-a@0:0+0:3"},
+  };
+  for (const Placed_Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(placed_tree(read_list(c.input).ptr()), c.tree);
+  }
+}
+
 TEST(ParserExpressions, MinusAndItsSpacing) {
   const Case cases[] = {
       {"a -b", "(a neg(b))"},

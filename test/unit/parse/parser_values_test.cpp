@@ -13,6 +13,7 @@
 #include "parser_access.hpp"
 
 #include "ast/ast_selectors.hpp"
+#include "ast_builders.hpp"
 #include "fragment_parser.hpp"
 
 namespace Quor {
@@ -27,6 +28,7 @@ using Testing::parts_of;
 using Testing::Raised;
 using Testing::raised_by;
 using Testing::read_list;
+using Testing::texts_of;
 
 // --- Numbers and colours --------------------------------------------------------------------
 
@@ -79,8 +81,9 @@ TEST(ParserNumbers, ValuesAndUnits) {
     EXPECT_TRUE(number->is_delayed);
   }
   const SharedImpl<Expression> compound = read_list("1.5em*px/s");
-  EXPECT_EQ(exact_cast<Number>(compound)->numerators, (std::vector<std::string>{"em", "px"}));
-  EXPECT_EQ(exact_cast<Number>(compound)->denominators, std::vector<std::string>{"s"});
+  EXPECT_EQ(texts_of(exact_cast<Number>(compound)->numerators),
+            (std::vector<std::string>{"em", "px"}));
+  EXPECT_EQ(texts_of(exact_cast<Number>(compound)->denominators), std::vector<std::string>{"s"});
 }
 
 TEST(ParserNumbers, ADashFollowedByABlankJoinsTheDimension) {

@@ -110,7 +110,7 @@ public:
   std::size_t length() const { return key_order.size(); }
   bool empty() const { return key_order.empty(); }
   // The keys in the order in which they first arrived.
-  const std::vector<SharedImpl<Expression>>& keys() const { return key_order; }
+  const Node_Vector<Expression>& keys() const { return key_order; }
   // The first key that arrived a second time, or null.
   const SharedImpl<Expression>& duplicate_key() const { return first_duplicate; }
 
@@ -123,11 +123,12 @@ protected:
       return hash_key_equal(a, b);
     }
   };
-  using Table =
-      std::unordered_map<SharedImpl<Expression>, SharedImpl<Expression>, Key_Hash, Key_Equal>;
+  using Table = std::unordered_map<
+      SharedImpl<Expression>, SharedImpl<Expression>, Key_Hash, Key_Equal,
+      Node_Allocator<std::pair<const SharedImpl<Expression>, SharedImpl<Expression>>>>;
 
   Table table;
-  std::vector<SharedImpl<Expression>> key_order;
+  Node_Vector<Expression> key_order;
   // Kept for the owner's hash (0 = not computed); every insertion clears it.
   mutable uint32_t hash_cache = 0;
   SharedImpl<Expression> first_duplicate;

@@ -228,11 +228,10 @@ SharedImpl<Expression> Unary_Expression::set_operand(SharedImpl<Expression> oper
 
 // --- Argument and Arguments -----------------------------------------------------------------
 
-Argument::Argument(const Source_Range& span, SharedImpl<Expression> value, std::string name,
+Argument::Argument(const Source_Range& span, SharedImpl<Expression> value, std::string_view name,
                    Rest rest, Keyword keyword)
     : Expression(span, Node_Kind::Argument, Value_Kind::NONE), is_rest_argument(rest == Rest::Yes),
-      is_keyword_argument(keyword == Keyword::Yes), value_(std::move(value)),
-      name_(std::move(name)) {
+      is_keyword_argument(keyword == Keyword::Yes), value_(std::move(value)), name_(name) {
   if (value_) {
     nesting_ = value_->nesting();
   }
@@ -310,9 +309,9 @@ void Arguments::on_added(const SharedImpl<Argument>& argument) {
 
 // --- Function_Call, Function_Call_Schema, Variable ------------------------------------------
 
-Function_Call::Function_Call(const Source_Range& span, std::string name,
+Function_Call::Function_Call(const Source_Range& span, std::string_view name,
                              SharedImpl<Arguments> arguments)
-    : PreValue(span, Node_Kind::Function_Call, Value_Kind::FUNCTION_CALL), name_(std::move(name)),
+    : PreValue(span, Node_Kind::Function_Call, Value_Kind::FUNCTION_CALL), name_(name),
       arguments_(std::move(arguments)) {}
 
 Function_Call::~Function_Call() {
@@ -361,8 +360,8 @@ Function_Call_Schema::~Function_Call_Schema() {
   release_child(arguments);
 }
 
-Variable::Variable(const Source_Range& span, std::string name)
-    : PreValue(span, Node_Kind::Variable, Value_Kind::VARIABLE), name_(std::move(name)) {}
+Variable::Variable(const Source_Range& span, std::string_view name)
+    : PreValue(span, Node_Kind::Variable, Value_Kind::VARIABLE), name_(name) {}
 
 uint32_t Variable::hash() const {
   return hash_bytes(name_);
@@ -375,10 +374,10 @@ bool Variable::operator==(const Expression& other) const {
 
 // --- Parameter and Parameters ---------------------------------------------------------------
 
-Parameter::Parameter(const Source_Range& span, std::string name,
+Parameter::Parameter(const Source_Range& span, std::string_view name,
                      SharedImpl<Expression> default_value, Rest rest)
     : AST_Node(span, Node_Kind::Parameter), default_value(std::move(default_value)),
-      is_rest_parameter(rest == Rest::Yes), name_(std::move(name)) {}
+      is_rest_parameter(rest == Rest::Yes), name_(name) {}
 
 Parameter::~Parameter() {
   release_child(default_value);

@@ -89,7 +89,7 @@ private:
 class Argument : public Expression {
 public:
   // Refuses a named variable-length argument with Exception::InvalidSyntax.
-  Argument(const Source_Range& span, SharedImpl<Expression> value, std::string name, Rest rest,
+  Argument(const Source_Range& span, SharedImpl<Expression> value, std::string_view name, Rest rest,
            Keyword keyword);
   ~Argument() override;
 
@@ -105,7 +105,7 @@ public:
 
   const SharedImpl<Expression>& value() const { return value_; }
   // Empty for a positional argument.
-  const std::string& name() const { return name_; }
+  const Node_Text& name() const { return name_; }
   std::uint16_t nesting() const override { return nesting_; }
 
   // The argument was written with "..." (a list of further arguments).
@@ -115,7 +115,7 @@ public:
 
 private:
   SharedImpl<Expression> value_;
-  std::string name_;
+  Node_Text name_;
   mutable uint32_t hash_cache = 0;
   std::uint16_t nesting_ = 0;
 };
@@ -142,7 +142,7 @@ public:
 
 class Function_Call : public PreValue {
 public:
-  Function_Call(const Source_Range& span, std::string name, SharedImpl<Arguments> arguments);
+  Function_Call(const Source_Range& span, std::string_view name, SharedImpl<Arguments> arguments);
   ~Function_Call() override;
 
   QUOR_ACCEPT_VISITORS
@@ -154,7 +154,7 @@ public:
   bool operator==(const Expression& other) const override;
 
   // The name as written.
-  const std::string& name() const { return name_; }
+  const Node_Text& name() const { return name_; }
   const SharedImpl<Arguments>& arguments() const { return arguments_; }
 
   // The function value to call: set by call() and by calls through function values.
@@ -165,7 +165,7 @@ public:
   void* cookie = nullptr;
 
 private:
-  std::string name_;
+  Node_Text name_;
   SharedImpl<Arguments> arguments_;
   mutable uint32_t hash_cache = 0;
 };
@@ -187,7 +187,7 @@ public:
 class Variable : public PreValue {
 public:
   // The name keeps its "$".
-  Variable(const Source_Range& span, std::string name);
+  Variable(const Source_Range& span, std::string_view name);
 
   QUOR_ACCEPT_VISITORS
   Variable* copy() const override { return new Variable(*this); }
@@ -195,29 +195,29 @@ public:
   uint32_t hash() const override;
   bool operator==(const Expression& other) const override;
 
-  const std::string& name() const { return name_; }
+  const Node_Text& name() const { return name_; }
 
 private:
-  std::string name_;
+  Node_Text name_;
 };
 
 class Parameter : public AST_Node {
 public:
   // A null default value makes the parameter required.
-  Parameter(const Source_Range& span, std::string name, SharedImpl<Expression> default_value,
+  Parameter(const Source_Range& span, std::string_view name, SharedImpl<Expression> default_value,
             Rest rest);
   ~Parameter() override;
 
   QUOR_ACCEPT_VISITORS
   Parameter* copy() const override { return new Parameter(*this); }
 
-  const std::string& name() const { return name_; }
+  const Node_Text& name() const { return name_; }
 
   SharedImpl<Expression> default_value;
   bool is_rest_parameter;
 
 private:
-  std::string name_;
+  Node_Text name_;
 };
 
 // The parameters of a definition. Appending checks their order: required, optional, one

@@ -13,6 +13,12 @@ namespace Quor {
 
 namespace {
 
+// The name in a simple selector's text: all of it, or what follows its first "|".
+std::string_view name_part(std::string_view text) {
+  const std::size_t bar = text.find('|');
+  return bar == std::string_view::npos ? text : text.substr(bar + 1);
+}
+
 // The hash every selector starts from: the selector value kind, 7, folded into 0.
 uint32_t selector_seed() {
   static const uint32_t seed =
@@ -44,47 +50,44 @@ const Parent_Selector* leading_parent(const SharedImpl<String>& contents) {
 // Simple selectors.
 
 Simple_Selector::Simple_Selector(const Source_Range& span, Node_Kind kind, std::string_view text)
-    : Selector(span, kind) {
-  const std::size_t bar = text.find('|');
-  if (bar == std::string_view::npos) {
-    name_ = std::string(text);
-    return;
+    : Selector(span, kind), name_(name_part(text)) {
+  // Only a text with a "|" has a name shorter than itself.
+  if (name_.size() < text.size()) {
+    namespace_ = new_node_text(text.substr(0, text.size() - name_.size() - 1));
   }
-  namespace_ = std::make_unique<const std::string>(text.substr(0, bar));
-  name_ = std::string(text.substr(bar + 1));
 }
 
 Simple_Selector::Simple_Selector(const Simple_Selector& other)
     : Selector(other), name_(other.name_), hash_cache(other.hash_cache) {
   if (other.namespace_) {
-    namespace_ = std::make_unique<const std::string>(*other.namespace_);
+    namespace_ = new_node_text(*other.namespace_);
   }
   if (other.text_cache) {
-    text_cache = std::make_unique<std::string>(*other.text_cache);
+    text_cache = new_node_text(*other.text_cache);
   }
 }
 
-const std::string& Simple_Selector::namespace_name() const {
-  static const std::string none;
+const Node_Text& Simple_Selector::namespace_name() const {
+  static const Node_Text none;
   return namespace_ ? *namespace_ : none;
 }
 
 std::string Simple_Selector::qualified_name() const {
   if (!namespace_) {
-    return name_;
+    return std::string(name_);
   }
-  return *namespace_ + "|" + name_;
+  return std::string(*namespace_).append("|").append(name_);
 }
 
-void Simple_Selector::set_name(std::string name) {
-  name_ = std::move(name);
+void Simple_Selector::set_name(std::string_view name) {
+  name_ = name;
   hash_cache = 0;
   text_cache.reset();
 }
 
-const std::string& Simple_Selector::text() const {
+const Node_Text& Simple_Selector::text() const {
   if (!text_cache) {
-    text_cache = std::make_unique<std::string>(to_text());
+    text_cache = new_node_text(to_text());
   } else if (!keeps_text()) {
     *text_cache = to_text();
   }
@@ -104,9 +107,10 @@ uint32_t Simple_Selector::hash() const {
 }
 
 Attribute_Selector::Attribute_Selector(const Source_Range& span, std::string_view name,
-                                       std::string matcher, SharedImpl<String> value, char modifier)
+                                       std::string_view matcher, SharedImpl<String> value,
+                                       char modifier)
     : Simple_Selector(span, Node_Kind::Attribute_Selector, name), modifier(modifier),
-      matcher_(std::move(matcher)), value_(std::move(value)) {}
+      matcher_(matcher), value_(std::move(value)) {}
 
 Attribute_Selector::~Attribute_Selector() {
   release_child(value_);
@@ -140,7 +144,7 @@ uint32_t Pseudo_Selector::hash() const {
 }
 
 bool Pseudo_Selector::names_pseudo_element() const {
-  const std::string& text = name();
+  const Node_Text& text = name();
   return text.compare(0, 2, "::") == 0 || text == ":before" || text == ":after" ||
          text == ":first-line" || text == ":first-letter";
 }
@@ -274,17 +278,17 @@ bool Compound_Selector::is_lone_parent() const {
 
 SharedImpl<Compound_Selector> Compound_Selector::difference(const Compound_Selector& other) const {
   // The texts stay in their selectors' caches, which outlive this call.
-  Scratch<const std::string*> scratch(other.length());
-  const std::string** const excluded = scratch.data();
+  Scratch<const Node_Text*> scratch(other.length());
+  const Node_Text** const excluded = scratch.data();
   for (std::size_t i = 0; i < other.length(); ++i) {
     excluded[i] = &other.at(i)->text();
   }
-  const std::string** const excluded_end = excluded + other.length();
+  const Node_Text** const excluded_end = excluded + other.length();
   SharedImpl<Compound_Selector> result(new Compound_Selector(span, length()));
   for (const SharedImpl<Simple_Selector>& member : elements_) {
-    const std::string& text = member->text();
+    const Node_Text& text = member->text();
     if (std::none_of(excluded, excluded_end,
-                     [&](const std::string* excluded_text) { return *excluded_text == text; })) {
+                     [&](const Node_Text* excluded_text) { return *excluded_text == text; })) {
       result->append(member);
     }
   }

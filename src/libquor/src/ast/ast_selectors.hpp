@@ -56,7 +56,8 @@ struct Complex_Selector_Order {
 
 // The complex selectors a compound was extended from; two selectors that neither orders before
 // the other count as one.
-using Selector_Source_Set = std::set<SharedImpl<Complex_Selector>, Complex_Selector_Order>;
+using Selector_Source_Set = std::set<SharedImpl<Complex_Selector>, Complex_Selector_Order,
+                                     Node_Allocator<SharedImpl<Complex_Selector>>>;
 
 // The sources of one compound. Only "@extend" gives a compound sources, so the set is made when
 // the first one is added: every other compound holds a null pointer instead of an empty set. A
@@ -162,14 +163,14 @@ public:
 
   // The text form (output style 0), by which the selector algorithms tell simple selectors
   // apart. Written once and kept: the extension engine asks for it in its inner loops.
-  const std::string& text() const;
+  const Node_Text& text() const;
 
   // The empty text when no "|" was written.
-  const std::string& namespace_name() const;
-  const std::string& name() const { return name_; }
+  const Node_Text& namespace_name() const;
+  const Node_Text& name() const { return name_; }
   bool has_namespace() const { return namespace_ != nullptr; }
   // Replaces the name; the namespace stays.
-  void set_name(std::string name);
+  void set_name(std::string_view name);
 
   // The order of `operator<` as a three-way answer: negative when a orders first, positive
   // when b does, 0 when neither does.
@@ -192,10 +193,10 @@ protected:
 private:
   // Null when no "|" was written. Both texts below are rare, and a null pointer takes a quarter
   // of the room of an empty string in each of the many simple selectors of a sheet.
-  std::unique_ptr<const std::string> namespace_;
-  std::string name_;
+  Node_Text_Pointer namespace_;
+  Node_Text name_;
   // Null until `text` writes it: only the selector algorithms ask for it.
-  mutable std::unique_ptr<std::string> text_cache;
+  mutable Node_Text_Pointer text_cache;
   // Last, so that the flags of the subclasses fill the padding after it.
   mutable uint32_t hash_cache = 0;
 };
@@ -285,7 +286,7 @@ protected:
 class Attribute_Selector : public Simple_Selector {
 public:
   // An empty matcher tests for presence only, with a null value; a modifier of 0 is none.
-  Attribute_Selector(const Source_Range& span, std::string_view name, std::string matcher,
+  Attribute_Selector(const Source_Range& span, std::string_view name, std::string_view matcher,
                      SharedImpl<String> value, char modifier);
   ~Attribute_Selector() override;
   QUOR_ACCEPT_VISITORS
@@ -296,7 +297,7 @@ public:
   uint32_t hash() const override;
   bool equals_simple(const Simple_Selector& other) const override;
 
-  const std::string& matcher() const { return matcher_; }
+  const Node_Text& matcher() const { return matcher_; }
   const SharedImpl<String>& value() const { return value_; }
 
   // The flag written after the value, such as "i"; 0 for none.
@@ -307,7 +308,7 @@ protected:
   int compare_own_fields(const Simple_Selector& other) const override;
 
 private:
-  std::string matcher_;
+  Node_Text matcher_;
   SharedImpl<String> value_;
 };
 

@@ -159,11 +159,11 @@ bool At_Root_Query::excludes(std::string_view name) const {
   return with;
 }
 
-Directive::Directive(const Source_Range& span, std::string keyword,
+Directive::Directive(const Source_Range& span, std::string_view keyword,
                      SharedImpl<Selector_List> selector, SharedImpl<Block> block,
                      SharedImpl<Expression> value)
     : Has_Block(span, Node_Kind::Directive, Statement_Kind::DIRECTIVE, std::move(block)),
-      keyword(std::move(keyword)), selector_(std::move(selector)), value_(std::move(value)) {}
+      keyword(keyword), selector_(std::move(selector)), value_(std::move(value)) {}
 
 Directive::~Directive() {
   release_child(selector_);
@@ -228,9 +228,9 @@ Bubble::~Bubble() {
   release_child(node);
 }
 
-Trace::Trace(const Source_Range& span, std::string name, SharedImpl<Block> block, char type)
+Trace::Trace(const Source_Range& span, std::string_view name, SharedImpl<Block> block, char type)
     : Has_Block(span, Node_Kind::Trace, Statement_Kind::NONE, std::move(block)), type(type),
-      name(std::move(name)) {}
+      name(name) {}
 
 // --- Imports, assignments, comments and messages ---------------------------------------------
 
@@ -247,24 +247,23 @@ SharedImpl<List> Import::set_import_queries(SharedImpl<List> queries) {
   return import_queries_;
 }
 
-Import_Stub::Import_Stub(const Source_Range& span, Import_Candidate candidate)
-    : Statement(span, Node_Kind::Import_Stub, Statement_Kind::IMPORT_STUB),
-      candidate(std::move(candidate)) {}
+Import_Stub::Import_Stub(const Source_Range& span, const Import_Candidate& candidate)
+    : Statement(span, Node_Kind::Import_Stub, Statement_Kind::IMPORT_STUB), candidate(candidate) {}
 
 void append_import(Block& block, const SharedImpl<Import>& import, const Source_Range& stub_span) {
   if (!import->urls.empty()) {
     block.append(import);
   }
-  for (const Import_Candidate& candidate : import->candidates) {
-    block.append(new Import_Stub(stub_span, candidate));
+  for (const Node_Import_Candidate& candidate : import->candidates) {
+    block.append(new Import_Stub(stub_span, candidate.candidate()));
   }
 }
 
-Assignment::Assignment(const Source_Range& span, std::string variable, SharedImpl<Expression> value,
-                       Default is_default, Global is_global)
-    : Statement(span, Node_Kind::Assignment, Statement_Kind::ASSIGNMENT),
-      variable(std::move(variable)), value(std::move(value)),
-      is_default(is_default == Default::Yes), is_global(is_global == Global::Yes) {}
+Assignment::Assignment(const Source_Range& span, std::string_view variable,
+                       SharedImpl<Expression> value, Default is_default, Global is_global)
+    : Statement(span, Node_Kind::Assignment, Statement_Kind::ASSIGNMENT), variable(variable),
+      value(std::move(value)), is_default(is_default == Default::Yes),
+      is_global(is_global == Global::Yes) {}
 
 Assignment::~Assignment() {
   release_child(value);
@@ -316,28 +315,28 @@ Extension::~Extension() {
 
 // --- Definitions, calls and control directives ----------------------------------------------
 
-Definition::Definition(const Source_Range& span, std::string name,
+Definition::Definition(const Source_Range& span, std::string_view name,
                        SharedImpl<Parameters> parameters, SharedImpl<Block> block,
                        Definition_Kind kind)
-    : Has_Block(span, Node_Kind::Definition, Statement_Kind::NONE, std::move(block)),
-      name(std::move(name)), parameters(std::move(parameters)), definition_kind(kind) {}
+    : Has_Block(span, Node_Kind::Definition, Statement_Kind::NONE, std::move(block)), name(name),
+      parameters(std::move(parameters)), definition_kind(kind) {}
 
-Definition::Definition(const Source_Range& span, const char* signature, std::string name,
+Definition::Definition(const Source_Range& span, const char* signature, std::string_view name,
                        SharedImpl<Parameters> parameters, Builtin_Callback native_function,
                        Overload_Stub overload_stub)
-    : Has_Block(span, Node_Kind::Definition, Statement_Kind::NONE, SharedImpl<Block>()),
-      name(std::move(name)), parameters(std::move(parameters)),
-      definition_kind(Definition_Kind::FUNCTION), native_function(native_function),
-      is_overload_stub(overload_stub == Overload_Stub::Yes), signature(signature) {}
+    : Has_Block(span, Node_Kind::Definition, Statement_Kind::NONE, SharedImpl<Block>()), name(name),
+      parameters(std::move(parameters)), definition_kind(Definition_Kind::FUNCTION),
+      native_function(native_function), is_overload_stub(overload_stub == Overload_Stub::Yes),
+      signature(signature) {}
 
 Definition::~Definition() {
   release_child(parameters);
 }
 
-Mixin_Call::Mixin_Call(const Source_Range& span, std::string name, SharedImpl<Arguments> arguments,
-                       SharedImpl<Block> content_block)
+Mixin_Call::Mixin_Call(const Source_Range& span, std::string_view name,
+                       SharedImpl<Arguments> arguments, SharedImpl<Block> content_block)
     : Has_Block(span, Node_Kind::Mixin_Call, Statement_Kind::NONE, std::move(content_block)),
-      name(std::move(name)), arguments(std::move(arguments)) {}
+      name(name), arguments(std::move(arguments)) {}
 
 Mixin_Call::~Mixin_Call() {
   release_child(arguments);
@@ -357,21 +356,20 @@ bool If::holds_content_call() const {
   return Has_Block::holds_content_call() || (alternative && alternative->holds_content_call());
 }
 
-For::For(const Source_Range& span, std::string variable, SharedImpl<Expression> lower,
+For::For(const Source_Range& span, std::string_view variable, SharedImpl<Expression> lower,
          SharedImpl<Expression> upper, SharedImpl<Block> block, Inclusive inclusive)
-    : Has_Block(span, Node_Kind::For, Statement_Kind::FOR, std::move(block)),
-      variable(std::move(variable)), lower(std::move(lower)), upper(std::move(upper)),
-      is_inclusive(inclusive == Inclusive::Yes) {}
+    : Has_Block(span, Node_Kind::For, Statement_Kind::FOR, std::move(block)), variable(variable),
+      lower(std::move(lower)), upper(std::move(upper)), is_inclusive(inclusive == Inclusive::Yes) {}
 
 For::~For() {
   release_child(lower);
   release_child(upper);
 }
 
-Each::Each(const Source_Range& span, std::vector<std::string> variables,
+Each::Each(const Source_Range& span, const std::vector<std::string>& variables,
            SharedImpl<Expression> list, SharedImpl<Block> block)
     : Has_Block(span, Node_Kind::Each, Statement_Kind::EACH, std::move(block)),
-      variables(std::move(variables)), list(std::move(list)) {}
+      variables(variables.begin(), variables.end()), list(std::move(list)) {}
 
 Each::~Each() {
   release_child(list);

@@ -163,7 +163,7 @@ public:
 class Directive : public Has_Block {
 public:
   // The keyword keeps its "@".
-  Directive(const Source_Range& span, std::string keyword, SharedImpl<Selector_List> selector,
+  Directive(const Source_Range& span, std::string_view keyword, SharedImpl<Selector_List> selector,
             SharedImpl<Block> block, SharedImpl<Expression> value);
   ~Directive() override;
 
@@ -181,7 +181,7 @@ public:
   const SharedImpl<Expression>& value() const { return value_; }
   SharedImpl<Expression> set_value(SharedImpl<Expression> value);
 
-  std::string keyword;
+  Node_Text keyword;
 
 private:
   SharedImpl<Selector_List> selector_;
@@ -247,14 +247,14 @@ public:
   static constexpr char from_mixin = 'm';
   static constexpr char from_import = 'i';
 
-  Trace(const Source_Range& span, std::string name, SharedImpl<Block> block,
+  Trace(const Source_Range& span, std::string_view name, SharedImpl<Block> block,
         char type = from_mixin);
 
   QUOR_ACCEPT_VISITORS
   Trace* copy() const override { return new Trace(*this); }
 
   char type;
-  std::string name;
+  Node_Text name;
 };
 
 // An "@import" that stays plain CSS, or whose sources are resolved.
@@ -269,8 +269,8 @@ public:
   const SharedImpl<List>& import_queries() const { return import_queries_; }
   SharedImpl<List> set_import_queries(SharedImpl<List> queries);
 
-  std::vector<SharedImpl<Expression>> urls;
-  std::vector<Import_Candidate> candidates;
+  Node_Vector<Expression> urls;
+  std::vector<Node_Import_Candidate, Node_Allocator<Node_Import_Candidate>> candidates;
 
 private:
   SharedImpl<List> import_queries_;
@@ -279,12 +279,12 @@ private:
 // One imported sheet, expanded in place of the statement.
 class Import_Stub : public Statement {
 public:
-  Import_Stub(const Source_Range& span, Import_Candidate candidate);
+  Import_Stub(const Source_Range& span, const Import_Candidate& candidate);
 
   QUOR_ACCEPT_VISITORS
   Import_Stub* copy() const override { return new Import_Stub(*this); }
 
-  Import_Candidate candidate;
+  Node_Import_Candidate candidate;
 };
 
 // What an import leaves in `block`: the Import itself when it keeps plain CSS imports, then one
@@ -294,14 +294,14 @@ void append_import(Block& block, const SharedImpl<Import>& import, const Source_
 class Assignment : public Statement {
 public:
   // The variable keeps its "$".
-  Assignment(const Source_Range& span, std::string variable, SharedImpl<Expression> value,
+  Assignment(const Source_Range& span, std::string_view variable, SharedImpl<Expression> value,
              Default is_default, Global is_global);
   ~Assignment() override;
 
   QUOR_ACCEPT_VISITORS
   Assignment* copy() const override { return new Assignment(*this); }
 
-  std::string variable;
+  Node_Text variable;
   SharedImpl<Expression> value;
   // Written with "!default".
   bool is_default;
@@ -397,10 +397,10 @@ public:
 class Definition : public Has_Block {
 public:
   // A function or mixin written in the language.
-  Definition(const Source_Range& span, std::string name, SharedImpl<Parameters> parameters,
+  Definition(const Source_Range& span, std::string_view name, SharedImpl<Parameters> parameters,
              SharedImpl<Block> block, Definition_Kind kind);
   // A built-in function; `signature` is not owned and outlives the definition.
-  Definition(const Source_Range& span, const char* signature, std::string name,
+  Definition(const Source_Range& span, const char* signature, std::string_view name,
              SharedImpl<Parameters> parameters, Builtin_Callback native_function,
              Overload_Stub overload_stub);
   ~Definition() override;
@@ -408,7 +408,7 @@ public:
   QUOR_ACCEPT_VISITORS
   Definition* copy() const override { return new Definition(*this); }
 
-  std::string name;
+  Node_Text name;
   SharedImpl<Parameters> parameters;
   // The scope the definition was made in; not owned.
   Name_Scope* environment = nullptr;
@@ -427,14 +427,14 @@ public:
 // "@include"; the block is the content block given to the mixin (null without one).
 class Mixin_Call : public Has_Block {
 public:
-  Mixin_Call(const Source_Range& span, std::string name, SharedImpl<Arguments> arguments,
+  Mixin_Call(const Source_Range& span, std::string_view name, SharedImpl<Arguments> arguments,
              SharedImpl<Block> content_block);
   ~Mixin_Call() override;
 
   QUOR_ACCEPT_VISITORS
   Mixin_Call* copy() const override { return new Mixin_Call(*this); }
 
-  std::string name;
+  Node_Text name;
   SharedImpl<Arguments> arguments;
 };
 
@@ -457,14 +457,14 @@ public:
 
 class For : public Has_Block {
 public:
-  For(const Source_Range& span, std::string variable, SharedImpl<Expression> lower,
+  For(const Source_Range& span, std::string_view variable, SharedImpl<Expression> lower,
       SharedImpl<Expression> upper, SharedImpl<Block> block, Inclusive inclusive);
   ~For() override;
 
   QUOR_ACCEPT_VISITORS
   For* copy() const override { return new For(*this); }
 
-  std::string variable;
+  Node_Text variable;
   SharedImpl<Expression> lower;
   SharedImpl<Expression> upper;
   // "through" rather than "to".
@@ -473,14 +473,14 @@ public:
 
 class Each : public Has_Block {
 public:
-  Each(const Source_Range& span, std::vector<std::string> variables, SharedImpl<Expression> list,
-       SharedImpl<Block> block);
+  Each(const Source_Range& span, const std::vector<std::string>& variables,
+       SharedImpl<Expression> list, SharedImpl<Block> block);
   ~Each() override;
 
   QUOR_ACCEPT_VISITORS
   Each* copy() const override { return new Each(*this); }
 
-  std::vector<std::string> variables;
+  Node_Text_List variables;
   SharedImpl<Expression> list;
 };
 

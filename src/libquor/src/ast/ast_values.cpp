@@ -45,7 +45,7 @@ void split_unit_text(std::string_view text, Units& units) {
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find_first_of("*/", start), text.size());
     if (end > start) {
-      std::vector<std::string>& side = past_slash ? units.denominators : units.numerators;
+      Node_Text_List& side = past_slash ? units.denominators : units.numerators;
       side.emplace_back(text.substr(start, end - start));
     }
     if (end < text.size() && text[end] == '/') {
@@ -72,10 +72,10 @@ Number::Number(const Source_Range& span, double value, std::string_view unit_tex
 uint32_t Number::hash() const {
   if (hash_cache == 0) {
     uint32_t h = hash_double(value_);
-    for (const std::string& unit : numerators) {
+    for (const Node_Text& unit : numerators) {
       h = hash_combine(h, hash_bytes(unit));
     }
-    for (const std::string& unit : denominators) {
+    for (const Node_Text& unit : denominators) {
       h = hash_combine(h, hash_bytes(unit));
     }
     hash_cache = h;
@@ -136,11 +136,12 @@ void Number::set_value(double value) {
 // --- Color ----------------------------------------------------------------------------------
 
 Color::Color(const Source_Range& span, double r, double g, double b, double a,
-             std::string written_form)
-    : Value(span, Node_Kind::Color, Value_Kind::COLOR), written_form(std::move(written_form)),
-      red(r), green(g), blue(b), alpha(a) {}
+             std::string_view written_form)
+    : Value(span, Node_Kind::Color, Value_Kind::COLOR), written_form(written_form), red(r),
+      green(g), blue(b), alpha(a) {}
 
-Color::Color(const Source_Range& span, const Color_Channels& channels, std::string written_form)
+Color::Color(const Source_Range& span, const Color_Channels& channels,
+             std::string_view written_form)
     : Color(span, channels.r, channels.g, channels.b, channels.a, std::move(written_form)) {}
 
 uint32_t Color::hash() const {
@@ -214,8 +215,8 @@ void String_Constant::rtrim() {
   set_value(rtrim_whitespace(value_));
 }
 
-void String_Constant::set_value(std::string value) {
-  value_ = std::move(value);
+void String_Constant::set_value(std::string_view value) {
+  value_ = value;
   hash_cache = 0;
 }
 

@@ -79,9 +79,10 @@ public:
   static constexpr std::string_view kind_label = "color";
 
   // The channels are kept as given: r, g, b nominally 0 to 255, a 0 to 1.
-  Color(const Source_Range& span, double r, double g, double b, double a, std::string written_form);
+  Color(const Source_Range& span, double r, double g, double b, double a,
+        std::string_view written_form);
   // A colour of the keyword tables, which hold plain channels and never nodes.
-  Color(const Source_Range& span, const Color_Channels& channels, std::string written_form);
+  Color(const Source_Range& span, const Color_Channels& channels, std::string_view written_form);
 
   QUOR_ACCEPT_VISITORS
   Color* copy() const override { return new Color(*this); }
@@ -101,7 +102,7 @@ public:
 
   // The colour as the source wrote it (a name or a hex text), empty for computed colours; the
   // output reproduces it where it can. Not part of hash or equality.
-  std::string written_form;
+  Node_Text written_form;
 
 private:
   double red;
@@ -143,8 +144,8 @@ public:
   std::string debug_text() const override;
   void rtrim() override;
 
-  const std::string& value() const { return value_; }
-  void set_value(std::string value);
+  const Node_Text& value() const { return value_; }
+  void set_value(std::string_view value);
 
   // 0 for an unquoted string, else the quote character it was written with ("*" asks the
   // output to quote only when needed).
@@ -156,7 +157,7 @@ protected:
   String_Constant(const Source_Range& span, Node_Kind kind, std::string_view text, Css_Text css);
 
 private:
-  std::string value_;
+  Node_Text value_;
   mutable uint32_t hash_cache = 0;
 };
 

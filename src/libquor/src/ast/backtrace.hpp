@@ -33,8 +33,8 @@ struct Trace_Frame {
   std::string callee_name;
 
   explicit Trace_Frame(const Source_Range& span) : span(span) {}
-  Trace_Frame(const Source_Range& span, Callee callee, std::string callee_name)
-      : span(span), callee(callee), callee_name(std::move(callee_name)) {}
+  Trace_Frame(const Source_Range& span, Callee callee, std::string_view callee_name)
+      : span(span), callee(callee), callee_name(callee_name) {}
 
   // ", in function `NAME`" or ", in mixin `NAME`"; empty for a plain position.
   std::string caller() const;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/node_text.hpp"
+
 namespace Quor {
 
 struct Import_Request {
@@ -22,6 +24,18 @@ struct Import_Candidate {
   Import_Request request;
   // The absolute path of the source that satisfies the request; "" when none was found.
   std::string absolute_path;
+};
+
+// A candidate as the import nodes keep it: its texts in the compile's region.
+struct Node_Import_Candidate {
+  explicit Node_Import_Candidate(const Import_Candidate& candidate);
+  // A copy as the compile's state takes it.
+  Import_Candidate candidate() const;
+
+  Node_Text import_path;
+  Node_Text context_path;
+  Node_Text base_path;
+  Node_Text absolute_path;
 };
 
 } // namespace Quor

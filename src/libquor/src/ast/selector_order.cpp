@@ -26,7 +26,7 @@ int three_way(bool less, bool greater) {
 }
 
 // Byte-wise, as unsigned bytes; a proper prefix is less.
-int compare_texts(const std::string& a, const std::string& b) {
+int compare_texts(std::string_view a, std::string_view b) {
   const int order = a.compare(b);
   return three_way(order<0, order> 0);
 }

@@ -9,7 +9,8 @@
 // to the thread of one compile.
 //
 // Nodes are made in the memory region of the compile running on their thread, if any (see
-// node_region.hpp), and must be freed on that thread while that region is current.
+// node_region.hpp), and must be freed on that thread while that region is current, unless the
+// region is being given back at once: a count that reaches 0 then destroys nothing.
 #pragma once
 
 #include <cstddef>
@@ -99,7 +100,7 @@ private:
   }
 
   static void release(SharedObj* obj) {
-    if (obj != nullptr && --obj->refcount == 0 && !obj->detached) {
+    if (obj != nullptr && --obj->refcount == 0 && !obj->detached && !kept_until_region_goes(obj)) {
       delete obj;
     }
   }

@@ -36,13 +36,64 @@ void unpoison(void* block, std::size_t size) {
 } // namespace
 
 Node_Region::~Node_Region() {
-  // Every node made here is freed before its compile's region goes; a block still out is a
-  // leaked node, which the leak checker cannot see once its chunk is gone.
-  assert(live == 0);
+  // Unless the compile gave its nodes back at once, every node made here is freed before its
+  // region goes; a block still out is a leaked node, which the leak checker cannot see once its
+  // chunk is gone.
+  assert(giving_back || live == 0);
+  if (giving_back) {
+    regions_giving_back.fetch_sub(1, std::memory_order_relaxed);
+  }
+  while (large_blocks != nullptr) {
+    Large_Header* header = large_blocks;
+    large_blocks = header->next;
+    ::operator delete(header);
+  }
   for (void* chunk : chunks) {
     unpoison(chunk, chunk_size);
     Platform::release_pages(chunk, chunk_size);
   }
+}
+
+void Node_Region::give_back_at_once() noexcept {
+  if (!giving_back) {
+    giving_back = true;
+    regions_giving_back.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+void* Node_Region::allocate_large(std::size_t size) {
+  auto* header = static_cast<Large_Header*>(::operator new(sizeof(Large_Header) + size));
+  header->previous = nullptr;
+  header->next = large_blocks;
+  header->owner = this;
+  if (large_blocks != nullptr) {
+    large_blocks->previous = header;
+  }
+  large_blocks = header;
+  ++live;
+  return header + 1;
+}
+
+void* Node_Region::allocate_large_outside(std::size_t size) {
+  auto* header = static_cast<Large_Header*>(::operator new(sizeof(Large_Header) + size));
+  header->owner = nullptr;
+  return header + 1;
+}
+
+void Node_Region::release_large(void* block) noexcept {
+  Large_Header* header = header_of(block);
+  if (Node_Region* owner = header->owner) {
+    if (header->previous != nullptr) {
+      header->previous->next = header->next;
+    } else {
+      owner->large_blocks = header->next;
+    }
+    if (header->next != nullptr) {
+      header->next->previous = header->previous;
+    }
+    --owner->live;
+  }
+  ::operator delete(header);
 }
 
 void* Node_Region::cut_from_new_chunk(std::size_t bytes) {
@@ -105,23 +156,32 @@ Node_Region_Scope::~Node_Region_Scope() {
 }
 
 void* allocate_node(std::size_t size) {
+  Node_Region* region = current_region;
   if (size <= Node_Region::largest_block) {
-    if (Node_Region* region = current_region) {
-      return region->allocate(size);
-    }
+    return region != nullptr ? region->allocate(size) : ::operator new(size);
   }
-  return ::operator new(size);
+  return region != nullptr ? region->allocate_large(size)
+                           : Node_Region::allocate_large_outside(size);
 }
 
 void free_node(void* block, std::size_t size) noexcept {
-  if (size <= Node_Region::largest_block) {
-    Node_Region* region = current_region;
-    if (region != nullptr && region->owns(block)) {
-      region->release(block, size);
-      return;
-    }
+  if (size > Node_Region::largest_block) {
+    Node_Region::release_large(block);
+    return;
+  }
+  Node_Region* region = current_region;
+  if (region != nullptr && region->owns(block)) {
+    region->release(block, size);
+    return;
   }
   ::operator delete(block);
+}
+
+std::atomic<std::size_t> regions_giving_back{0};
+
+bool owned_by_region_giving_back(const void* object) noexcept {
+  const Node_Region* region = current_region;
+  return region != nullptr && region->gives_back_at_once() && region->owns(object);
 }
 
 } // namespace Quor

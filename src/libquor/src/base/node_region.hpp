@@ -10,15 +10,18 @@
 // thread: nothing in it is shared or locked.
 //
 // While a `Node_Region_Scope` is alive, nodes made on its thread come from its region, and
-// nodes freed on that thread go back to it when they came from it. Outside any scope (and for
-// blocks too large for a size class) nodes come from the global operator new. Every node made
-// in a region must be freed while the region is this thread's current one, before the region
-// goes: the compile frees its whole tree before its scope ends.
+// nodes freed on that thread go back to it when they came from it. Outside any scope nodes come
+// from the global operator new. A block too large for a size class comes from the heap too,
+// behind a header that links it into its region's list of such blocks, so that the region still
+// takes it back when it goes. Every node made in a region is either freed while the region is
+// this thread's current one, or given back with the region at once (`give_back_at_once`): a
+// compile's tree is never walked only to free it.
 //
 // Under AddressSanitizer a freed block is poisoned and never handed out again, so that a use
 // after free of a node is still caught.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -38,14 +41,15 @@ namespace Quor {
 
 class Node_Region {
 public:
-  // Larger nodes come from the global operator new.
+  // Larger blocks come from the heap, linked into the region's list of large blocks.
   static constexpr std::size_t largest_block = 512;
   // Chunks are aligned to their size, which finds the chunk of a block without reading it.
   static constexpr std::size_t chunk_size = std::size_t(1) << 20;
 
   Node_Region() = default;
-  // Gives every chunk back. The blocks still handed out must have been freed: a block alive
-  // here is a node whose owners leaked it.
+  // Gives every chunk and every large block back. Unless the region was given back at once,
+  // the blocks handed out must have been freed: a block alive here is a node whose owners
+  // leaked it.
   ~Node_Region();
   Node_Region(const Node_Region&) = delete;
   Node_Region& operator=(const Node_Region&) = delete;
@@ -58,10 +62,33 @@ public:
   // Whether the block lies in one of this region's chunks. Reads nothing at the block.
   inline bool owns(const void* block) const noexcept;
 
-  // The blocks given out and not yet released.
+  // A block of `size` bytes over `largest_block`, from the heap, which the region frees when it
+  // goes unless `release_large` took it back before.
+  void* allocate_large(std::size_t size);
+  // Takes back a block of `allocate_large` of any region, or of `allocate_large_outside`.
+  static void release_large(void* block) noexcept;
+  // A block as `allocate_large` gives, owned by no region: `release_large` frees it.
+  static void* allocate_large_outside(std::size_t size);
+
+  // From here on, a counted object of this region whose last handle goes is not destroyed: the
+  // region takes all of them back when it goes, without a visit to any. Whatever such an object
+  // owns must come from the region too.
+  void give_back_at_once() noexcept;
+  bool gives_back_at_once() const noexcept { return giving_back; }
+
+  // The blocks given out and not yet released, large ones included.
   std::size_t live_blocks() const { return live; }
 
 private:
+  // Before every large block; 16 bytes apart from the block keeps the heap's alignment.
+  struct Large_Header {
+    Large_Header* previous;
+    Large_Header* next;
+    Node_Region* owner;
+    std::size_t unused;
+  };
+  static Large_Header* header_of(void* block) { return static_cast<Large_Header*>(block) - 1; }
+
   static constexpr std::size_t granule = 8;
   static constexpr std::size_t class_count = largest_block / granule + 1;
 
@@ -93,7 +120,10 @@ private:
   // The chunk of the last block found here: blocks freed one after the other mostly share one,
   // as they were made one after the other. No chunk starts at this initial address.
   mutable std::uintptr_t last_owned = ~std::uintptr_t(0);
+  // The large blocks not yet released, newest first.
+  Large_Header* large_blocks = nullptr;
   std::size_t live = 0;
+  bool giving_back = false;
 };
 
 inline void* Node_Region::allocate(std::size_t size) {
@@ -162,14 +192,31 @@ private:
   Node_Region* previous;
 };
 
-// A node's memory: from the current region of this thread when there is one and the size fits
-// a class, else from the global operator new.
+// A node's memory: from the current region of this thread when there is one, else from the
+// heap.
 void* allocate_node(std::size_t size);
-// Gives back what allocate_node gave with the same size: to the current region when it owns the
-// block, else to the global operator delete.
+// Gives back what allocate_node gave with the same size: a small block to the current region
+// when it owns it, else to the global operator delete; a large block to the region it came
+// from, if any.
 void free_node(void* block, std::size_t size) noexcept;
 
-// The allocator of the child lists of nodes, whose blocks come and go like the nodes' own.
+// How many regions of the process are being given back at once. Read before anything else when
+// an object's last handle goes: while no compile is ending, that is one load of a word that
+// nobody writes.
+extern std::atomic<std::size_t> regions_giving_back;
+
+// Whether the object's memory stays until its region goes: the current region of this thread is
+// being given back at once and owns the object.
+bool owned_by_region_giving_back(const void* object) noexcept;
+
+// Whether an object whose last handle went is left to its region instead of destroyed.
+inline bool kept_until_region_goes(const void* object) noexcept {
+  return regions_giving_back.load(std::memory_order_relaxed) != 0 &&
+         owned_by_region_giving_back(object);
+}
+
+// The allocator of whatever nodes own (child lists, texts, tables), whose blocks come and go
+// like the nodes' own.
 template <class T> struct Node_Allocator {
   using value_type = T;
 

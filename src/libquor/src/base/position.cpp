@@ -68,6 +68,44 @@ Span_Origin shared_at(std::uint32_t index) {
 
 } // namespace Span_Origin_Detail
 
+namespace {
+
+// Line_Column::of_text by runs of one-column bytes, for the long texts (a comment, a long name
+// or value) that a count past the run may cover.
+Line_Column of_text_by_runs(const char* begin, const char* end) {
+  Line_Column extent;
+  for (const char* at = begin; at < end; ++at) {
+    const char* const run_end = Line_Column::plain_run_end(at, end);
+    extent.column += static_cast<std::uint32_t>(run_end - at);
+    at = run_end;
+    if (at == end || *at == '\0') {
+      break;
+    }
+    if (*at == '\n') {
+      ++extent.line;
+      extent.column = 0;
+    }
+  }
+  return extent;
+}
+
+} // namespace
+
+// The look-ahead is bounded, so that a parser that goes back (a reading given up, a text read
+// again) and forward again walks no more than this again each time, however long the line.
+Line_Column Extent_Counter::count_past_run(const char* begin, const char* end, const char* limit) {
+  constexpr std::ptrdiff_t look_ahead = 256;
+  // Most counts past a run cover a line break and the indentation after it, where a walk by
+  // bytes is cheaper than setting up one by words.
+  constexpr std::ptrdiff_t short_count = 16;
+  const Line_Column extent =
+      end - begin < short_count ? Line_Column::of_text(begin, end) : of_text_by_runs(begin, end);
+  const char* const horizon = limit - end > look_ahead ? end + look_ahead : limit;
+  plain_begin = end;
+  plain_end = end < horizon ? Line_Column::plain_run_end(end, horizon) : end;
+  return extent;
+}
+
 std::string Lexeme::to_string() const {
   return std::string(begin, end);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,8 +19,7 @@ namespace Quor {
 // A zero-based line and column, or the distance between two places of one text.
 //
 // Columns count bytes, except the first byte of each multi-byte UTF-8 sequence; only a line
-// feed starts a new line (a carriage return is one column). The parser counts every token it
-// reads, so the counting is inline.
+// feed starts a new line (a carriage return is one column).
 struct Line_Column {
   std::uint32_t line = 0;
   std::uint32_t column = 0;
@@ -47,6 +47,22 @@ struct Line_Column {
     return *this;
   }
 
+  // The first byte from `at` up to `limit` that does not count as one column (a line feed, a
+  // NUL or the lead byte of a multi-byte sequence), or `limit`. Most texts are long runs of
+  // such bytes, so they are tested eight at a time; nothing at or past `limit` is read.
+  static const char* plain_run_end(const char* at, const char* limit) {
+    for (; limit - at >= 8; at += 8) {
+      if (const std::uint64_t stops = column_stops(load_word(at))) {
+        // The lowest marked byte is a stop (see column_stops), and the first of the word.
+        return at + __builtin_ctzll(stops) / 8;
+      }
+    }
+    while (at < limit && counts_one_column(static_cast<unsigned char>(*at))) {
+      ++at;
+    }
+    return at;
+  }
+
   // This value moved by `extent` (see Source_Point::operator+=).
   Line_Column operator+(const Line_Column& extent) const {
     return Line_Column(line + extent.line,
@@ -57,6 +73,64 @@ private:
   // The lead byte of a multi-byte UTF-8 sequence (or an invalid byte of that range) is not
   // counted, so that a character of n bytes takes n - 1 columns.
   static bool starts_multibyte_sequence(unsigned char byte) { return byte >= 0xC0; }
+
+  static bool counts_one_column(unsigned char byte) {
+    return byte != '\n' && byte != '\0' && !starts_multibyte_sequence(byte);
+  }
+
+  static std::uint64_t load_word(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
+
+  // The high bit of each byte of `word` (read in memory order, the first byte lowest) that is
+  // a NUL, a line feed or one with its two high bits set (one that starts a multi-byte
+  // sequence); perhaps also of bytes after a marked one, never of a byte before the first. A
+  // byte less one borrows into its high bit only from zero, so (x - 1) & ~x marks zero bytes,
+  // and a borrow it passes on reaches only the bytes above.
+  static std::uint64_t column_stops(std::uint64_t word) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read first byte lowest");
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t high_bits = 0x8080808080808080;
+    const std::uint64_t fed = word ^ (ones * '\n');
+    return (((word - ones) & ~word) | ((fed - ones) & ~fed) | (word & (word << 1))) & high_bits;
+  }
+};
+
+// The extents of the tokens of one text, read mostly forward. Once started, it remembers a run
+// of bytes of one column each, found by looking a little past the last count, so that each of
+// the many short tokens of a line costs a subtraction instead of a walk over its bytes. Counts
+// before the run (a reading gone back), and all counts of a counter never started (a fragment
+// of a few tokens, where looking ahead would cost more than it saves), walk their bytes and
+// leave the run as it is.
+class Extent_Counter {
+public:
+  // Counts from `at` on with a run, which starts empty there.
+  void start_at(const char* at) {
+    plain_begin = at;
+    plain_end = at;
+  }
+
+  // The extent of the bytes from `begin` up to `end`. Bytes up to `limit`, at or after `end`
+  // in the same text, may be read to find the run that follows.
+  Line_Column extent(const char* begin, const char* end, const char* limit) {
+    if (begin >= plain_begin && end <= plain_end) {
+      return Line_Column(0, static_cast<std::uint32_t>(end - begin));
+    }
+    if (plain_begin == nullptr || begin < plain_begin) {
+      return Line_Column::of_text(begin, end);
+    }
+    return count_past_run(begin, end, limit);
+  }
+
+private:
+  Line_Column count_past_run(const char* begin, const char* end, const char* limit);
+
+  // The bytes from `plain_begin` up to `plain_end` all count as one column; both null until
+  // the counter is started.
+  const char* plain_begin = nullptr;
+  const char* plain_end = nullptr;
 };
 
 // A place in one loaded source.

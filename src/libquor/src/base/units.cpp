@@ -120,7 +120,7 @@ double table_entry(Unit_Code from, Unit_Code to) {
 
 // Rewrites a known unit into its family's canonical unit; answers how many of the unit make
 // one canonical unit (1.0 when the text stays).
-double rewrite_canonical(std::string& unit) {
+double rewrite_canonical(Node_Text& unit) {
   const Unit_Code code = parse_unit_name(unit);
   const Unit_Code canonical = canonical_unit(unit_family(code));
   if (code == Unit_Code::INCOMMENSURABLE || code == canonical) {
@@ -130,10 +130,10 @@ double rewrite_canonical(std::string& unit) {
   return table_entry(canonical, code);
 }
 
-std::vector<std::string_view> first_occurrences(const std::vector<std::string>& units) {
+std::vector<std::string_view> first_occurrences(const Node_Text_List& units) {
   std::vector<std::string_view> distinct;
   std::set<std::string_view> seen;
-  for (const std::string& unit : units) {
+  for (const Node_Text& unit : units) {
     if (seen.insert(unit).second) {
       distinct.push_back(unit);
     }
@@ -158,7 +158,7 @@ bool is_unitless(const Units& units) {
   return units.numerators.empty() && units.denominators.empty();
 }
 
-void append_joined(std::string& text, const std::vector<std::string>& units) {
+void append_joined(std::string& text, const Node_Text_List& units) {
   for (std::size_t i = 0; i < units.size(); ++i) {
     if (i > 0) {
       text += '*';
@@ -258,10 +258,10 @@ double Units::simplify() {
   }
   // Net power per text, in byte order: identical texts, known or not, cancel here.
   std::map<std::string_view, int> powers;
-  for (const std::string& unit : numerators) {
+  for (const Node_Text& unit : numerators) {
     ++powers[unit];
   }
-  for (const std::string& unit : denominators) {
+  for (const Node_Text& unit : denominators) {
     --powers[unit];
   }
   // A pair of texts merges at its first meeting or never (a merge zeroes one of the two powers
@@ -280,13 +280,13 @@ double Units::simplify() {
       }
     }
   }
-  std::vector<std::string> reduced_numerators;
-  std::vector<std::string> reduced_denominators;
+  Node_Text_List reduced_numerators;
+  Node_Text_List reduced_denominators;
   for (const auto& [unit, power] : powers) {
     if (power > 0) {
-      reduced_numerators.insert(reduced_numerators.end(), power, std::string(unit));
+      reduced_numerators.insert(reduced_numerators.end(), power, Node_Text(unit));
     } else if (power < 0) {
-      reduced_denominators.insert(reduced_denominators.end(), -power, std::string(unit));
+      reduced_denominators.insert(reduced_denominators.end(), -power, Node_Text(unit));
     }
   }
   // The map's keys view the old lists, so these are replaced only now.
@@ -297,11 +297,11 @@ double Units::simplify() {
 
 double Units::canonicalize() {
   double factor = 1.0;
-  for (std::string& unit : numerators) {
+  for (Node_Text& unit : numerators) {
     factor /= rewrite_canonical(unit);
   }
   // A denominator converts by the reciprocal: 1 per millisecond is 1000 per second.
-  for (std::string& unit : denominators) {
+  for (Node_Text& unit : denominators) {
     factor *= rewrite_canonical(unit);
   }
   std::sort(numerators.begin(), numerators.end());
@@ -316,7 +316,7 @@ double Units::factor_to(const Units& target) const {
                                                     target.denominators.end());
   double factor = 1.0;
   bool unmatched = false;
-  for (const std::string& unit : numerators) {
+  for (const Node_Text& unit : numerators) {
     const double unit_conversion = take_partner(unit, target_numerators);
     if (unit_conversion == 0.0) {
       unmatched = true;
@@ -324,7 +324,7 @@ double Units::factor_to(const Units& target) const {
       factor *= unit_conversion;
     }
   }
-  for (const std::string& unit : denominators) {
+  for (const Node_Text& unit : denominators) {
     const double unit_conversion = take_partner(unit, target_denominators);
     if (unit_conversion == 0.0) {
       unmatched = true;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/node_text.hpp"
+
 namespace Quor {
 
 // The high byte of a unit code.
@@ -73,8 +75,8 @@ double units_ratio(std::string_view a, std::string_view b, int& ea, int& eb);
 // occurs n times stands for its n-th power. Both lists empty means unitless.
 class Units {
 public:
-  std::vector<std::string> numerators;
-  std::vector<std::string> denominators;
+  Node_Text_List numerators;
+  Node_Text_List denominators;
 
   // Cancels equal texts and merges convertible units between the two lists; both lists then
   // end up in ascending byte order. Fewer than two units are left untouched. Answers the

@@ -175,12 +175,12 @@ double parse_double_c_locale(std::string_view text) {
   return error == std::errc() ? value : 0.0;
 }
 
-std::string strip_escaped_newlines(std::string_view text, Css_Text css) {
+Node_Text strip_escaped_newlines(std::string_view text, Css_Text css) {
   // Most texts hold no backslash at all, and then nothing is stripped.
   if (css == Css_Text::No || text.find('\\') == std::string_view::npos) {
-    return std::string(text);
+    return Node_Text(text);
   }
-  std::string out;
+  Node_Text out;
   out.reserve(text.size());
   bool escaped = false;
   for (const char c : text) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/node_text.hpp"
+
 namespace Quor {
 
 // Whether a text is the body of a CSS string literal, in which a backslash before a line break
@@ -33,8 +35,9 @@ double round_at_precision(double value, unsigned precision);
 double parse_double_c_locale(std::string_view text);
 
 // With Css_Text::Yes, removes the escaped line breaks (backslash + LF, backslash + CR + LF) of a
-// string literal's body; with Css_Text::No, answers the text unchanged.
-std::string strip_escaped_newlines(std::string_view text, Css_Text css);
+// string literal's body; with Css_Text::No, answers the text unchanged. A node's text: the string
+// nodes keep it as it comes.
+Node_Text strip_escaped_newlines(std::string_view text, Css_Text css);
 
 // Doubles backslashes, and escapes quotes that follow an escaping backslash, so that the text
 // survives one more pass of unescaping.

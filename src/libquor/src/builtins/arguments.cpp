@@ -151,7 +151,7 @@ double alpha_of_percentage(double percent) {
 std::string selector_value_text(const Expression& value, const Quor_Print_Options& options) {
   // The text without quotes, read off the string: its quote mark stays as it is.
   if (const String_Constant* string = subclass_cast<const String_Constant>(&value)) {
-    return string->value();
+    return std::string(string->value());
   }
   return value.to_text(options);
 }
@@ -185,7 +185,7 @@ bool is_special_number(const String_Constant* string) {
   if (string == nullptr) {
     return false;
   }
-  const std::string& text = string->value();
+  const Node_Text& text = string->value();
   return text.rfind("calc(", 0) == 0 || text.rfind("var(", 0) == 0;
 }
 

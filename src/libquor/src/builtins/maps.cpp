@@ -85,7 +85,7 @@ Value* Functions::keywords(const Builtin_Call& call) {
     if (argument == nullptr) {
       continue;
     }
-    const std::string& name = argument->name();
+    const Node_Text& name = argument->name();
     const std::string_view bare =
         name.empty() ? std::string_view() : std::string_view(name).substr(1);
     result->insert(SharedImpl<Expression>(string_from_text(call, bare)), argument->value());

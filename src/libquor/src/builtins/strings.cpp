@@ -68,7 +68,7 @@ std::size_t insertion_point(double index, std::size_t length) {
 
 Value* mapped_case(const Builtin_Call& call, char from, char to) {
   const String_Constant& string = *get_argument<String_Constant>("$string", call);
-  std::string text = string.value();
+  std::string text(string.value());
   // Only ASCII letters change: bytes of multi-byte sequences are all 0x80 or above.
   for (char& c : text) {
     if (c >= from && c < from + 26) {
@@ -129,7 +129,7 @@ Value* Functions::quote(const Builtin_Call& call) {
 
 Value* Functions::str_length(const Builtin_Call& call) {
   return decoding_text(call, [&]() -> Value* {
-    const std::string& text = get_argument<String_Constant>("$string", call)->value();
+    const Node_Text& text = get_argument<String_Constant>("$string", call)->value();
     return new Number(call.span, static_cast<double>(code_point_count(text)), "", Drop_Zero::Yes);
   });
 }

@@ -105,15 +105,17 @@ Output_Settings output_settings(const Quor_Settings& settings) {
 }
 
 int32_t quor_run_job(Quor_Job* job, std::unique_ptr<Context> context) {
-  // Every node of the run is made in its region and freed before the region goes: the run's
-  // root and the context's trees are released inside the scope.
+  // Every node of the run, and all that a node owns, is made in its region. Once the outputs
+  // are copied into the job, the region takes the nodes back at once: dropping the run's root
+  // and the context's handles visits none of them. The context's own tables and texts, which
+  // come from the heap, are freed as usual inside the scope.
   Node_Region region;
   Node_Region_Scope in_region(region);
   std::unique_ptr<Quor_Run_State> run(quor_prepare_job(job, context.get()));
   quor_run_state_parse(run.get());
   quor_run_state_execute(run.get());
+  region.give_back_at_once();
   run.reset();
-  // Nodes of the tree point into the context's texts, but releasing them reads none.
   context.reset();
   return job->error_status;
 }

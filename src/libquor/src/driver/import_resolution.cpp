@@ -134,7 +134,7 @@ bool Context::run_importers(const std::string& load_path, std::string_view conte
       if (texts.source) {
         const Import_Candidate candidate{
             request, record.absolute_path != nullptr ? record.absolute_path : key};
-        import.candidates.push_back(candidate);
+        import.candidates.emplace_back(candidate);
         register_stylesheet_at(candidate, texts.release(), position);
       } else if (record.absolute_path != nullptr) {
         process_import(import, record.absolute_path, context_path);
@@ -169,7 +169,7 @@ void Context::process_import(Import& import, std::string_view load_path,
     raise_syntax_error_traced(traces, "File to import not found or unreadable: " + path + ".",
                               import.span);
   }
-  import.candidates.push_back(std::move(candidate));
+  import.candidates.emplace_back(candidate);
 }
 
 Import_Candidate Context::resolve_and_load(const Import_Request& request,

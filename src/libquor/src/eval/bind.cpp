@@ -45,7 +45,7 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 
 class Binder {
 public:
-  Binder(std::string_view kind, const std::string& name, const Parameters& parameters,
+  Binder(std::string_view kind, std::string_view name, const Parameters& parameters,
          const Arguments& arguments, Name_Scope& target, Eval& eval)
       : kind(kind), name(name), parameters(parameters), arguments(arguments), target(target),
         eval(eval), traces(eval.backtraces()), args(requoted_arguments()) {}
@@ -62,7 +62,8 @@ public:
         }
         raise_syntax_error_traced(traces,
                                   "wrong number of arguments (" + std::to_string(count) + " for " +
-                                      std::to_string(parameter_count) + ") for `" + name + "'",
+                                      std::to_string(parameter_count) + ") for `" +
+                                      std::string(name) + "'",
                                   arguments.span);
       }
       const SharedImpl<Parameter>& parameter = parameters.at(next_parameter);
@@ -114,18 +115,18 @@ private:
     return list != nullptr && list->empty();
   }
 
-  void store(const std::string& key, SharedImpl<Expression> value) {
+  void store(std::string_view key, SharedImpl<Expression> value) {
     target.store_here(key, SharedImpl<AST_Node>(value.ptr()));
   }
 
-  bool is_bound(const std::string& key) const { return target.holds(key); }
+  bool is_bound(std::string_view key) const { return target.holds(key); }
 
   // What the messages call the callee: "Function f", "Mixin m".
-  std::string callee() const { return std::string(kind) + " " + name; }
+  std::string callee() const { return std::string(kind).append(" ").append(name); }
 
   // Whether a parameter has the name; the set of names is made for the first call that names
   // an argument.
-  bool has_parameter(const std::string& parameter) {
+  bool has_parameter(std::string_view parameter) {
     if (names.empty()) {
       for (const SharedImpl<Parameter>& declared : parameters.elements()) {
         names.insert(declared->name());
@@ -267,7 +268,7 @@ private:
   void bind_argument(const SharedImpl<Argument>& handle) {
     const Argument& argument = *handle;
     if (argument.name().empty()) {
-      const std::string& parameter = parameters.at(next_parameter)->name();
+      const Node_Text& parameter = parameters.at(next_parameter)->name();
       if (is_bound(parameter)) {
         raise_provided_twice(parameter, argument);
       }
@@ -275,7 +276,7 @@ private:
       ++next_parameter;
       return;
     }
-    const std::string& parameter = argument.name();
+    const Node_Text& parameter = argument.name();
     if (!has_parameter(parameter)) {
       if (!parameters.has_rest_parameter) {
         raise_syntax_error_traced(traces, callee() + " has no parameter named " + parameter,
@@ -295,7 +296,7 @@ private:
     store(parameter, argument.value());
   }
 
-  [[noreturn]] void raise_provided_twice(const std::string& parameter, const Argument& argument) {
+  [[noreturn]] void raise_provided_twice(const Node_Text& parameter, const Argument& argument) {
     raise_syntax_error_traced(
         traces, "parameter " + parameter + " provided more than once in call to " + callee(),
         argument.span);
@@ -312,14 +313,14 @@ private:
       } else if (parameter.default_value) {
         store(parameter.name(), eval.evaluate(parameter.default_value));
       } else {
-        throw Exception::MissingArgument(arguments.span, traces, name, parameter.name(),
-                                         std::string(kind));
+        throw Exception::MissingArgument(arguments.span, traces, std::string(name),
+                                         std::string(parameter.name()), std::string(kind));
       }
     }
   }
 
   std::string_view kind;
-  const std::string& name;
+  std::string_view name;
   const Parameters& parameters;
   const Arguments& arguments;
   Name_Scope& target;
@@ -342,7 +343,7 @@ private:
 
 } // namespace
 
-void bind_arguments(std::string_view kind, const std::string& name, const Parameters& parameters,
+void bind_arguments(std::string_view kind, std::string_view name, const Parameters& parameters,
                     const Arguments& arguments, Name_Scope& target, Eval& eval) {
   Binder(kind, name, parameters, arguments, target, eval).bind();
 }

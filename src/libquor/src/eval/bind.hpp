@@ -18,7 +18,7 @@ class Name_Scope;
 // "Function" or "Mixin"; `name` is the callable's name as the call wrote it. `arguments` are
 // evaluated; neither they nor the values they hold are changed. Misuse raises a positioned
 // error with `eval`'s backtrace list.
-void bind_arguments(std::string_view kind, const std::string& name, const Parameters& parameters,
+void bind_arguments(std::string_view kind, std::string_view name, const Parameters& parameters,
                     const Arguments& arguments, Name_Scope& target, Eval& eval);
 
 } // namespace Quor

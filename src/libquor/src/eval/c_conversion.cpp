@@ -13,8 +13,8 @@
 namespace Quor {
 namespace {
 
-Quor_Value* string_value(const std::string& text, bool quoted) {
-  return quoted ? quor_new_quoted_string(text.c_str()) : quor_new_string(text.c_str());
+Quor_Value* string_value(const char* text, bool quoted) {
+  return quoted ? quor_new_quoted_string(text) : quor_new_string(text);
 }
 
 [[noreturn]] void raise_null(std::string_view function, Backtraces& traces,
@@ -161,11 +161,11 @@ Quor_Value* To_C::operator()(Color* value) {
 }
 
 Quor_Value* To_C::operator()(String_Constant* value) {
-  return string_value(value->value(), value->quote_mark != 0);
+  return string_value(value->value().c_str(), value->quote_mark != 0);
 }
 
 Quor_Value* To_C::operator()(String_Quoted* value) {
-  return string_value(value->value(), true);
+  return string_value(value->value().c_str(), true);
 }
 
 Quor_Value* To_C::operator()(List* value) {

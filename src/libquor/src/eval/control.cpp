@@ -32,7 +32,7 @@ void check_countable(Eval& eval, const Number& bound) {
   }
 }
 
-void store(Name_Scope& scope, const std::string& key, SharedImpl<Expression> value) {
+void store(Name_Scope& scope, std::string_view key, SharedImpl<Expression> value) {
   scope.store_here(key, SharedImpl<AST_Node>(value.ptr()));
 }
 
@@ -77,7 +77,7 @@ For_Passes for_passes(Eval& eval, const For& loop, Units_Named_First first) {
 
 void for_each_pass(Eval& eval, const Each& loop, const SharedImpl<Expression>& value,
                    Name_Scope& loop_scope, const std::function<bool()>& pass) {
-  const std::vector<std::string>& variables = loop.variables;
+  const Node_Text_List& variables = loop.variables;
   if (const Map* map = exact_cast<Map>(value)) {
     for (const SharedImpl<Expression>& key : map->keys()) {
       SharedImpl<Expression> item_key = eval.evaluate(key);

@@ -41,19 +41,19 @@ SharedImpl<Number> reduced(Number& number) {
   return copy;
 }
 
-bool matches_whole(Matchers::Matcher matcher, const std::string& text) {
+bool matches_whole(Matchers::Matcher matcher, const Node_Text& text) {
   const char* end = matcher(text.c_str());
   return end != nullptr && end == text.c_str() + text.size();
 }
 
 // A dimension directly followed by a number.
-bool starts_with_dimension_and_number(const std::string& text) {
+bool starts_with_dimension_and_number(const Node_Text& text) {
   const char* end = Matchers::dimension(text.c_str());
   return end != nullptr && Matchers::number(end) != nullptr;
 }
 
 // The text of a string node; null for anything else.
-const std::string* string_text(const SharedImpl<Expression>& node) {
+const Node_Text* string_text(const SharedImpl<Expression>& node) {
   const String_Constant* string = subclass_cast<String_Constant>(node.ptr());
   return string == nullptr ? nullptr : &string->value();
 }
@@ -275,13 +275,13 @@ SharedImpl<Expression> Eval::evaluate_binary(Binary_Expression& expression,
       (right_schema != nullptr && right_schema->contains_interpolants()) ||
       joined_by_interpolation) {
     if (reads_numbers_in_strings(op)) {
-      const std::string* left_text = string_text(lhs);
+      const Node_Text* left_text = string_text(lhs);
       if (left_text != nullptr && matches_whole(Matchers::dimension, *left_text)) {
-        lhs = Parser::dimension_from_lexeme(span, *left_text);
+        lhs = Parser::dimension_from_lexeme(span, std::string(*left_text));
       }
-      const std::string* right_text = string_text(rhs);
+      const Node_Text* right_text = string_text(rhs);
       if (right_text != nullptr && starts_with_dimension_and_number(*right_text)) {
-        rhs = Parser::dimension_from_lexeme(span, *right_text);
+        rhs = Parser::dimension_from_lexeme(span, std::string(*right_text));
       }
     }
     if (joined_by_interpolation) {

@@ -22,7 +22,7 @@ namespace {
 constexpr std::size_t max_call_depth = 1024;
 
 // The key a function is looked up under: its name with every "_" read as "-".
-std::string lookup_key(const std::string& name) {
+std::string lookup_key(std::string_view name) {
   std::string key = function_key(name);
   std::replace(key.begin(), key.end(), '_', '-');
   return key;
@@ -257,7 +257,7 @@ Expression* Eval::plain_css_call(const Function_Call& call) {
   }
   // A writer puts a call's name down as it stands and nothing after it, so the name followed by
   // the arguments' text is the text of the call with these arguments.
-  std::string text = call.name();
+  std::string text(call.name());
   text += arguments.to_text(print_options());
   // Only a text in matching quotes loses anything to unquoting, and a call's text begins with
   // its name.

@@ -57,7 +57,7 @@ std::string newlines_to_blanks(std::string text) {
 } // namespace
 
 Expression* Eval::operator()(Variable* variable) {
-  const std::string& name = variable->name();
+  const Node_Text& name = variable->name();
   // The evaluated value goes back into the same slot; evaluating a value stores no names, and a
   // map keeps its entries where they are.
   SharedImpl<AST_Node>* slot = scope().slot_of(name);

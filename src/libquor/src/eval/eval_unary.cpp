@@ -12,7 +12,7 @@ namespace Quor {
 namespace {
 
 // A string read from the text of a node, its quotes removed when it has matching ones.
-SharedImpl<String_Quoted> string_from_text(const Source_Range& span, const std::string& text) {
+SharedImpl<String_Quoted> string_from_text(const Source_Range& span, std::string_view text) {
   return new String_Quoted(span, text, 0, Keep_Escapes::No, Skip_Unquoting::No, Strict_Unquote::Yes,
                            Css_Text::Yes);
 }
@@ -28,7 +28,7 @@ SharedImpl<Expression> unquoted_feature(SharedImpl<Expression> value) {
 // The text form of an unquoted string, which is its text as it stands; null for any other
 // node. Names are the most common operands that are no number: a custom property such as --x
 // reads as a minus before the name -x, and needs no writer to print.
-const std::string* plain_text(const Expression& value) {
+const Node_Text* plain_text(const Expression& value) {
   if (const String_Constant* string = exact_cast<const String_Constant>(&value)) {
     return &string->value();
   }
@@ -76,7 +76,7 @@ Expression* Eval::operator()(Unary_Expression* expression) {
                                           : SharedImpl<Expression>(new String_Constant(
                                                 color->span, color->written_form, Css_Text::Yes));
   }
-  if (const std::string* text = plain_text(*written)) {
+  if (const Node_Text* text = plain_text(*written)) {
     std::string joined(unary_symbol(op));
     joined += *text;
     return string_from_text(span, joined).detach();

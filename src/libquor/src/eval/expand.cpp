@@ -120,14 +120,14 @@ Statement* Expand::operator()(Import_Stub* import) {
                               "mixins.",
                               import->span);
   }
-  const Compile_State::Expanding_Import record(context, import->candidate);
+  const Compile_State::Expanding_Import record(context, import->candidate.candidate());
   // The imported statements are expanded in the current scope: an import at the top level
   // makes the sheet's variables, mixins and functions global.
   SharedImpl<Block> block(new Block(import->span, 0, Root::No));
   target_blocks.back()->append(
-      new Trace(import->span, import->candidate.request.import_path, block, Trace::from_import));
+      new Trace(import->span, import->candidate.import_path, block, Trace::from_import));
   Scoped_Push<Block*> target(target_blocks, block.ptr());
-  expand_children(*context.parsed_sheet(import->candidate.absolute_path));
+  expand_children(*context.parsed_sheet(std::string(import->candidate.absolute_path)));
   return nullptr;
 }
 

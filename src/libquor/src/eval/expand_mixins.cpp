@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t max_mixin_depth = 500;
 
 // Names of CSS functions with parse rules of their own, which a function should not take.
-bool is_reserved_function_name(const std::string& name) {
+bool is_reserved_function_name(const Node_Text& name) {
   if (name == "element" || name == "expression" || name == "url") {
     return true;
   }

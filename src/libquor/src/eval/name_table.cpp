@@ -45,7 +45,7 @@ const SharedImpl<AST_Node>* Name_Table::search(const Name_Key& key) const {
   return position == 0 ? nullptr : &list[position - 1].second;
 }
 
-void Name_Table::store(const std::string& key, SharedImpl<AST_Node> value) {
+void Name_Table::store(std::string_view key, SharedImpl<AST_Node> value) {
   const Name_Key name(key);
   if (SharedImpl<AST_Node>* stored = find(name)) {
     *stored = std::move(value);

@@ -59,7 +59,7 @@ public:
     return const_cast<SharedImpl<AST_Node>*>(static_cast<const Name_Table*>(this)->find(key));
   }
   // Stores the value under the key, in place of the value stored there before.
-  void store(const std::string& key, SharedImpl<AST_Node> value);
+  void store(std::string_view key, SharedImpl<AST_Node> value);
   // Removes the key's entry; a key the table does not hold is ignored.
   void erase(std::string_view key);
 

@@ -70,7 +70,7 @@ SharedImpl<Color> computed_color(const Source_Range& span, double r, double g, d
 // every other value in the compile's text form.
 std::string operand_text(const Expression& operand, const Quor_Print_Options& options) {
   if (const String_Quoted* string = exact_cast<const String_Quoted>(&operand)) {
-    return string->value();
+    return std::string(string->value());
   }
   return operand.to_text(options);
 }
@@ -192,10 +192,10 @@ SharedImpl<Value> apply_to_numbers(Binary_Operator op, const Number& left, const
   if (op == OPERATOR_MULTIPLY || op == OPERATOR_DIVIDE) {
     const bool divide = op == OPERATOR_DIVIDE;
     const Units& right_units = right;
-    for (const std::string& unit : divide ? right_units.denominators : right_units.numerators) {
+    for (const Node_Text& unit : divide ? right_units.denominators : right_units.numerators) {
       result->numerators.push_back(unit);
     }
-    for (const std::string& unit : divide ? right_units.numerators : right_units.denominators) {
+    for (const Node_Text& unit : divide ? right_units.numerators : right_units.denominators) {
       result->denominators.push_back(unit);
     }
     const double factor = result->simplify();

@@ -95,12 +95,12 @@ const SharedImpl<AST_Node>* Name_Scope::own(std::string_view key) const {
   return names.find(key);
 }
 
-void Name_Scope::find_slot(const std::string& key, SharedImpl<AST_Node> value) {
+void Name_Scope::find_slot(std::string_view key, SharedImpl<AST_Node> value) {
   Name_Scope* holder = holder_of(key);
   (holder != nullptr ? holder : this)->store_here(key, std::move(value));
 }
 
-void Name_Scope::store_here(const std::string& key, SharedImpl<AST_Node> value) {
+void Name_Scope::store_here(std::string_view key, SharedImpl<AST_Node> value) {
   names.store(key, std::move(value));
 }
 
@@ -108,11 +108,11 @@ void Name_Scope::erase_here(std::string_view key) {
   names.erase(key);
 }
 
-void Name_Scope::store_global(const std::string& key, SharedImpl<AST_Node> value) {
+void Name_Scope::store_global(std::string_view key, SharedImpl<AST_Node> value) {
   global_scope().store_here(key, std::move(value));
 }
 
-void Name_Scope::store_nearest(const std::string& key, SharedImpl<AST_Node> value) {
+void Name_Scope::store_nearest(std::string_view key, SharedImpl<AST_Node> value) {
   const Name_Key name(key);
   bool through = false;
   for (Name_Scope* scope = this; scope != nullptr && (scope->lies_below_global() || through);
@@ -134,7 +134,7 @@ bool counts_as_unset(const SharedImpl<AST_Node>* value) {
   return expression == nullptr || expression->value_kind == Value_Kind::NULL_VALUE;
 }
 
-void assign_variable(Name_Scope& env, const std::string& key, bool is_default, bool is_global,
+void assign_variable(Name_Scope& env, std::string_view key, bool is_default, bool is_global,
                      const std::function<SharedImpl<AST_Node>()>& evaluate) {
   Name_Scope& global = env.global_scope();
   if (is_global) {

@@ -88,15 +88,15 @@ public:
 
   // Replaces the value of the nearest scope that holds the key, or stores it in this scope
   // when none does.
-  void find_slot(const std::string& key, SharedImpl<AST_Node> value);
-  void store_here(const std::string& key, SharedImpl<AST_Node> value);
+  void find_slot(std::string_view key, SharedImpl<AST_Node> value);
+  void store_here(std::string_view key, SharedImpl<AST_Node> value);
   // Removes the key from this scope's own map; a key it does not hold is ignored.
   void erase_here(std::string_view key);
-  void store_global(const std::string& key, SharedImpl<AST_Node> value);
+  void store_global(std::string_view key, SharedImpl<AST_Node> value);
   // Assigns an existing variable of an enclosing local scope, looking through shadow scopes
   // to the level they were opened in; otherwise stores here. A plain block scope never lets
   // the walk reach the global scope.
-  void store_nearest(const std::string& key, SharedImpl<AST_Node> value);
+  void store_nearest(std::string_view key, SharedImpl<AST_Node> value);
 
   // The names of this scope, in no order that matters.
   const Name_Table::Entries& entries() const { return names.entries(); }
@@ -125,7 +125,7 @@ bool counts_as_unset(const SharedImpl<AST_Node>* value);
 // Carries out a variable assignment against `env`, the current scope, by the rules of the
 // "!default" and "!global" flags. `evaluate` gives the assigned value; it is called only on
 // the paths that store, so "$a: f() !default" never calls f when $a is set.
-void assign_variable(Name_Scope& env, const std::string& key, bool is_default, bool is_global,
+void assign_variable(Name_Scope& env, std::string_view key, bool is_default, bool is_global,
                      const std::function<SharedImpl<AST_Node>()>& evaluate);
 
 } // namespace Quor

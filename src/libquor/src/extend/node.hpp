@@ -31,7 +31,7 @@ public:
     KIND_NIL = 3,
   };
   // Sequences are short: a vector, with the few insertions at the front made in place.
-  using Collection = std::vector<Node>;
+  using Collection = std::vector<Node, Node_Allocator<Node>>;
 
   // The line-feed flag is the selector's `break_before` when a selector is given.
   Node(Kind kind, Combinator_Kind combinator, SharedImpl<Complex_Selector> selector,

@@ -32,7 +32,7 @@ std::size_t first_attribute_or_pseudo(const Compound_Selector& compound) {
 
 // Puts the selector where it belongs, unless the compound already holds one of the same text.
 void place(const SharedImpl<Simple_Selector>& simple, Compound_Selector& compound) {
-  const std::string text = simple->text();
+  const std::string text(simple->text());
   for (const SharedImpl<Simple_Selector>& member : compound.elements()) {
     if (member->text() == text) {
       return;

@@ -24,7 +24,7 @@ class Text_Set {
 public:
   void insert(const Simple_Selector& member) {
     if (exact_cast<const Wrapped_Selector>(&member) != nullptr) {
-      owned.push_front(member.text());
+      owned.emplace_front(member.text());
       insert(std::string_view(owned.front()));
     } else {
       insert(std::string_view(member.text()));
@@ -134,7 +134,7 @@ Required_Texts required_texts(const Compound_Selector& super, const Compound_Sel
     const Simple_Selector& member = *super.at(i);
     const Wrapped_Selector* wrapped = exact_cast<const Wrapped_Selector>(&member);
     if (wrapped != nullptr) {
-      const std::string& name = wrapped->name();
+      const Node_Text& name = wrapped->name();
       if (name == ":not") {
         if (!wrapped->selector()) {
           throw std::runtime_error("wrapped not selector is not a list");
@@ -201,7 +201,7 @@ bool is_superselector(const Compound_Selector& super, const Compound_Selector& s
   for (const SharedImpl<Simple_Selector>& member : sub.elements()) {
     const Wrapped_Selector* wrapped = exact_cast<const Wrapped_Selector>(member);
     if (wrapped != nullptr) {
-      const std::string& name = wrapped->name();
+      const Node_Text& name = wrapped->name();
       if (name == ":not" && wrapped->selector()) {
         // The super compound must not be all that the sub compound excludes.
         if (is_superselector(super, *without_leading_parents(*wrapped->selector()), ":not")) {

@@ -210,10 +210,10 @@ std::string AST_Node::to_text(const Quor_Print_Options& options) const {
   // their token: no writer is needed for them.
   if (const String_Quoted* quoted = exact_cast<const String_Quoted>(this)) {
     return quoted->quote_mark != 0 ? quote_text(quoted->value(), quoted->quote_mark)
-                                   : quoted->value();
+                                   : std::string(quoted->value());
   }
   if (const String_Constant* string = exact_cast<const String_Constant>(this)) {
-    return string->value();
+    return std::string(string->value());
   }
   Output_Settings settings;
   settings.output_style = options.output_style;

@@ -355,7 +355,7 @@ void Inspect::operator()(Import_Stub* import) {
   put_indent();
   put_token("@import", import->span);
   schedule_space();
-  put_text(import->candidate.request.import_path);
+  put_text(import->candidate.import_path);
   end_statement();
 }
 

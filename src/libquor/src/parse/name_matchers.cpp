@@ -174,6 +174,11 @@ const char* variable(const char* p) {
   return all_of<literal<'$'>, identifier>(p);
 }
 
+const char* lone_variable(const char* p) {
+  const char* end = all_of<variable, before_item_end>(p);
+  return end != nullptr && *optional_spacing(end) != '=' ? end : nullptr;
+}
+
 const char* hash_identifier(const char* p) {
   return all_of<literal<'#'>, identifier>(p);
 }

@@ -36,6 +36,9 @@ const char* dashes_identifier(const char* p);
 const char* identifier_or_interpolant(const char* p);
 const char* at_keyword(const char* p);
 const char* variable(const char* p);
+// variable before_item_end, where no '=' follows after spacing: a variable that stands alone
+// as a value item, which no form of the value reader tried before the variable form matches.
+const char* lone_variable(const char* p);
 const char* hash_identifier(const char* p);
 // (letter | unit_extra)+
 const char* escaped_letters(const char* p);

@@ -169,6 +169,7 @@ Parser Parser::over_range(const Lexeme& lexeme, Import_Loader& loader, const Bac
 SharedImpl<Block> Parser::read_document(Header_Imports headers) {
   check_byte_order_mark();
   check_encoding();
+  extents.start_at(position);
   SharedImpl<Block> root = new_root_block(span);
   if (headers == Header_Imports::Yes) {
     loader.run_headers(*root, origin.path == nullptr ? "" : origin.path, span);
@@ -187,11 +188,11 @@ SharedImpl<Block> Parser::read_document(Header_Imports headers) {
 const char* Parser::read_token(const Lexeme& token) {
   last_lexeme = token;
   if (position != token.begin) {
-    point_after += Line_Column::of_text(position, token.begin);
+    point_after += extents.extent(position, token.begin, end);
   }
   point_before = point_after;
   // The token's extent is the distance its text moves the point, counted once.
-  const Line_Column extent = Line_Column::of_text(token.begin, token.end);
+  const Line_Column extent = extents.extent(token.begin, token.end, end);
   point_after += extent;
   span.point = point_before;
   span.path = origin.path;

@@ -640,6 +640,8 @@ private:
   Source_Point point_after;
   // The last token's range and lexeme, copied into every node the readers build.
   Source_Range span;
+  // Counts the extents of the tokens read.
+  Extent_Counter extents;
   const Backtraces& backtraces;
   // The parser whose interpolation this one reads, or null: the bodies it is inside enclose
   // this parser's too.

@@ -42,11 +42,14 @@ Binary_Operator multiplicative_kind(char op) {
 
 // An item that begins with a digit, a '.', a quote mark or a '#' that opens no interpolation
 // is no call, no bracketed value, no name with interpolation and no unary operation: every
-// one of those begins with a name byte, a bracket, a sign, a '/' or "#{". Such an item goes
-// to the literal reader at once instead of through the tries that cannot match it.
+// one of those begins with a name byte, a bracket, a sign, a '/' or "#{". Nor is a variable
+// that stands alone (only an interpolation or an '=' after it makes one of the old filters'
+// arguments or a name). Such an item goes to the literal reader at once instead of through the
+// tries that cannot match it.
 bool begins_plain_literal(const char* p) {
   const char c = *p;
-  return is_digit(c) || c == '.' || c == '"' || c == '\'' || (c == '#' && p[1] != '{');
+  return is_digit(c) || c == '.' || c == '"' || c == '\'' || (c == '#' && p[1] != '{') ||
+         (c == '$' && Matchers::lone_variable(p) != nullptr);
 }
 
 // Whether the text at `p` begins with `word`; the comparison stops at the first byte that
@@ -90,6 +93,35 @@ const char* plain_name_item_end(const char* p) {
     return nullptr;
   }
   return name_end;
+}
+
+// Whether a call of a plain name begins at `p`: a name that begins with a letter, is none of the
+// words read before plain names and is followed at once by its '(', which lies before `end`.
+// Every other form the factor reader tries first needs another first byte, one of those words,
+// an interpolation or an '=' after the name, so such a text goes to the call reader at once.
+bool begins_plain_call(const char* p, const char* end) {
+  if (!is_letter(*p)) {
+    return false;
+  }
+  const char* name_end = Matchers::identifier(p);
+  return name_end < end && *name_end == '(' && !begins_word_read_before_names(p);
+}
+
+// Whether a name that begins with '-' is a whole item at `p`: spacing, a ',', a closing bracket,
+// a ';' or the end follows it, and no '=' after spacing. The factor reader's tries of the named
+// forms (the old filters, calc(), names with interpolation, url(), calls) all fail there: each
+// needs another first byte, an interpolation, a '(' or an '=' after the name, so such a name
+// goes to the unary operators at once («--x» is read as the negation of «-x»).
+bool begins_dashed_name_item(const char* p) {
+  if (*p != '-') {
+    return false;
+  }
+  const char* name_end = Matchers::identifier(p);
+  if (name_end == nullptr) {
+    return false;
+  }
+  return Matchers::before_item_end(name_end) != nullptr &&
+         *Matchers::optional_spacing(name_end) != '=';
 }
 
 // Whether an operator of the chain ("or", "and", a comparison, '+', '-', '*', '/', '%') may
@@ -215,39 +247,37 @@ SharedImpl<Expression> Parser::lone_operand(SharedImpl<Expression> operand,
 }
 
 // Most operands stand alone, so the levels from "or" down to the factor are entered in this one
-// frame rather than each by its reader: the same guards and expression starts in the same
-// order, the factor, and then the operators of each level from the innermost out, each at the
-// depth its reader would hold. Where no operator can follow the factor, every level returns its
-// one operand, and only the multiplicative and comparison levels touch it.
+// frame rather than each by its reader: the same guards, the expression start they share, the
+// factor, and then the operators of each level from the innermost out, each at the depth its
+// reader would hold. Where no operator can follow the factor, every level returns its one
+// operand, which the levels that fold a chain of one stretch from the start.
 SharedImpl<Expression> Parser::read_or() {
   if (Expression_Handle name = read_lone_plain_name()) {
     return name;
   }
   Nesting_Guard guard(*this);
-  const Source_Range or_start = expression_start();
-  guard.deepen();
-  const Source_Range and_start = expression_start();
-  guard.deepen();
-  const Source_Range comparison_start = expression_start();
-  guard.deepen();
-  const Source_Range additive_start = expression_start();
-  guard.deepen();
-  const Source_Range multiplicative_start = expression_start();
+  // Every level's expression start is the same range: the spacing that the first start reads
+  // leaves none for the starts after it.
+  const Source_Range start = expression_start();
+  constexpr int levels_below_or = 4;
+  for (int level = 0; level < levels_below_or; ++level) {
+    guard.deepen();
+  }
   Expression_Handle operand = read_factor();
   if (!operator_may_follow(position)) {
-    return lone_operand(lone_operand(std::move(operand), multiplicative_start), comparison_start);
+    return lone_operand(std::move(operand), start);
   }
-  operand = read_multiplicative_rest(std::move(operand), multiplicative_start);
+  operand = read_multiplicative_rest(std::move(operand), start);
   guard.hold(4);
-  operand = read_additive_rest(std::move(operand), additive_start);
+  operand = read_additive_rest(std::move(operand), start);
   guard.hold(3);
-  operand = read_comparison_rest(std::move(operand), comparison_start);
+  operand = read_comparison_rest(std::move(operand), start);
   guard.hold(2);
   operand = read_keyword_chain_rest<Matchers::ci_and_word, &Parser::read_comparison>(
-      std::move(operand), and_start, OPERATOR_AND);
+      std::move(operand), start, OPERATOR_AND);
   guard.hold(1);
-  return read_keyword_chain_rest<Matchers::ci_or_word, &Parser::read_and>(std::move(operand),
-                                                                          or_start, OPERATOR_OR);
+  return read_keyword_chain_rest<Matchers::ci_or_word, &Parser::read_and>(std::move(operand), start,
+                                                                          OPERATOR_OR);
 }
 
 SharedImpl<Expression> Parser::read_lone_plain_name() {
@@ -395,6 +425,14 @@ SharedImpl<Expression> Parser::read_factor() {
   if (begins_plain_literal(position)) {
     return read_literal_value();
   }
+  if (begins_plain_call(position, end)) {
+    return read_function_call();
+  }
+  // The named forms tried before url() need another first byte, an interpolation or an '='
+  // after the name, none of which "url(" has.
+  if (begins_with(position, "url(") && peek<Matchers::url_with_text>()) {
+    return read_url_function();
+  }
   if (lex_after_comments<Matchers::open_paren>()) {
     Expression_Handle value = read_map();
     if (!lex_after_comments<Matchers::close_paren>()) {
@@ -409,34 +447,45 @@ SharedImpl<Expression> Parser::read_factor() {
     }
     return value;
   }
-  if (peek<Matchers::ie_function>()) {
-    return read_ie_function();
-  }
-  if (peek<Matchers::ie_keyword_arg>()) {
-    return read_ie_keyword_arg();
-  }
-  if (peek<Matchers::calc_function_start>()) {
-    return read_calc_function();
-  }
-  if (lex<Matchers::interpolated_function_start>()) {
-    return read_function_call_schema();
-  }
-  if (lex<Matchers::identifier_schema_token>()) {
-    SharedImpl<String> name = read_identifier_schema();
-    String_Schema* schema = exact_cast<String_Schema>(name);
-    if (schema != nullptr && lex<Matchers::open_paren>()) {
-      schema->append(read_list(Keep_Delayed::No));
-      if (!lex<Matchers::close_paren>()) {
-        error("unclosed parenthesis");
-      }
+  // A plain name that stands alone reaches this reader mostly as the operand of a sign (the
+  // chain above takes the others, see read_lone_plain_name), and is looked for only there:
+  // every try below fails before the literal reader's name form takes it.
+  const bool after_sign = position != source && (position[-1] == '-' || position[-1] == '+');
+  if (const char* name_end = after_sign ? plain_name_item_end(position) : nullptr) {
+    if (name_end <= end && lex<Matchers::identifier>()) {
+      return color_or_string_from_lexeme(last_lexeme.view());
     }
-    return name;
   }
-  if (peek<Matchers::url_with_text>()) {
-    return read_url_function();
-  }
-  if (peek<Matchers::function_name_paren>()) {
-    return read_function_call();
+  if (!begins_dashed_name_item(position)) {
+    if (peek<Matchers::ie_function>()) {
+      return read_ie_function();
+    }
+    if (peek<Matchers::ie_keyword_arg>()) {
+      return read_ie_keyword_arg();
+    }
+    if (peek<Matchers::calc_function_start>()) {
+      return read_calc_function();
+    }
+    if (lex<Matchers::interpolated_function_start>()) {
+      return read_function_call_schema();
+    }
+    if (lex<Matchers::identifier_schema_token>()) {
+      SharedImpl<String> name = read_identifier_schema();
+      String_Schema* schema = exact_cast<String_Schema>(name);
+      if (schema != nullptr && lex<Matchers::open_paren>()) {
+        schema->append(read_list(Keep_Delayed::No));
+        if (!lex<Matchers::close_paren>()) {
+          error("unclosed parenthesis");
+        }
+      }
+      return name;
+    }
+    if (peek<Matchers::url_with_text>()) {
+      return read_url_function();
+    }
+    if (peek<Matchers::function_name_paren>()) {
+      return read_function_call();
+    }
   }
   Unary_Operator unary = UNARY_PLUS;
   if (lex<Matchers::plus>()) {

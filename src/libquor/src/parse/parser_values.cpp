@@ -122,6 +122,22 @@ bool is_hex_colour_text(std::string_view text) {
          std::all_of(text.begin() + 1, text.end(), is_hex_digit);
 }
 
+// Whether the number, percentage or dimension at `p` (which begins with a digit or a '.') is
+// a whole item by itself: spacing, a ',', a closing bracket, a ';' or the end follows it, and
+// it is not written as "0x" (the other form of a hex colour). Then every form that the literal
+// reader tries before the plain number forms fails at it: each needs a sign, a '%', a name
+// byte, a quote mark, a '#' or an interpolation right after the number.
+bool is_lone_number(const char* p) {
+  if (p[0] == '0' && p[1] == 'x') {
+    return false;
+  }
+  const char* number_end = Matchers::number_with_unit(p);
+  if (number_end == nullptr) {
+    return false;
+  }
+  return Matchers::before_item_end(number_end) != nullptr;
+}
+
 SharedImpl<String_Quoted> quoted_string_node(const Source_Range& span, std::string_view text) {
   return new String_Quoted(span, text, 0, Keep_Escapes::No, Skip_Unquoting::No, Strict_Unquote::Yes,
                            Css_Text::Yes);
@@ -226,6 +242,23 @@ SharedImpl<Expression> Parser::read_literal_value() {
   // '!', a quote mark, a letter, '#' or '$' cannot match and are not tried; the others are
   // tried in the same order.
   const bool numeric = is_digit(*position) || *position == '.';
+  if (numeric && is_lone_number(position)) {
+    // The forms of a number that stands alone, in the order of the tries below.
+    if (lex<Matchers::percentage>()) {
+      return percentage_from_lexeme(last_lexeme.view());
+    }
+    if (lex<Matchers::dimension_then_spaced_minus>()) {
+      return dimension_from_lexeme(span, last_lexeme.to_string());
+    }
+    if (lex<Matchers::number>()) {
+      return number_from_lexeme(last_lexeme.view());
+    }
+  }
+  // A variable that stands alone matches none of the forms tried before the variable form.
+  if (*position == '$' && Matchers::lone_variable(position) != nullptr &&
+      lex<Matchers::variable>()) {
+    return new Variable(span, normalized_name(last_lexeme.view()));
+  }
   if (!numeric && lex<Matchers::ampersand>()) {
     if (*position == '&') {
       print_warning("In Quor, \"&&\" means two copies of the parent selector. You probably want "

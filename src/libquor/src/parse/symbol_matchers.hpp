@@ -79,6 +79,14 @@ const char* bracket_or_slash(const char* p);
 const char* case_flag_end(const char* p);
 // '/' not '*'
 const char* slash_not_comment(const char* p);
+// An empty match before whitespace, a ',', a ')', a ']', a ';', a '}' or the NUL: where a value
+// item that stands alone ends. Inline, as the value readers test it after most items.
+inline const char* before_item_end(const char* p) {
+  const char c = *p;
+  const bool ends = c == ' ' || (c >= '\t' && c <= '\r') || c == ',' || c == ')' || c == ']' ||
+                    c == ';' || c == '}' || c == '\0';
+  return ends ? p : nullptr;
+}
 
 } // namespace Matchers
 } // namespace Quor
