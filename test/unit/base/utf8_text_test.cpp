@@ -29,8 +29,9 @@ TEST(Utf8OffsetOfChar, CountsCodePointsNotBytes) {
   }
 }
 
-// The scan reads eight bytes at a time: the cases put the byte on either side of a word's end,
-// in the tail after the last whole word, and a valid sequence after a long ASCII run.
+// The scan reads blocks of four eight-byte words, then single words: the cases put the byte on
+// either side of a word's and a block's end, in each word of a block, in the words and the bytes
+// after the last whole block, and a valid sequence after a long ASCII run.
 TEST(FirstNonAscii, FindsTheFirstHighByteAtAnyOffset) {
   struct Case {
     std::string text;
@@ -46,6 +47,13 @@ TEST(FirstNonAscii, FindsTheFirstHighByteAtAnyOffset) {
       {"abcdefghijklmnoÿ", 15},
       {"abcdefghijklmnopqrsÿ", 19},
       {std::string(40, 'x') + grinning_face, 40},
+      {std::string(31, 'x') + "\xC3\xA9" + std::string(40, 'x'), 31},
+      {std::string(32, 'x') + "\xC3\xA9" + std::string(40, 'x'), 32},
+      {std::string(32 + 17, 'x') + "\xC3\xA9" + std::string(20, 'x'), 49},
+      {std::string(64 + 24, 'x') + "\xC3\xA9" + std::string(8, 'x'), 88},
+      {std::string(64, 'x') + "\xFF", 64},
+      {std::string(64 + 8 + 3, 'x') + "\xFF", 75},
+      {std::string(95, 'x'), 95},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

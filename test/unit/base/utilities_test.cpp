@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <utf8.h>
 
@@ -47,6 +50,29 @@ TEST(RoundAtPrecision, RoundsUpFractionsJustShortOfOneHalf) {
     SCOPED_TRACE(testing::Message()
                  << std::setprecision(12) << c.value << " at precision " << c.precision);
     EXPECT_EQ(round_at_precision(c.value, c.precision), c.expected);
+  }
+}
+
+// The tolerance is 0.1 to the power (precision + 1), the unsigned sum wrapping, exactly as pow
+// gives it: compared with that rule at every precision up to and past the last one whose power is
+// above zero, and at the wrapping one.
+TEST(RoundAtPrecision, MatchesTheToleranceRuleAtEveryPrecision) {
+  const double values[] = {
+      254.49999999, 2.4999995, 0.5 - std::ldexp(1.0, -30), std::nextafter(0.5, 0.0), 7.25,
+      -3.5,         1e300};
+  std::vector<unsigned> precisions = {std::numeric_limits<unsigned>::max()};
+  for (unsigned precision = 0; precision <= 400; ++precision) {
+    precisions.push_back(precision);
+  }
+  for (const unsigned precision : precisions) {
+    for (const double value : values) {
+      SCOPED_TRACE(testing::Message()
+                   << std::setprecision(17) << value << " at precision " << precision);
+      const double tolerance = std::pow(0.1, static_cast<double>(precision + 1));
+      const double expected =
+          std::fmod(value, 1.0) - 0.5 > -tolerance ? std::ceil(value) : std::round(value);
+      EXPECT_EQ(round_at_precision(value, precision), expected);
+    }
   }
 }
 
@@ -236,6 +262,9 @@ TEST(UnquoteText, RemovesQuotesAndResolvesEscapes) {
       {"\"a'b\"", resolve, strict, "a'b", '"'},
       {"'a'b'", resolve, strict, "'a'b'", untouched},
       {"'a'b'", resolve, lenient, "a'b", '\''},
+      {"'a'b'", keep, strict, "'a'b'", untouched},
+      {"'a'b'", keep, lenient, "a'b", '\''},
+      {"'a'b\\41'", resolve, strict, "'a'b\\41'", untouched},
       {"\"\\41 b\"", resolve, strict, "Ab", '"'},
       {"\"\\41\"", resolve, strict, "A", '"'},
       {"\"\\\\\"", resolve, strict, "\\", '"'},
@@ -290,10 +319,43 @@ TEST(QuoteText, ChoosesTheQuoteMarkAndEscapes) {
       {"a\r\nz", 0, "\"a\\az\""},
       {"a\rz", 0, "\"a\rz\""},
       {"\xC3\xA9\x7F", 0, "\"\xC3\xA9\x7F\""},
+      {"a\tb", '\'', "'a\tb'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(quote_text(c.text, c.preferred), c.expected);
+  }
+  // A NUL byte ends the text.
+  EXPECT_EQ(quote_text(std::string_view("ab\0c'", 5), '\''), "'ab'");
+}
+
+// The writer puts such texts between marks itself, without quote_text: every byte that quote_text
+// would escape, decode or cut off must send the text to it.
+TEST(QuotesUnchanged, AcceptsOnlyTextsThatQuotingLeavesAsTheyStand) {
+  struct Case {
+    std::string_view text;
+    bool unchanged;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"Open Sans, sans-serif ~!#$%&()*+,-./:;<=>?@[]^_`{|}", true},
+      {"it's", false},
+      {"say \"hi\"", false},
+      {"a\\b", false},
+      {"a\nb", false},
+      {"a\rb", false},
+      {"a\tb", false},
+      {std::string_view("a\0b", 3), false},
+      {"a\x7F", false},
+      {"caf\xC3\xA9", false},
+      {"a\xFF", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(quotes_unchanged(c.text), c.unchanged);
+    if (c.unchanged) {
+      EXPECT_EQ(quote_text(c.text, '\''), "'" + std::string(c.text) + "'");
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #include "base/utilities.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -111,7 +112,7 @@ double out_of_range_value(std::string_view number) {
 // The quote mark of a literal: the preferred one, unless the text holds a double quote (then the
 // single quote) or a single quote (then the double quote, whatever else it holds).
 char choose_quote_mark(std::string_view text, char preferred_quote) {
-  char quote = (preferred_quote == 0 || preferred_quote == '*') ? '"' : preferred_quote;
+  char quote = preferred_quote_mark(preferred_quote);
   for (const char c : text) {
     if (c == '\'') {
       return '"';
@@ -123,13 +124,29 @@ char choose_quote_mark(std::string_view text, char preferred_quote) {
   return quote;
 }
 
+// 0.1 to the power `exponent`, as pow computes it, from a table made once: rounding runs for
+// every colour channel written, and pow costs a few hundred instructions. Beyond the table the
+// power is below the smallest double, and pow gives zero.
+double tenth_power(unsigned exponent) {
+  constexpr unsigned nonzero_powers = 324;
+  static const std::array<double, nonzero_powers> powers = [] {
+    std::array<double, nonzero_powers> table{};
+    for (unsigned i = 0; i < nonzero_powers; ++i) {
+      table[i] = std::pow(0.1, static_cast<double>(i));
+    }
+    return table;
+  }();
+  return exponent < nonzero_powers ? powers[exponent] : 0.0;
+}
+
 } // namespace
 
 double round_at_precision(double value, unsigned precision) {
   // Channels computed in floating point land just short of one half (254.4999999) where the exact
-  // arithmetic gives one half; the tolerance makes them round as the printed value would.
-  const double distance_from_half = std::fmod(value, 1.0) - 0.5;
-  const double tolerance = std::pow(0.1, static_cast<double>(precision + 1));
+  // arithmetic gives one half; the tolerance makes them round as the printed value would. The
+  // fraction (value - trunc(value)) is exact, and equals what fmod(value, 1.0) gives.
+  const double distance_from_half = value - std::trunc(value) - 0.5;
+  const double tolerance = tenth_power(precision + 1);
   if (distance_from_half > -tolerance) {
     return std::ceil(value);
   }
@@ -317,6 +334,17 @@ std::string unquote_text(std::string_view text, char* quote_mark, Keep_Escapes k
     return std::string(text);
   }
   const std::size_t closing = text.size() - 1;
+  const std::string_view body = text.substr(1, closing - 1);
+  if (body.find('\\') == std::string_view::npos) {
+    // Most literals hold no escape: their body is the text, unless the quote mark stands in it.
+    if (strict == Strict_Unquote::Yes && body.find(quote) != std::string_view::npos) {
+      return std::string(text);
+    }
+    if (quote_mark) {
+      *quote_mark = quote;
+    }
+    return std::string(body);
+  }
   std::string out;
   out.reserve(closing);
   bool escaped = false;
@@ -352,10 +380,18 @@ std::string unquote_text(std::string_view text, char* quote_mark, Keep_Escapes k
 }
 
 std::string quote_text(std::string_view text, char preferred_quote) {
-  text = text.substr(0, text.find('\0'));
-  const char quote = choose_quote_mark(text, preferred_quote);
   std::string out;
   out.reserve(text.size() + 2);
+  if (quotes_unchanged(text)) {
+    // Most texts: nothing to decode, escape or cut off.
+    const char quote = preferred_quote_mark(preferred_quote);
+    out += quote;
+    out += text;
+    out += quote;
+    return out;
+  }
+  text = text.substr(0, text.find('\0'));
+  const char quote = choose_quote_mark(text, preferred_quote);
   out += quote;
   const auto end = text.end();
   auto position = text.begin();

@@ -72,6 +72,26 @@ std::string unquote_text(std::string_view text, char* quote_mark = nullptr,
 // text is not valid UTF-8.
 std::string quote_text(std::string_view text, char preferred_quote);
 
+// Whether quote_text writes the text as it stands between two marks of
+// `preferred_quote_mark`: it holds no quote mark, no backslash, no control character (a line
+// break is escaped, a NUL ends the text) and no byte beyond ASCII (which is decoded). In line:
+// the writer asks it of every quoted text it writes.
+inline bool quotes_unchanged(std::string_view text) {
+  for (const char byte : text) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x20 || code > 0x7e || byte == '"' || byte == '\'' || byte == '\\') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The mark quote_text puts around a text without quote marks: `preferred_quote`, or the double
+// quote for 0 and '*'.
+constexpr char preferred_quote_mark(char preferred_quote) {
+  return preferred_quote == 0 || preferred_quote == '*' ? '"' : preferred_quote;
+}
+
 // Whether a colour channel is one whose two hexadecimal digits are equal (0, 17, 34, ..., 255).
 bool is_doublet_channel(double channel);
 

@@ -132,18 +132,6 @@ std::string rgba_text(double r, double g, double b, double a, bool minified) {
   return text;
 }
 
-// Whether quote_text writes the text unchanged between two quote marks: it holds no quote mark,
-// backslash or control character to escape, and no byte beyond ASCII, which it decodes.
-bool quotes_unchanged(std::string_view text) {
-  for (const char byte : text) {
-    const auto code = static_cast<unsigned char>(byte);
-    if (code < 0x20 || code > 0x7e || byte == '"' || byte == '\'' || byte == '\\') {
-      return false;
-    }
-  }
-  return true;
-}
-
 // Whether the nested operations of one chain touch interpolation at their left or right end,
 // remembered for the length of one write: asking every operator of a chain afresh would walk
 // the chain once per operator.
@@ -316,8 +304,7 @@ void Inspect::put_quoted(std::string_view text, char preferred_quote, const Sour
     put_token(quote_text(text, preferred_quote), range);
     return;
   }
-  // The preferred mark, as quote_text chooses it for a text without quote marks.
-  const char quote = preferred_quote == 0 || preferred_quote == '*' ? '"' : preferred_quote;
+  const char quote = preferred_quote_mark(preferred_quote);
   const std::string_view mark(&quote, 1);
   put_joined_token({mark, text, mark}, range);
 }
