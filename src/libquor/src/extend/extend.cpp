@@ -160,8 +160,11 @@ Compared_Sequence compared_sequence(const Node& sequence) {
   return compared;
 }
 
-std::vector<Compared_Sequence> compared_sequences(const Node& group) {
-  std::vector<Compared_Sequence> result;
+// drop_redundant makes one list per group it trims.
+using Compared_Sequences = std::vector<Compared_Sequence, Node_Allocator<Compared_Sequence>>;
+
+Compared_Sequences compared_sequences(const Node& group) {
+  Compared_Sequences result;
   result.reserve(members(group).size());
   for (const Node& sequence : members(group)) {
     result.push_back(compared_sequence(sequence));
@@ -540,7 +543,7 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
     SharedImpl<Compound_Selector> targets;
     SharedImpl<Complex_Selector> extended;
   };
-  std::vector<Candidate> candidates;
+  std::vector<Candidate, Node_Allocator<Candidate>> candidates;
   for (const auto& group : group_extensions_by_extender(index.lookup_subsets(compound))) {
     SharedImpl<Compound_Selector> targets(new Compound_Selector(compound->span, 0));
     for (const Extension_Entry& entry : group.second) {
@@ -574,7 +577,7 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
   }
   // Many extenders of one target give many results: repeats are found by hash, not by a
   // comparison with every result before.
-  std::unordered_set<Node, Node_Hash> met;
+  std::unordered_set<Node, Node_Hash, std::equal_to<Node>, Node_Allocator<Node>> met;
   for (const Candidate& candidate : candidates) {
     if (seen.count(candidate.targets) > 0) {
       continue;
@@ -624,7 +627,8 @@ Node drop_redundant(const Node& groups, Replace replace) {
   Node result = Node::make_collection();
   members(result) = members(groups);
   // The chains of every group of `result`, kept in step with it.
-  std::vector<std::vector<Compared_Sequence>> compared;
+  std::vector<Compared_Sequences, Node_Allocator<Compared_Sequences>> compared;
+  compared.reserve(members(result).size());
   for (const Node& group : members(result)) {
     compared.push_back(compared_sequences(group));
   }
@@ -632,8 +636,8 @@ Node drop_redundant(const Node& groups, Replace replace) {
     const Node& group = members(groups)[k];
     Node trimmed = Node::make_collection();
     trimmed.line_feed = group.line_feed;
-    std::vector<Compared_Sequence> kept;
-    std::vector<Compared_Sequence> candidates = std::move(compared[k]);
+    Compared_Sequences kept;
+    Compared_Sequences candidates = std::move(compared[k]);
     compared[k].clear();
     members(trimmed).reserve(candidates.size());
     kept.reserve(candidates.size());

@@ -40,7 +40,8 @@ struct Compound_Selector_Order {
 
 // The compounds already used as the source of an extension on the current path, which stops
 // endless cycles (".a" extending ".b" and ".b" extending ".a").
-using Seen_Compound_Set = std::set<SharedImpl<Compound_Selector>, Compound_Selector_Order>;
+using Seen_Compound_Set = std::set<SharedImpl<Compound_Selector>, Compound_Selector_Order,
+                                   Node_Allocator<SharedImpl<Compound_Selector>>>;
 
 // Whether the first selector an extension yields, the selector itself, is left out.
 enum class Replace { No, Yes };
