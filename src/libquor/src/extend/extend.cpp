@@ -68,15 +68,19 @@ SharedImpl<Complex_Selector> private_chain(const Complex_Selector& selector) {
 // Records `sources` in every head of `chain`. The sources are read only for their
 // specificity and nothing changes them, so the heads share them.
 void add_sources(Complex_Selector& chain, const Selector_Source_Set& sources) {
+  // The heads the engine makes start without sources: they share one copy of the set, which
+  // needs no comparison of chains, until one of them adds to it.
+  Compound_Sources shared;
   for (Complex_Selector* step = &chain; step != nullptr; step = step->tail().ptr()) {
     if (!step->head()) {
       continue;
     }
-    // The heads the engine makes start without sources: a copy of the set then needs no
-    // comparison of chains.
     Compound_Sources& kept = step->head()->sources;
     if (kept.empty()) {
-      kept = sources;
+      if (shared.empty()) {
+        shared = sources;
+      }
+      kept = shared;
     } else {
       kept.insert(sources.begin(), sources.end());
     }
