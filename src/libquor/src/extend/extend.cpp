@@ -599,13 +599,14 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
   return results;
 }
 
-std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>>
+std::vector<Extension_Group, Node_Allocator<Extension_Group>>
 group_extensions_by_extender(const std::vector<Extension_Entry>& entries) {
-  std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>> groups;
+  std::vector<Extension_Group, Node_Allocator<Extension_Group>> groups;
+  groups.reserve(entries.size());
   // Most compounds have no request at all, or one: neither needs the hashes.
   if (entries.size() <= 1) {
     for (const Extension_Entry& entry : entries) {
-      groups.emplace_back(entry.extender, std::vector<Extension_Entry>{entry});
+      groups.emplace_back(entry.extender, Extension_Group::second_type{entry});
     }
     return groups;
   }
@@ -615,7 +616,7 @@ group_extensions_by_extender(const std::vector<Extension_Entry>& entries) {
     const auto found = group_of_hash.find(hash);
     if (found == group_of_hash.end()) {
       group_of_hash.emplace(hash, groups.size());
-      groups.emplace_back(entry.extender, std::vector<Extension_Entry>{entry});
+      groups.emplace_back(entry.extender, Extension_Group::second_type{entry});
     } else {
       groups[found->second].second.push_back(entry);
     }

@@ -130,9 +130,13 @@ private:
   Backtraces own_traces;
 };
 
+// The entries of one extender, keyed by it.
+using Extension_Group = std::pair<SharedImpl<Complex_Selector>,
+                                  std::vector<Extension_Entry, Node_Allocator<Extension_Entry>>>;
+
 // The groups of `entries` by extender: groups in the order of their first entries, each
 // keyed by the extender of its first entry; extenders with equal hashes share a group.
-std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>>
+std::vector<Extension_Group, Node_Allocator<Extension_Group>>
 group_extensions_by_extender(const std::vector<Extension_Entry>& entries);
 
 // Drops from each group of sequences those that a sequence of another group covers as a
