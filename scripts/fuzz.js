@@ -52,6 +52,7 @@ function main(args) {
     fs.mkdirSync(directory, { recursive: true });
   }
   console.log(`fuzzing for ${seconds} s from ${writeSeeds(seedDir)} seeds`);
+  const findingsBefore = new Set(fs.readdirSync(findingsDir));
   const fuzzer = spawnSync(
     path.join(buildDir, 'fuzz', 'quor_fuzz'),
     [
@@ -68,10 +69,32 @@ function main(args) {
     ],
     { stdio: 'inherit', cwd: importsDir },
   );
-  if (fuzzer.status !== 0) {
+  if (fuzzer.status !== 0 && !onlyIgnoredFindings(args, findingsDir, findingsBefore)) {
     console.error(`fuzzing found a fault: see ${findingsDir}`);
     process.exit(1);
   }
+}
+
+// Whether a failed run wrote nothing but inputs of the kinds it was told to
+// ignore. With -fork, a job that times out while the run winds down makes the
+// whole run exit with the timeout's code although timeouts are ignored; what
+// it wrote is then kept and shown, but is no fault.
+function onlyIgnoredFindings(args, findingsDir, findingsBefore) {
+  const ignored = [];
+  if (args.includes('-ignore_timeouts=1')) {
+    ignored.push('timeout-', 'slow-unit-');
+  }
+  if (args.includes('-ignore_ooms=1')) {
+    ignored.push('oom-');
+  }
+  const written = fs.readdirSync(findingsDir).filter((name) => !findingsBefore.has(name));
+  if (written.length === 0) {
+    return false;
+  }
+  for (const name of written) {
+    console.log(`finding: ${path.join(findingsDir, name)}`);
+  }
+  return written.every((name) => ignored.some((prefix) => name.startsWith(prefix)));
 }
 
 main(process.argv.slice(2));
