@@ -43,6 +43,9 @@ TEST(SequenceMatching, NodeSubsequence) {
       {combinators({CHILD, ADJACENT_SIBLING}), combinators({ADJACENT_SIBLING}), "[+]"},
       {combinators({CHILD}), combinators({GENERAL_SIBLING}), "[]"},
       {sequence("a b c"), sequence("a c"), "[a, c]"},
+      // Tables longer one way than the other.
+      {sequence("a b c d e"), sequence("b x d"), "[b, d]"},
+      {sequence("c a"), sequence("a b c a"), "[c, a]"},
       // Ties drop an element of the first input.
       {sequence("a b"), sequence("b a"), "[a]"},
       {sequence(".a.b"), sequence(".b.a"), "[.a.b]"},

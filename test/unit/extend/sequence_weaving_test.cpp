@@ -95,6 +95,11 @@ TEST(SequenceWeaving, InterleaveAll) {
   EXPECT_EQ(node_text(interleave_all(collection({sequence("a > b")}))), "[[a, >, b]]");
   EXPECT_EQ(node_text(interleave_all(collection({sequence(".x"), sequence(".a .b")}))),
             "[[.x, .a, .b], [.a, .x, .b]]");
+  // Every sequence of a step is woven again with the next step, in order.
+  EXPECT_EQ(
+      node_text(interleave_all(collection({sequence(".x"), sequence(".a .b"), sequence(".c .d")}))),
+      "[[.x, .a, .b, .c, .d], [.c, .x, .a, .b, .d], [.a, .x, .b, .c, .d], "
+      "[.c, .a, .x, .b, .d]]");
   EXPECT_EQ(node_text(interleave_all(collection({sequence("&"), sequence("&")}))), "[[]]");
   EXPECT_EQ(node_text(interleave_all(collection({sequence("#x >"), sequence("#a > .b")}))), "[]");
 }

@@ -74,7 +74,7 @@ Extension_Index::lookup_subsets(const SharedImpl<Compound_Selector>& compound) c
   // The members as a set, made only for a key of several members: most keys are one simple
   // selector, which the member that found it either equals or not.
   Simple_Set members;
-  std::vector<uint32_t> indexes;
+  std::vector<uint32_t, Node_Allocator<uint32_t>> indexes;
   for (const SharedImpl<Simple_Selector>& member : compound->elements()) {
     const auto records = key_map.find(member);
     if (records == key_map.end()) {

@@ -68,15 +68,19 @@ SharedImpl<Complex_Selector> private_chain(const Complex_Selector& selector) {
 // Records `sources` in every head of `chain`. The sources are read only for their
 // specificity and nothing changes them, so the heads share them.
 void add_sources(Complex_Selector& chain, const Selector_Source_Set& sources) {
+  // The heads the engine makes start without sources: they share one copy of the set, which
+  // needs no comparison of chains, until one of them adds to it.
+  Compound_Sources shared;
   for (Complex_Selector* step = &chain; step != nullptr; step = step->tail().ptr()) {
     if (!step->head()) {
       continue;
     }
-    // The heads the engine makes start without sources: a copy of the set then needs no
-    // comparison of chains.
     Compound_Sources& kept = step->head()->sources;
     if (kept.empty()) {
-      kept = sources;
+      if (shared.empty()) {
+        shared = sources;
+      }
+      kept = shared;
     } else {
       kept.insert(sources.begin(), sources.end());
     }
@@ -160,8 +164,11 @@ Compared_Sequence compared_sequence(const Node& sequence) {
   return compared;
 }
 
-std::vector<Compared_Sequence> compared_sequences(const Node& group) {
-  std::vector<Compared_Sequence> result;
+// drop_redundant makes one list per group it trims.
+using Compared_Sequences = std::vector<Compared_Sequence, Node_Allocator<Compared_Sequence>>;
+
+Compared_Sequences compared_sequences(const Node& group) {
+  Compared_Sequences result;
   result.reserve(members(group).size());
   for (const Node& sequence : members(group)) {
     result.push_back(compared_sequence(sequence));
@@ -540,7 +547,7 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
     SharedImpl<Compound_Selector> targets;
     SharedImpl<Complex_Selector> extended;
   };
-  std::vector<Candidate> candidates;
+  std::vector<Candidate, Node_Allocator<Candidate>> candidates;
   for (const auto& group : group_extensions_by_extender(index.lookup_subsets(compound))) {
     SharedImpl<Compound_Selector> targets(new Compound_Selector(compound->span, 0));
     for (const Extension_Entry& entry : group.second) {
@@ -574,7 +581,7 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
   }
   // Many extenders of one target give many results: repeats are found by hash, not by a
   // comparison with every result before.
-  std::unordered_set<Node, Node_Hash> met;
+  std::unordered_set<Node, Node_Hash, std::equal_to<Node>, Node_Allocator<Node>> met;
   for (const Candidate& candidate : candidates) {
     if (seen.count(candidate.targets) > 0) {
       continue;
@@ -592,13 +599,14 @@ Node Extend::extend_compound(const SharedImpl<Compound_Selector>& compound,
   return results;
 }
 
-std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>>
+std::vector<Extension_Group, Node_Allocator<Extension_Group>>
 group_extensions_by_extender(const std::vector<Extension_Entry>& entries) {
-  std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>> groups;
+  std::vector<Extension_Group, Node_Allocator<Extension_Group>> groups;
+  groups.reserve(entries.size());
   // Most compounds have no request at all, or one: neither needs the hashes.
   if (entries.size() <= 1) {
     for (const Extension_Entry& entry : entries) {
-      groups.emplace_back(entry.extender, std::vector<Extension_Entry>{entry});
+      groups.emplace_back(entry.extender, Extension_Group::second_type{entry});
     }
     return groups;
   }
@@ -608,7 +616,7 @@ group_extensions_by_extender(const std::vector<Extension_Entry>& entries) {
     const auto found = group_of_hash.find(hash);
     if (found == group_of_hash.end()) {
       group_of_hash.emplace(hash, groups.size());
-      groups.emplace_back(entry.extender, std::vector<Extension_Entry>{entry});
+      groups.emplace_back(entry.extender, Extension_Group::second_type{entry});
     } else {
       groups[found->second].second.push_back(entry);
     }
@@ -624,7 +632,8 @@ Node drop_redundant(const Node& groups, Replace replace) {
   Node result = Node::make_collection();
   members(result) = members(groups);
   // The chains of every group of `result`, kept in step with it.
-  std::vector<std::vector<Compared_Sequence>> compared;
+  std::vector<Compared_Sequences, Node_Allocator<Compared_Sequences>> compared;
+  compared.reserve(members(result).size());
   for (const Node& group : members(result)) {
     compared.push_back(compared_sequences(group));
   }
@@ -632,8 +641,8 @@ Node drop_redundant(const Node& groups, Replace replace) {
     const Node& group = members(groups)[k];
     Node trimmed = Node::make_collection();
     trimmed.line_feed = group.line_feed;
-    std::vector<Compared_Sequence> kept;
-    std::vector<Compared_Sequence> candidates = std::move(compared[k]);
+    Compared_Sequences kept;
+    Compared_Sequences candidates = std::move(compared[k]);
     compared[k].clear();
     members(trimmed).reserve(candidates.size());
     kept.reserve(candidates.size());

@@ -40,7 +40,8 @@ struct Compound_Selector_Order {
 
 // The compounds already used as the source of an extension on the current path, which stops
 // endless cycles (".a" extending ".b" and ".b" extending ".a").
-using Seen_Compound_Set = std::set<SharedImpl<Compound_Selector>, Compound_Selector_Order>;
+using Seen_Compound_Set = std::set<SharedImpl<Compound_Selector>, Compound_Selector_Order,
+                                   Node_Allocator<SharedImpl<Compound_Selector>>>;
 
 // Whether the first selector an extension yields, the selector itself, is left out.
 enum class Replace { No, Yes };
@@ -129,9 +130,13 @@ private:
   Backtraces own_traces;
 };
 
+// The entries of one extender, keyed by it.
+using Extension_Group = std::pair<SharedImpl<Complex_Selector>,
+                                  std::vector<Extension_Entry, Node_Allocator<Extension_Entry>>>;
+
 // The groups of `entries` by extender: groups in the order of their first entries, each
 // keyed by the extender of its first entry; extenders with equal hashes share a group.
-std::vector<std::pair<SharedImpl<Complex_Selector>, std::vector<Extension_Entry>>>
+std::vector<Extension_Group, Node_Allocator<Extension_Group>>
 group_extensions_by_extender(const std::vector<Extension_Entry>& entries);
 
 // Drops from each group of sequences those that a sequence of another group covers as a

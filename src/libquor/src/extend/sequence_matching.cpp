@@ -12,16 +12,27 @@ namespace Quor {
 
 namespace {
 
-using Table = std::vector<std::vector<int32_t>>;
+// An (n + 1) by (m + 1) table in one block: the engine builds one for every pair of sequences
+// it weaves.
+class Table {
+public:
+  Table(std::size_t n, std::size_t m) : columns(m + 1), cells((n + 1) * (m + 1), 0) {}
+  int32_t& operator()(std::size_t i, std::size_t j) { return cells[i * columns + j]; }
+  int32_t operator()(std::size_t i, std::size_t j) const { return cells[i * columns + j]; }
+
+private:
+  std::size_t columns;
+  std::vector<int32_t, Node_Allocator<int32_t>> cells;
+};
 
 // The subsequence table of two sequences of lengths n and m, where `matches (i, j)` tells
 // whether element i of the first equals element j of the second (both from 1).
 template <class Matches> Table subsequence_table(std::size_t n, std::size_t m, Matches matches) {
-  Table table(n + 1, std::vector<int32_t>(m + 1, 0));
+  Table table(n, m);
   for (std::size_t i = 1; i <= n; ++i) {
     for (std::size_t j = 1; j <= m; ++j) {
-      table[i][j] =
-          matches(i, j) ? table[i - 1][j - 1] + 1 : std::max(table[i][j - 1], table[i - 1][j]);
+      table(i, j) =
+          matches(i, j) ? table(i - 1, j - 1) + 1 : std::max(table(i, j - 1), table(i - 1, j));
     }
   }
   return table;
@@ -36,7 +47,7 @@ void backtrack(const Table& table, std::size_t i, std::size_t j, Matches matches
       take(i, j);
       --i;
       --j;
-    } else if (table[i - 1][j] < table[i][j - 1]) {
+    } else if (table(i - 1, j) < table(i, j - 1)) {
       --j;
     } else {
       --i;
@@ -77,17 +88,20 @@ std::vector<SharedImpl<Complex_Selector>>
 longest_common_subsequence(const std::vector<SharedImpl<Complex_Selector>>& x,
                            const std::vector<SharedImpl<Complex_Selector>>& y) {
   // Each pair is matched once; the backtrack reads the answers again.
-  std::vector<std::vector<SharedImpl<Complex_Selector>>> matched(
-      x.size() + 1, std::vector<SharedImpl<Complex_Selector>>(y.size() + 1));
+  const std::size_t columns = y.size() + 1;
+  Node_Vector<Complex_Selector> matched((x.size() + 1) * columns);
+  auto match_of = [&](std::size_t i, std::size_t j) -> SharedImpl<Complex_Selector>& {
+    return matched[i * columns + j];
+  };
   const Table table = subsequence_table(x.size(), y.size(), [&](std::size_t i, std::size_t j) {
-    matched[i][j] = group_match(*x[i - 1], *y[j - 1]);
-    return static_cast<bool>(matched[i][j]);
+    match_of(i, j) = group_match(*x[i - 1], *y[j - 1]);
+    return static_cast<bool>(match_of(i, j));
   });
   std::vector<SharedImpl<Complex_Selector>> result;
   backtrack(
       table, x.size(), y.size(),
-      [&](std::size_t i, std::size_t j) { return static_cast<bool>(matched[i][j]); },
-      [&](std::size_t i, std::size_t j) { result.push_back(matched[i][j]); });
+      [&](std::size_t i, std::size_t j) { return static_cast<bool>(match_of(i, j)); },
+      [&](std::size_t i, std::size_t j) { result.push_back(match_of(i, j)); });
   std::reverse(result.begin(), result.end());
   return result;
 }

@@ -37,7 +37,7 @@ public:
   }
 
 private:
-  std::vector<Node> reversed;
+  Node::Collection reversed;
 };
 
 bool covers(const Node& super, const Node& sub) {
@@ -271,10 +271,15 @@ struct Prefix {
   bool line_feed = false;
 };
 
+using Prefixes = std::vector<Prefix, Node_Allocator<Prefix>>;
+
 } // namespace
 
 Node interleave_all(const Node& path) {
-  std::vector<Prefix> prefixes(1);
+  // Both lists are kept for the whole path, so a step's list reuses the room of the step
+  // before last.
+  Prefixes prefixes(1);
+  Prefixes next;
   // What the steps not yet taken add at least: room for it is made once.
   std::size_t rest = 0;
   for (const Node& step : members(path)) {
@@ -294,7 +299,7 @@ Node interleave_all(const Node& path) {
       last = last.deep_copy();
     }
     const auto current_end = elements.end() - 1;
-    std::vector<Prefix> next;
+    next.clear();
     next.reserve(prefixes.size());
     // A prefix of the given elements, with room for the rest of the path.
     auto prefix_of = [rest](Node::Collection::const_iterator begin,
@@ -342,7 +347,7 @@ Node interleave_all(const Node& path) {
         put_with_last(prefix_of(members(sequence).begin(), members(sequence).end()));
       }
     }
-    prefixes = std::move(next);
+    prefixes.swap(next);
   }
   Node result = Node::make_collection();
   members(result).reserve(prefixes.size());
