@@ -86,11 +86,8 @@ private:
   friend bool owned_by_region_giving_back(const void* object) noexcept;
 
   // Seen by the inline entry points below: a thread-local with a constant initializer is read
-  // in place, without the call that checks whether it still needs initializing. Initial-exec,
-  // because every node made and freed reads it: an offset from the thread pointer instead of a
-  // call through a descriptor. A library loaded at run time then takes its few bytes of
-  // thread-locals from the loader's reserve for such libraries.
-  [[gnu::tls_model("initial-exec")]] static inline thread_local Node_Region* current = nullptr;
+  // in place, without the call that checks whether it still needs initializing.
+  static inline thread_local Node_Region* current = nullptr;
 
   // Whether the block lies in the chunk that the last ownership test found.
   bool in_last_owned_chunk(const void* block) const noexcept {
