@@ -3,6 +3,8 @@
 // no letter, digit or white space, whatever the locale.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace Quor {
@@ -10,6 +12,16 @@ namespace Quor {
 // The blank, tab, line feed, vertical tab, form feed and carriage return: the white space of
 // the C locale, which the C library's number reading also skips.
 inline constexpr std::string_view white_space_bytes = " \t\n\v\f\r";
+
+// The scans over whole texts test eight bytes at once: the word of the eight bytes at `at`,
+// the first byte lowest, and the high bit of every byte of a word.
+inline std::uint64_t word_at(const char* at) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read first byte lowest");
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+inline constexpr std::uint64_t byte_high_bits = 0x8080808080808080;
 
 constexpr bool is_white_space(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');

@@ -8,11 +8,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "base/characters.hpp"
 
 namespace Quor {
 
@@ -52,7 +53,7 @@ struct Line_Column {
   // such bytes, so they are tested eight at a time; nothing at or past `limit` is read.
   static const char* plain_run_end(const char* at, const char* limit) {
     for (; limit - at >= 8; at += 8) {
-      if (const std::uint64_t stops = column_stops(load_word(at))) {
+      if (const std::uint64_t stops = column_stops(word_at(at))) {
         // The lowest marked byte is a stop (see column_stops), and the first of the word.
         return at + __builtin_ctzll(stops) / 8;
       }
@@ -78,23 +79,16 @@ private:
     return byte != '\n' && byte != '\0' && !starts_multibyte_sequence(byte);
   }
 
-  static std::uint64_t load_word(const char* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-  }
-
   // The high bit of each byte of `word` (read in memory order, the first byte lowest) that is
   // a NUL, a line feed or one with its two high bits set (one that starts a multi-byte
   // sequence); perhaps also of bytes after a marked one, never of a byte before the first. A
   // byte less one borrows into its high bit only from zero, so (x - 1) & ~x marks zero bytes,
   // and a borrow it passes on reaches only the bytes above.
   static std::uint64_t column_stops(std::uint64_t word) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read first byte lowest");
     constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t high_bits = 0x8080808080808080;
     const std::uint64_t fed = word ^ (ones * '\n');
-    return (((word - ones) & ~word) | ((fed - ones) & ~fed) | (word & (word << 1))) & high_bits;
+    return (((word - ones) & ~word) | ((fed - ones) & ~fed) | (word & (word << 1))) &
+           byte_high_bits;
   }
 };
 

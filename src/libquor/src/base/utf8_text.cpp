@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 
 #include <utf8.h>
@@ -23,27 +22,21 @@ std::size_t utf8_offset_of_char(std::string_view text, std::size_t count) {
 const char* first_non_ascii(const char* begin, const char* end) {
   // Whole sheets are scanned, the input and the output, mostly ASCII: four words at a time are
   // tested for a high bit at once, then single words, then the bytes of the word that has one.
-  constexpr std::uint64_t high_bits = 0x8080808080808080u;
   constexpr std::size_t word = sizeof(std::uint64_t);
   constexpr std::size_t block = 4 * word;
-  const auto word_at = [](const char* at) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, at, sizeof bytes);
-    return bytes;
-  };
   const std::size_t length = static_cast<std::size_t>(end - begin);
   const char* const blocks_end = begin + length / block * block;
   const char* at = begin;
   for (; at != blocks_end; at += block) {
     const std::uint64_t any =
         word_at(at) | word_at(at + word) | word_at(at + 2 * word) | word_at(at + 3 * word);
-    if ((any & high_bits) != 0) {
+    if ((any & byte_high_bits) != 0) {
       break;
     }
   }
   const char* const words_end = at + static_cast<std::size_t>(end - at) / word * word;
   for (; at != words_end; at += word) {
-    if ((word_at(at) & high_bits) != 0) {
+    if ((word_at(at) & byte_high_bits) != 0) {
       break;
     }
   }
